@@ -118,8 +118,6 @@ public:
     // ---- Calls passed to the parameter source. Without one each fails:
     // FALSE, 0, -1 or null.
     virtual BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext);
-    // The parameter source can report its device's parameter list.
-    BOOL CanDetect() const;
     // Percent, or -1 when the driver keeps no rate.
     virtual int getCommSuccessRate();
     virtual BOOL Calibrate(CCalDevContext* pContext);
@@ -147,6 +145,9 @@ public:
     BOOL WrDeviceParmList();
     // Whether the device answers on the port the parameter source holds.
     BOOL DetectDevicePresent();
+    // Whether the parameter source can ask the device for its parameter
+    // list; FALSE without a parameter source.
+    BOOL CanDetect() const;
     BOOL WrDevSetupScript();
     BOOL WrDevConfig(CWrDevConfigContext* pContext);
     BOOL ProgramAttachedSensors(CWrDevConfigContext* pContext);

@@ -14,11 +14,6 @@ BOOL CBaseDataSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pC
     return m_pParmSrc != nullptr ? m_pParmSrc->detectDeviceParmList(nids, pContext) : FALSE;
 }
 
-BOOL CBaseDataSrc::CanDetect() const
-{
-    return m_pParmSrc != nullptr ? m_pParmSrc->CanDetect() : FALSE;
-}
-
 int CBaseDataSrc::getCommSuccessRate()
 {
     return m_pParmSrc != nullptr ? m_pParmSrc->getCommSuccessRate() : -1;
@@ -126,6 +121,11 @@ BOOL CBaseDataSrc::WrDeviceParmList()
 BOOL CBaseDataSrc::DetectDevicePresent()
 {
     return m_pParmSrc != nullptr ? m_pParmSrc->detectDevicePresent() : FALSE;
+}
+
+BOOL CBaseDataSrc::CanDetect() const
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->CanDetect() : FALSE;
 }
 
 BOOL CBaseDataSrc::WrDevSetupScript()

@@ -8,9 +8,14 @@
 // Cancel leaves the table as it was.
 
 #include "comm/CCommTimingTable.h"
+#include "platform/ui/AfxAccelerators.h"
 #include "platform/ui/CDialog.h"
 
 #include <memory>
+
+// The key of the device dialogs and pages whose hidden "Timing" button
+// (1263) opens this dialog.
+inline constexpr AccelEntry kCommTimingAccel[] = {{"Ctrl+Alt+T", 1263}};
 
 class CCommTimingDlg : public CDialog {
 public:

@@ -1,14 +1,19 @@
 #include "setup/device/CDevGeneralPage.h"
 
 #include "comm/CCommConnection.h"
+#include "comm/ui/CCommTimingDlg.h"
 #include "core/ui/CBaseDlg.h"
 #include "comm/ui/CSetModemDlg.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CDataSrcSchedule.h"
+#include "drivers/instruments/ott/COTTConfig.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
 #include "drivers/korvane/smartsensors/COrraParmSrc.h"
 #include "model/CBaseDevConfig.h"
+#include "model/CCreateDevContext.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
+#include "platform/ui/AfxAccelerators.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
 #include "programming/CMultiPelkDlg.h"
@@ -20,6 +25,7 @@
 #include "setup/ConnectionKindCombo.h"
 #include "setup/LoggerCascade.h"
 #include "setup/LoggerConnectionOps.h"
+#include "setup/device/CDevInstrumentPages.h"
 #include "setup/device/CDevPropSheet.h"
 
 #include <algorithm>
@@ -36,6 +42,7 @@ BEGIN_MESSAGE_MAP(CDevGeneralPage, CPropertyPage)
     ON_BN_CLICKED(CDevGeneralPage::IDC_USE_PELK, OnUsePelk)
     ON_CBN_SELCHANGE(CDevGeneralPage::IDC_PELK_PORT, OnSelchangePort)
     ON_BN_CLICKED(CDevGeneralPage::IDC_CASCADE, OnCascade)
+    ON_BN_CLICKED(CDevGeneralPage::IDC_TIMING, OnTiming)
 END_MESSAGE_MAP()
 
 namespace {
@@ -56,6 +63,13 @@ constexpr DWORD kGenPgRaymarine = 0x10580;
 constexpr DWORD kGenPgSonde = 0x10280;
 constexpr DWORD kGenPgSonde6000 = 0x10282;
 constexpr DWORD kGenPgLogoSens = 0x10185;
+constexpr DWORD kGenPgMAWS = 0x10200;
+constexpr DWORD kGenPgHandar3P = 0x10401;
+// The position fix of the L760's GPS; without it the chart plotter has no
+// position to report.
+constexpr DWORD kGenPgGPSFixNID = 0x720000;
+// The page's own key: "-" chooses the parameters, as Change... does.
+constexpr char kGenPgChangeKey = '-';
 
 BOOL GenPgIn(DWORD dwType, std::initializer_list<std::pair<DWORD, DWORD>> ranges)
 {
@@ -73,19 +87,55 @@ BOOL GenPgIsOneOf(int nValue, std::initializer_list<int> values)
     return std::find(values.begin(), values.end(), nValue) != values.end();
 }
 
-// The detection's progress captions by device type.
+// What a successful detection also takes from the device.
+enum : unsigned {
+    kGenPgTakeNothing = 0,
+    kGenPgTakeLogInterval = 1,     // the configuration's log interval
+    kGenPgTakeSetLogInterval = 2,  // the same, only when one is set
+    kGenPgTakeStationName = 4,     // the description from the station name
+    kGenPgReloadDevicePage = 8,    // the device page reads the configuration again
+    // The driver reads the settings to keep (depths, log interval, where the
+    // results are read) from the configuration handed to it: the device's
+    // own one keeps them as they are.
+    kGenPgGiveOwnConfig = 16,
+};
+
+// The detection's progress captions by device type, and what it brings.
 struct GenPgDetectText {
     DWORD dwType;
     UINT nCaption;
     UINT nMessage;
+    unsigned nTake;
 };
+constexpr unsigned kGenPgOTTTake = kGenPgTakeStationName | kGenPgReloadDevicePage;
+constexpr unsigned kGenPgPluvioTake = kGenPgTakeLogInterval | kGenPgOTTTake;
 constexpr std::array<GenPgDetectText, 17> kGenPgDetectTexts{{
-    {0x10080, 62756, 62757}, {0x10081, 62752, 62753}, {0x10082, 62796, 62797}, {0x10100, 62687, 62688},
-    {0x10180, 62761, 62762}, {0x10181, 62730, 62731}, {0x10182, 62765, 62766}, {0x10183, 62769, 62770},
-    {0x10184, 62783, 62784}, {0x10185, 62800, 62801}, {0x10186, 62817, 62818}, {0x10280, 62695, 62696},
-    {0x10282, 62773, 62774}, {0x10480, 62792, 62793}, {0x10484, 62792, 62793}, {0x10580, 62824, 62825},
-    {0x10600, 62829, 62830},
+    {0x10080, 62756, 62757, kGenPgTakeLogInterval | kGenPgReloadDevicePage},
+    {0x10081, 62752, 62753, kGenPgTakeNothing},
+    {0x10082, 62796, 62797, kGenPgTakeNothing},
+    {0x10100, 62687, 62688, kGenPgTakeNothing},
+    {0x10180, 62761, 62762, kGenPgOTTTake},
+    {0x10181, 62730, 62731, kGenPgOTTTake},
+    {0x10182, 62765, 62766, kGenPgOTTTake},
+    {0x10183, 62769, 62770, kGenPgTakeNothing},
+    {0x10184, 62783, 62784, kGenPgPluvioTake},
+    {0x10185, 62800, 62801, kGenPgTakeNothing},
+    {0x10186, 62817, 62818, kGenPgPluvioTake},
+    {0x10280, 62695, 62696, kGenPgTakeLogInterval},
+    {0x10282, 62773, 62774, kGenPgTakeSetLogInterval},
+    {0x10480, 62792, 62793, kGenPgTakeLogInterval},
+    {0x10484, 62792, 62793, kGenPgTakeLogInterval},
+    {0x10580, 62824, 62825, kGenPgGiveOwnConfig},
+    {0x10600, 62829, 62830, kGenPgGiveOwnConfig},
 }};
+
+// The detection's row of a device type; null for a type without one.
+const GenPgDetectText* GenPgFindDetectText(DWORD dwType)
+{
+    const auto* pText = std::find_if(kGenPgDetectTexts.begin(), kGenPgDetectTexts.end(),
+                                     [dwType](const GenPgDetectText& t) { return t.dwType == dwType; });
+    return pText != kGenPgDetectTexts.end() ? pText : nullptr;
+}
 
 // The parameter choice of Change... by device type: a titled tree, or the
 // selection dialog in a group mode.
@@ -215,12 +265,17 @@ CString CDevGeneralPage::LoggerHopText() const
 BOOL CDevGeneralPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    AfxInstallAccelerators(this, kCommTimingAccel);
+    AfxBindCharCommand(this, kGenPgChangeKey, IDC_CHANGE);
     const DWORD dwType = DevType();
     if (!m_bExistingDevice && m_bLoadDefaults) {
         CCommPortInfo port;
         CCommOption option;
         if (LoadDefCommOpt(port, option)) {
+            // The defaults know nothing of the opener's progress window.
+            CProgressDisplay* pMsgDlg = m_PortInfo.GetMsgDlg();
             m_PortInfo.Copy(port);
+            m_PortInfo.SetMsgDlg(pMsgDlg);
             m_CommOption.Copy(option);
         }
     }
@@ -232,8 +287,7 @@ BOOL CDevGeneralPage::OnInitDialog()
             pPorts->AddString(port);
     }
     FillParmList();
-    // Only a device with a driver can be asked for its parameters.
-    EnableItem(IDC_DETECT, m_pDataSrc != nullptr && m_pDataSrc->GetParmSrc() != nullptr);
+    EnableItem(IDC_DETECT, m_pDataSrc != nullptr && m_pDataSrc->CanDetect());
 
     const CBaseDevConfig* pConfig = m_pDataSrc != nullptr ? m_pDataSrc->GetDevConfig() : nullptr;
     if (!m_bExistingDevice && dwType == kGenPgRaymarine)
@@ -389,17 +443,43 @@ BOOL CDevGeneralPage::OnKillActive()
     if (!CheckNumber())
         return FALSE;
     if (DevType() == kGenPgLogoSens && m_NIDs.GetSize() != m_nProgrammedCount) {
-        CString message;
-        message.Format("The number of parameters entered (%d) is not the same as the number of parameters "
-                       "programmed in the LogoSens (%d).",
-                       static_cast<int>(m_NIDs.GetSize()), m_nProgrammedCount);
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        ShowLogoSensCountMessage();
         return FALSE;
     }
     if (!TakeNumberText())
         return FALSE;
     ApplyToDataSrc();
     return TRUE;
+}
+
+BOOL CDevGeneralPage::CheckHandarPage()
+{
+    if (DevType() != kGenPgHandar3P)
+        return TRUE;
+    const CDevPropSheet* pSheet = GetPropSheet();
+    const auto* pHandar = pSheet != nullptr ? dynamic_cast<const CDevHandar3PPage*>(pSheet->GetDevicePage()) : nullptr;
+    if (pHandar == nullptr)
+        return TRUE;
+    CString password = pHandar->m_strPassword;
+    if (password.Trim().IsEmpty()) {
+        AfxMessageBox(kNoHandarPassword, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    CString prompt = pHandar->m_strPromptChar;
+    if (prompt.Trim().IsEmpty()) {
+        AfxMessageBox(kNoHandarPrompt, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDevGeneralPage::ShowLogoSensCountMessage()
+{
+    CString message;
+    message.Format("The number of parameters entered (%d) is not the same as the number of parameters "
+                   "programmed in the LogoSens (%d).",
+                   static_cast<int>(m_NIDs.GetSize()), m_nProgrammedCount);
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CDevGeneralPage::OnApply()
@@ -422,6 +502,8 @@ BOOL CDevGeneralPage::OnApply()
         return FALSE;
     }
     m_nLogInterval = static_cast<int>(lSeconds);
+    if (!CheckHandarPage())
+        return FALSE;
     GetAppProfile().SaveProfile(FALSE);
     return TRUE;
 }
@@ -584,10 +666,49 @@ void CDevGeneralPage::OnModemSetting()
     UpdateData(FALSE);
 }
 
+void CDevGeneralPage::OnTiming()
+{
+    CCommTimingDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CDevGeneralPage::ChangeLogoSensParms()
+{
+    if (m_pDataSrc == nullptr)
+        return;
+    // The selection reads the logger's programmed parameters over the
+    // connection the page shows.
+    m_pDataSrc->SetDeviceID(static_cast<WORD>(m_nDeviceID));
+    m_pDataSrc->SetDeviceAddress(static_cast<DWORD>(m_nAddress));
+    m_pDataSrc->SetPortInfo(m_PortInfo);
+    RunConnectionHandlers();
+    m_pDataSrc->SetCommOption(m_CommOption);
+    if (!m_pDataSrc->InitializeIODevice()) {
+        AfxMessageBox(IDS_INIT_FAILED);
+        return;
+    }
+    CSelParmDlg dialog(1, this);
+    dialog.m_SelNIDs.CDWordArray::Copy(m_NIDs);
+    dialog.m_strDevice = m_strDescription;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_NIDs.Copy(dialog.m_SelNIDs);
+    m_ShownFlags.RemoveAll();
+    FillParmList();
+    if (m_NIDs.GetSize() != m_nProgrammedCount)
+        ShowLogoSensCountMessage();
+}
+
 void CDevGeneralPage::OnChangeParms()
 {
     UpdateData(TRUE);
     const DWORD dwType = DevType();
+    if (dwType == kGenPgLogoSens) {
+        EnableWindow(FALSE);
+        ChangeLogoSensParms();
+        EnableWindow(TRUE);
+        return;
+    }
     const auto* pChoice = std::find_if(kGenPgParmChoices.begin(), kGenPgParmChoices.end(),
                                        [dwType](const GenPgParmChoice& c) { return c.dwType == dwType; });
     if (pChoice == kGenPgParmChoices.end())
@@ -651,8 +772,20 @@ BOOL CDevGeneralPage::DetectParmList()
         AfxMessageBox(IDS_INIT_FAILED);
         return FALSE;
     }
+    // The drivers take what they need to reach the device from the creation
+    // record; without one they refuse to detect.
+    const DWORD dwType = DevType();
+    CCreateDevContext context;
+    context.m_dwDevNID = dwType;
+    context.m_pPortInfo = &m_PortInfo;
+    context.m_pCommOption = &m_CommOption;
+    context.m_nDevAddr = m_nAddress;
+    context.m_pDataSrc = m_pDataSrc;
+    const GenPgDetectText* pText = GenPgFindDetectText(dwType);
+    if (pText != nullptr && (pText->nTake & kGenPgGiveOwnConfig) != 0)
+        context.m_pDevConfig = m_pDataSrc->GetDevConfig();
     CDWordArray nids;
-    if (!m_pDataSrc->detectDeviceParmList(nids, nullptr)) {
+    if (!m_pDataSrc->detectDeviceParmList(nids, &context)) {
         AfxMessageBox(IDS_DETECT_FAILED);
         return FALSE;
     }
@@ -664,6 +797,88 @@ BOOL CDevGeneralPage::DetectParmList()
     m_ShownFlags.RemoveAll();
     FillParmList();
     return TRUE;
+}
+
+void CDevGeneralPage::DetectMAWS()
+{
+    if (!m_pDataSrc->InitializeIODevice()) {
+        AfxMessageBox(IDS_INIT_FAILED);
+        return;
+    }
+    CBaseParmSrc* pParmSrc = m_pDataSrc->GetParmSrc();
+    if (pParmSrc == nullptr)
+        return;
+    m_PortInfo.ShowProgressDlg(TRUE, this, IDS_MAWS_CAPTION, IDS_MAWS_MESSAGE, IDS_CHECKING_PORTS);
+    if (!pParmSrc->openCommChannel()) {
+        m_PortInfo.ShowProgressDlg(FALSE, this, 0, 0, 0);
+        AfxMessageBox(kMAWSNotOpened);
+        return;
+    }
+    CDWordArray nids;
+    BOOL bListed = FALSE;
+    if (!pParmSrc->detectDevicePresent()) {
+        m_PortInfo.ShowProgressDlg(FALSE, this, 0, 0, 0);
+        AfxMessageBox(kNoMAWS);
+    } else {
+        bListed = m_pDataSrc->detectDeviceParmList(nids, nullptr);
+        m_PortInfo.ShowProgressDlg(FALSE, this, 0, 0, 0);
+        // A station set up by other software lists nothing we know; a new
+        // setup erases its data files, so the user decides.
+        if (!bListed && AfxMessageBox(IDS_MAWS_UNKNOWN_SETUP, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            if (!pParmSrc->wrDevSetupScript())
+                AfxMessageBox(IDS_MAWS_SETUP_FAILED);
+            else if (!(bListed = m_pDataSrc->detectDeviceParmList(nids, nullptr)))
+                AfxMessageBox(IDS_DETECT_FAILED);
+        }
+        if (bListed && nids.GetSize() == 0)
+            AfxMessageBox(IDS_NOTHING_DETECTED);
+        else if (bListed) {
+            m_NIDs.Copy(nids);
+            m_ShownFlags.RemoveAll();
+            FillParmList();
+        }
+    }
+    pParmSrc->closeCommChannel();
+}
+
+void CDevGeneralPage::TakeDetectedSettings(DWORD dwType, const CDWordArray& enteredNIDs)
+{
+    const CBaseDevConfig* pConfig = m_pDataSrc->GetDevConfig();
+    const GenPgDetectText* pText = GenPgFindDetectText(dwType);
+    const unsigned nTake = pText != nullptr ? pText->nTake : kGenPgTakeNothing;
+    if (pConfig != nullptr && (nTake & (kGenPgTakeLogInterval | kGenPgTakeSetLogInterval)) != 0) {
+        const int nSeconds = pConfig->GetLogInterval();
+        const BOOL bSet = nSeconds != CBaseDevConfig::NoLogInterval;
+        if ((nTake & kGenPgTakeSetLogInterval) != 0 ? nSeconds > 0 : bSet)
+            SetLogInterval(nSeconds);
+    }
+    if ((nTake & kGenPgTakeStationName) != 0) {
+        if (const auto* pOTT = dynamic_cast<const COTTConfig*>(pConfig)) {
+            m_strDescription = pOTT->GetStationName();
+            UpdateData(FALSE);
+        }
+    }
+    if ((nTake & kGenPgReloadDevicePage) != 0) {
+        if (CDevPropSheet* pSheet = GetPropSheet())
+            pSheet->SetDevicePageLoaded(FALSE);
+    }
+    if (dwType == kGenPgLogoSens) {
+        // The logger's own count is what the list must match; the list the
+        // user entered stays.
+        m_nProgrammedCount = m_NIDs.GetSize();
+        const BOOL bDiffers = enteredNIDs.GetSize() != m_nProgrammedCount;
+        m_NIDs.Copy(enteredNIDs);
+        m_ShownFlags.RemoveAll();
+        FillParmList();
+        if (bDiffers)
+            ShowLogoSensCountMessage();
+    }
+    if (dwType == kGenPgRaymarine) {
+        const BOOL bFix = std::find(m_NIDs.GetData(), m_NIDs.GetData() + m_NIDs.GetSize(), kGenPgGPSFixNID)
+                          != m_NIDs.GetData() + m_NIDs.GetSize();
+        if (!bFix)
+            AfxMessageBox(kNoGPSFix, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void CDevGeneralPage::OnDetect()
@@ -680,6 +895,14 @@ void CDevGeneralPage::OnDetect()
         return;
     }
     CDevPropSheet* pSheet = GetPropSheet();
+    if (dwType == kGenPgSonde) {
+        CBaseDevConfig* pConfig = m_pDataSrc->GetDevConfig();
+        if (pConfig == nullptr || !pConfig->IsConfigValid()) {
+            AfxMessageBox(kBadSondeConfig, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        pConfig->SetLoggerAttached(pSheet != nullptr ? pSheet->GetSondeMode() : 0);
+    }
     if ((dwType == kGenPgSonde || dwType == kGenPgSonde6000) && pSheet != nullptr && pSheet->IsDevicePageOnline()) {
         AfxMessageBox(kOfflineFirst);
         return;
@@ -693,19 +916,20 @@ void CDevGeneralPage::OnDetect()
     }
     EnableItem(IDC_DETECT, FALSE);
     EnableWindow(FALSE);
-    const auto* pText = std::find_if(kGenPgDetectTexts.begin(), kGenPgDetectTexts.end(),
-                                     [dwType](const GenPgDetectText& t) { return t.dwType == dwType; });
-    const BOOL bProgress = pText != kGenPgDetectTexts.end();
-    if (bProgress)
-        m_PortInfo.ShowProgressDlg(TRUE, this, pText->nCaption, pText->nMessage, IDS_CHECKING_PORTS);
-    const BOOL bDetected = DetectParmList();
-    if (bProgress)
-        m_PortInfo.ShowProgressDlg(FALSE, this, 0, 0, 0);
-    if (bDetected && dwType == kGenPgOrra830) {
-        if (const CBaseDevConfig* pConfig = m_pDataSrc->GetDevConfig())
-            SetLogInterval(pConfig->GetLogInterval());
-        if (pSheet != nullptr)
-            pSheet->SetDevicePageLoaded(FALSE);
+    if (dwType == kGenPgMAWS) {
+        DetectMAWS();
+    } else {
+        const GenPgDetectText* pText = GenPgFindDetectText(dwType);
+        const BOOL bProgress = pText != nullptr;
+        if (bProgress)
+            m_PortInfo.ShowProgressDlg(TRUE, this, pText->nCaption, pText->nMessage, IDS_CHECKING_PORTS);
+        CDWordArray enteredNIDs;
+        enteredNIDs.Copy(m_NIDs);
+        const BOOL bDetected = DetectParmList();
+        if (bProgress)
+            m_PortInfo.ShowProgressDlg(FALSE, this, 0, 0, 0);
+        if (bDetected)
+            TakeDetectedSettings(dwType, enteredNIDs);
     }
     EnableItem(IDC_DETECT, TRUE);
     EnableWindow(TRUE);

@@ -49,6 +49,10 @@ public:
     static constexpr UINT IDS_DETECT_FAILED = 62685;
     static constexpr UINT IDS_NOTHING_DETECTED = 62686;
     static constexpr UINT IDS_CHECKING_PORTS = 62697;
+    static constexpr UINT IDS_MAWS_CAPTION = 62706;
+    static constexpr UINT IDS_MAWS_MESSAGE = 62705;
+    static constexpr UINT IDS_MAWS_UNKNOWN_SETUP = 62749;
+    static constexpr UINT IDS_MAWS_SETUP_FAILED = 62750;
     static constexpr const char* kIdTaken =
         "The specified address has already been assigned to another device.  Please enter a different address.";
     static constexpr const char* kBadLogInterval =
@@ -59,6 +63,12 @@ public:
         "continue?";
     static constexpr const char* kOrra830Read = "Successfully read the Orra830 configuration.";
     static constexpr const char* kOrra830Failed = "Fail reading the Orra830 configuration.";
+    static constexpr const char* kNoHandarPassword = "Please enter password in 'Handar' tab.";
+    static constexpr const char* kNoHandarPrompt = "Repeat enter prompt char in 'Handar' tab.";
+    static constexpr const char* kBadSondeConfig = "Invalid YSI sonde configuration.";
+    static constexpr const char* kNoGPSFix = "WARNING: no fix on GPS signal.";
+    static constexpr const char* kMAWSNotOpened = "Unable to open connection to MAWS.";
+    static constexpr const char* kNoMAWS = "No MAWS was detected.";
     static constexpr const char* kOfflineFirst = "Please take the device offline (by pressing the <Disconnect> "
                                                  "button in device specific tab) before perform this operation.";
 
@@ -124,6 +134,7 @@ protected:
     afx_msg void OnUsePelk();
     afx_msg void OnSelchangePort();
     afx_msg void OnCascade();
+    afx_msg void OnTiming();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -143,4 +154,14 @@ private:
     void EnablePelkControls();
     BOOL DetectOrra830();
     BOOL DetectParmList();
+    // The detection of a weather station, which may need a new setup
+    // before it lists its parameters.
+    void DetectMAWS();
+    // What a successful detection brings along by device type.
+    void TakeDetectedSettings(DWORD dwType, const CDWordArray& enteredNIDs);
+    // The LogoSens must keep as many parameters as it is programmed with.
+    void ShowLogoSensCountMessage();
+    // A Handar 3P needs its password and prompt from the device page.
+    BOOL CheckHandarPage();
+    void ChangeLogoSensParms();
 };

@@ -86,6 +86,9 @@ COrraDlgTraits COrra230SetupDlg::SensorTraits(const char* syncFailText)
     traits.bProgressWindow = FALSE;
     traits.bSayNotFoundAtOpen = FALSE;
     traits.bRetryNewDevice = FALSE;
+    // The sensors' dialogs have no accelerator; their hidden Timing
+    // button does nothing.
+    traits.bTimingKey = FALSE;
     return traits;
 }
 

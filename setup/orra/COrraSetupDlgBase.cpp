@@ -1,6 +1,7 @@
 #include "setup/orra/COrraSetupDlgBase.h"
 
 #include "comm/CCommKorvane.h"
+#include "comm/ui/CCommTimingDlg.h"
 #include "core/CDebugObj.h"
 #include "platform/afx/CTime.h"
 #include "platform/ui/AfxMessageBox.h"
@@ -18,6 +19,7 @@ IMPLEMENT_DYNAMIC(COrraSetupDlgBase, CDialog)
 BEGIN_MESSAGE_MAP(COrraSetupDlgBase, CDialog)
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_BN_CLICKED(COrraSetupDlgBase::IDC_TIMING, OnTiming)
 END_MESSAGE_MAP()
 
 namespace {
@@ -143,6 +145,8 @@ BOOL COrraSetupDlgBase::OnInitDialog()
     if (m_pComm == nullptr)
         return FALSE;
     m_pComm->SetCommOption(&m_CommOption);
+    if (m_Traits.bTimingKey)
+        AfxInstallAccelerators(this, kCommTimingAccel);
     if (m_Traits.bProgressWindow)
         m_MsgHolder.Create(this);
     if (ScanPorts()) {
@@ -159,6 +163,14 @@ BOOL COrraSetupDlgBase::OnInitDialog()
     UpdateData(FALSE);
     ApplyLocks();
     return TRUE;
+}
+
+void COrraSetupDlgBase::OnTiming()
+{
+    if (!m_Traits.bTimingKey)
+        return;
+    CCommTimingDlg dialog(this);
+    dialog.DoModal();
 }
 
 void COrraSetupDlgBase::OnDestroy()

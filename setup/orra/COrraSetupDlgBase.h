@@ -39,6 +39,9 @@ struct COrraDlgTraits {
     BOOL bSayNotFoundAtOpen = TRUE;
     // New Device while not connected tries until a device answers.
     BOOL bRetryNewDevice = TRUE;
+    // The hidden Timing button and Ctrl+Alt+T open the communication
+    // timing dialog.
+    BOOL bTimingKey = TRUE;
 };
 
 class COrraSetupDlgBase : public CDialog {
@@ -181,6 +184,7 @@ protected:
     afx_msg void OnPortSettings();
     afx_msg void OnNewDevice();
     afx_msg void OnCloseButton();
+    afx_msg void OnTiming();
     DECLARE_MESSAGE_MAP()
 
     std::unique_ptr<CCommKorvane> m_pComm;

@@ -17,6 +17,8 @@ class CLinkedInstrumentParmSrc : public CBaseParmSrc {
 public:
     CLinkedInstrumentParmSrc() : m_pConfig(std::make_unique<TConfig>()), m_pLink(std::make_unique<TLink>())
     {
+        // Every instrument behind a link reports its channels when asked.
+        m_bCanDetect = 1;
         m_pDevConfig = m_pConfig.get();
     }
     ~CLinkedInstrumentParmSrc() override

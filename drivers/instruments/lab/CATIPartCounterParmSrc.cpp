@@ -21,7 +21,10 @@ constexpr LPCTSTR kCounterParseError = "CATIPartCounterParmSrc::RdDeviceParmData
 
 } // namespace
 
-CATIPartCounterParmSrc::CATIPartCounterParmSrc() : m_pLink(std::make_unique<CCommATIPartCounter>()) {}
+CATIPartCounterParmSrc::CATIPartCounterParmSrc() : m_pLink(std::make_unique<CCommATIPartCounter>())
+{
+    m_bCanDetect = 1;
+}
 
 CATIPartCounterParmSrc::~CATIPartCounterParmSrc()
 {

@@ -30,6 +30,8 @@ const std::array<CSentexParmSrc::ResultFile, CSentexParmSrc::kResultFileCount> C
 CSentexParmSrc::CSentexParmSrc()
     : CLabResultParmSrc(std::make_unique<CCommSentex>(), std::make_unique<CSentexConfig>(), kSentexTexts)
 {
+    // The Scentograph reports the compounds of its method when asked.
+    m_bCanDetect = 1;
 }
 
 CCommSentex* CSentexParmSrc::GetLink() const

@@ -76,6 +76,7 @@ struct OTTLogWalk : COTTParmSrc::SampleStoreTarget {
 
 COTTParmSrc::COTTParmSrc() : m_LogBuffer(kLogBufferBytes, 0)
 {
+    m_bCanDetect = 1;
     const WORD capacity = kLogBufferBytes - 4;
     std::memcpy(m_LogBuffer.data() + 2, &capacity, sizeof capacity);
 }

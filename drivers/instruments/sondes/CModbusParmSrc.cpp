@@ -65,6 +65,7 @@ CModbusParmSrc::CModbusParmSrc()
     : m_pConfig(std::make_unique<CModbusConfig>()), m_pComm(std::make_unique<CCommModbus>()),
       m_pDevice(std::make_unique<C6500Modbus>())
 {
+    m_bCanDetect = 1;
     m_pDevConfig = m_pConfig.get();
 }
 

@@ -144,9 +144,6 @@ public:
     // device's.
     virtual BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext);
     virtual BOOL detectDevicePresent() { return FALSE; }
-    // Whether the device kind can report its parameter list; a family that
-    // cannot clears it in its constructor.
-    BOOL CanDetect() const { return m_bCanDetect; }
     virtual BOOL useContextParmList(CDWordArray& /*nids*/, CCreateDevContext* /*pContext*/) { return FALSE; }
     virtual BOOL queryDeviceParmList(CDWordArray& /*nids*/, CCreateDevContext* /*pContext*/) { return FALSE; }
     virtual BOOL wrDeviceParmList() { return FALSE; }
@@ -221,6 +218,9 @@ public:
     void SetLastError(int nCode) { m_nLastError = nCode; }
     BOOL IsHW4Timing() const { return m_bHW4Timing; }
     void SetHW4Timing(BOOL bOn) { m_bHW4Timing = bOn ? 1 : 0; }
+    // Whether the device kind reports its own parameter list, so that a
+    // page may offer to detect it; each family's constructor says so.
+    BOOL CanDetect() const { return m_bCanDetect; }
     int GetSQLFailCount() const { return m_nSQLFailCount; }
     // Null while no Modbus maker is registered.
     CModbusOutputRecord* GetModbusOutput() const { return m_pModbusOutput.get(); }
@@ -311,7 +311,7 @@ protected:
     CBaseDevConfig* m_pDevConfig = nullptr;
     CCalcParmPtrArray m_CalcParms;
     int m_bHW4Timing = 0;
-    int m_bCanDetect = 1;
+    int m_bCanDetect = 0;
     int m_nSQLFailCount = 0;
     std::unique_ptr<CModbusOutputRecord> m_pModbusOutput;
 

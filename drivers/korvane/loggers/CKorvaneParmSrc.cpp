@@ -108,6 +108,8 @@ void COrraLinkHolder::TakePortInfo(const CCommPortInfo& info)
 
 CKorvaneParmSrc::CKorvaneParmSrc()
 {
+    // Loggers and the sensors on them list their channels when asked.
+    m_bCanDetect = 1;
     CDevNodeV2ProgBuilder::Register();
     CKS230ProfileProgrammer::Register();
 }

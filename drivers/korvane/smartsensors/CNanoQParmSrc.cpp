@@ -48,6 +48,7 @@ int FindGroup(const CDWordArray& nids, int nGroup)
 
 CNanoQParmSrc::CNanoQParmSrc() : m_pComm(MakeNanoQLink())
 {
+    m_bCanDetect = 1;
     m_pDevConfig = new CNanoQConfig;
 }
 

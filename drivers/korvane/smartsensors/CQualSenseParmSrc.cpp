@@ -90,6 +90,7 @@ private:
 
 CQualSenseParmSrc::CQualSenseParmSrc() : m_pComm(MakeQualSenseLink())
 {
+    m_bCanDetect = 1;
     m_pDevConfig = new CQualSenseConfig;
 }
 

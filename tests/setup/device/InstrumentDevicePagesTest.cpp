@@ -203,24 +203,28 @@ TEST_F(InstrumentDevicePagesTest, HandarPageRefusesBlankFieldsAndStoresTrimmedOn
     CHandar3PConfig& config = InstPgConfigOf<CHandar3PConfig>(*pSrc);
     config.m_strPassword = "old";
     CDevPropSheet sheet(pSrc.get(), nullptr);
+    // The General page checks the two fields first and shows itself with
+    // its message; the user goes back to the Handar tab.
     const struct {
         const char* password;
         const char* prompt;
         const char* message;
     } cases[] = {
-        {"   ", "?", CDevHandar3PPage::kEmptyPassword},
-        {"pw", " ", CDevHandar3PPage::kEmptyPrompt},
+        {"   ", "?", CDevGeneralPage::kNoHandarPassword},
+        {"pw", " ", CDevGeneralPage::kNoHandarPrompt},
     };
     const INT_PTR nResult = RunOnDevicePage(sheet, [&](CPropertySheet& shown, CWnd& page) {
         EXPECT_EQ(sheet_test::Text(page, CDevHandar3PPage::IDC_PASSWORD), "old");
         for (const auto& c : cases) {
             responder.ClearMessageBoxes();
+            ASSERT_TRUE(shown.SetActivePage(sheet.GetDevicePage()));
             CUserInput::Type(page, CDevHandar3PPage::IDC_PASSWORD, c.password);
             CUserInput::Type(page, CDevHandar3PPage::IDC_PROMPT, c.prompt);
             CUserInput::Press(shown, IDOK);
             EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.message});
         }
         EXPECT_EQ(config.m_strPassword, "old");
+        ASSERT_TRUE(shown.SetActivePage(sheet.GetDevicePage()));
         CUserInput::Type(page, CDevHandar3PPage::IDC_PASSWORD, " secret ");
         CUserInput::Type(page, CDevHandar3PPage::IDC_PROMPT, " > ");
         CUserInput::SetCheck(page, CDevHandar3PPage::IDC_GMT, 1);

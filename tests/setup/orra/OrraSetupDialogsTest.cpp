@@ -12,6 +12,8 @@
 #include "setup/orra/COrra830SetupDlg.h"
 #include "tests/support/Screenshot.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTimer>
 
 namespace orra_setup_test {
@@ -332,6 +334,50 @@ TEST_F(OrraSetupTest, CloseEndsTheNewDeviceSearch)
     });
     EXPECT_TRUE(bStayedOpen);
     EXPECT_EQ(nResult, IDOK);
+}
+
+// The module dialogs open the communication timing by Ctrl+Alt+T (their
+// Timing button is hidden); the sensors' dialogs have no such key and
+// their hidden button does nothing.
+TEST_F(OrraSetupTest, CtrlAltTOpensTheTimingOnlyInTheModuleDialogs)
+{
+    settings.GetAppProfile().m_AutoDetPorts.SetSize(1);
+    SilentPort(0);
+    struct Case {
+        const char* name;
+        UINT nCommand;
+        BOOL bShift;
+        bool bTiming;
+    };
+    const Case cases[] = {
+        {"7310", kCmdPelkProgramming, TRUE, true},
+        {"7340", kCmd7340RadioSetup, FALSE, true},
+        {"Orra230", kCmdOrra230Setup, FALSE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString caption;
+        bool bKey = false;
+        RunCommand(c.nCommand, c.bShift, [&](CWnd& window) {
+            QShortcut* pTiming = nullptr;
+            for (QShortcut* pShortcut : window.m_hWnd->findChildren<QShortcut*>())
+                if (pShortcut->key() == QKeySequence(QStringLiteral("Ctrl+Alt+T")))
+                    pTiming = pShortcut;
+            bKey = pTiming != nullptr;
+            if (c.bTiming)
+                responder.ExpectWindow([&caption](CWnd& timing) {
+                    timing.GetWindowText(caption);
+                    CUserInput::Press(timing, IDCANCEL);
+                });
+            if (pTiming != nullptr)
+                emit pTiming->activated();
+            else
+                CUserInput::Press(window, Base::IDC_TIMING);
+            CUserInput::Press(window, Base::IDC_CLOSE);
+        });
+        EXPECT_EQ(bKey, c.bTiming);
+        EXPECT_EQ(caption, c.bTiming ? "Communication Timing" : "");
+    }
 }
 
 // An address out of range is refused when the fields are read, and the
