@@ -202,6 +202,34 @@ TEST_F(PelkFleetCommandsTest, DueClockScheduleSyncsOnTheTickAndMovesToItsNextTim
               std::string::npos);
 }
 
+TEST_F(PelkFleetCommandsTest, WithTheMidnightResetFixOnlyBayPelkOfId7GetsItsIntervalsWrittenWithTheClock)
+{
+    CQuorixDoc* doc = OpenFleet();
+    ASSERT_NE(doc, nullptr);
+    app->GetSettings().GetAppProfile().m_bFixKAREPMidnightReset = TRUE;
+    outfall->SetDeviceID(7);
+    auto* pSync = dynamic_cast<CInterrogateSch*>(outfall->GetSyncRTCSch());
+    ASSERT_NE(pSync, nullptr);
+    pSync->SetInterval(3600, 0);
+    pSync->EnableAllDays();
+    struct Case {
+        const char* name;
+        int expectedIntervalWrites;
+    } const cases[] = {{"Bay logger", 0}, {"Bay Pelk", 1}};
+    int clockWrites = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        outfall->SetName(c.name);
+        pSync->GetNextSch().Set(TRUE, CTime(static_cast<__time64_t>(std::time(nullptr) - 60)));
+        ++clockWrites;
+        ASSERT_TRUE(WaitFor([&] { return loggers.CountEvents("RTC 7 ") >= clockWrites; }, kFleetEventWaitMs))
+            << DiagText();
+        // 1200 seconds are 20 minutes (0x14) for this firmware.
+        EXPECT_EQ(loggers.CountEvents("LOGGER 36 14"), c.expectedIntervalWrites);
+        EXPECT_EQ(loggers.CountEvents("LOGGER 43 14"), c.expectedIntervalWrites);
+    }
+}
+
 TEST_F(PelkFleetCommandsTest, CommandQueueAddsChangesAndRemovesIntervalCommandsOfEnabledLoggers)
 {
     CQuorixDoc* doc = OpenFleet();
