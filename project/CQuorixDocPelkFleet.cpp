@@ -78,19 +78,6 @@ std::unique_ptr<CKorvaneConfig> RequestCopy(const CBaseDataSrc& dataSrc)
     return pCopy;
 }
 
-} // namespace
-
-BOOL CQuorixDoc::IsPelkLoggerType(DWORD dwDevType)
-{
-    const WORD wMaker = static_cast<WORD>(dwDevType >> 16);
-    const WORD wDevice = static_cast<WORD>(dwDevType & 0xFFFF);
-    if (wMaker == kPelkMaker)
-        return wDevice == kPelkDevice || wDevice == kPelk2Device;
-    return wMaker == kMfg10Maker && wDevice >= 1 && wDevice <= kMfg10LastDevice;
-}
-
-namespace {
-
 // The progress box around one logger's write: the operation as caption,
 // the logger's name on the second line.
 class CFleetProgress {
@@ -133,6 +120,15 @@ BOOL IsActiveDataSrc(const CBaseDataSrc& dataSrc)
 }
 
 } // namespace
+
+BOOL CQuorixDoc::IsPelkLoggerType(DWORD dwDevType)
+{
+    const WORD wMaker = static_cast<WORD>(dwDevType >> 16);
+    const WORD wDevice = static_cast<WORD>(dwDevType & 0xFFFF);
+    if (wMaker == kPelkMaker)
+        return wDevice == kPelkDevice || wDevice == kPelk2Device;
+    return wMaker == kMfg10Maker && wDevice >= 1 && wDevice <= kMfg10LastDevice;
+}
 
 void CQuorixDoc::SyncAllPelkClocks()
 {
