@@ -38,20 +38,52 @@ bool PelkTimeCountInRange(int nValue, int nLow, int nHigh)
     return nValue >= nLow && nValue <= nHigh;
 }
 
+// Two-digit years wrap at 1984: 84..99 are the 1900s, 0..83 the 2000s.
+int FullYear(int nYear)
+{
+    constexpr int kTwoDigitLimit = 100;
+    constexpr int kTmYearLimit = 1000;
+    if (nYear >= 0 && nYear < kTwoDigitLimit)
+        return (nYear + 16) % 100 + 1984;
+    if (nYear >= kTwoDigitLimit && nYear < kTmYearLimit)
+        return nYear + 1900;
+    return nYear;
+}
+
 } // namespace
+
+long PelkDayNumber(int nMonth, int nDay, int nYear)
+{
+    const int nFullYear = FullYear(nYear);
+    if (!PelkTimeCountInRange(nMonth, 1, 12) || !PelkTimeCountInRange(nDay, 1, 31) ||
+        !PelkTimeCountInRange(nFullYear, kFirstYear, kLastYear))
+        return -1;
+    // The day count is linear in the day of the month, so a day past the
+    // month's end lands on the first days of the next month.
+    return DaysFromMarchEpoch(nFullYear, nMonth, nDay) - DaysFromMarchEpoch(1984, 3, 1);
+}
+
+long PelkTimeFromFields(int nMonth, int nDay, int nYear, int nHour, int nMinute, int nSecond)
+{
+    const long nDays = PelkDayNumber(nMonth, nDay, nYear);
+    if (nDays < 0 || !PelkTimeCountInRange(nHour, 0, 23) || !PelkTimeCountInRange(nMinute, 0, 59) ||
+        !PelkTimeCountInRange(nSecond, 0, 59))
+        return -1;
+    return nDays * kSecondsPerDay + nHour * 3600L + nMinute * 60L + nSecond;
+}
+
+long PelkTimeFromTm(const std::tm& fields)
+{
+    return PelkTimeFromFields(fields.tm_mon + 1, fields.tm_mday, fields.tm_year, fields.tm_hour, fields.tm_min,
+                              fields.tm_sec);
+}
 
 long TimeToPelkSecs(const CTime& time)
 {
     std::tm local{};
     if (time.GetLocalTm(&local) == nullptr)
         return -1;
-    const int nYear = local.tm_year + 1900;
-    const int nMonth = local.tm_mon + 1;
-    if (!PelkTimeCountInRange(nYear, kFirstYear, kLastYear) || !PelkTimeCountInRange(nMonth, 1, 12) || !PelkTimeCountInRange(local.tm_mday, 1, 31) ||
-        !PelkTimeCountInRange(local.tm_hour, 0, 23) || !PelkTimeCountInRange(local.tm_min, 0, 59) || !PelkTimeCountInRange(local.tm_sec, 0, 59))
-        return -1;
-    const long nDays = DaysFromMarchEpoch(nYear, nMonth, local.tm_mday) - DaysFromMarchEpoch(1984, 3, 1);
-    return nDays * kSecondsPerDay + local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+    return PelkTimeFromTm(local);
 }
 
 std::tm* PelkSecsToTm(std::tm* pTm, long nSecs)

@@ -87,3 +87,8 @@ void SetProjectServices(CProjectServices* pServices)
 {
     g_pRegistered = pServices;
 }
+
+void CProjectServices::SyncLoggerClocks(CQuorixDoc& doc)
+{
+    doc.AutoSyncPelkClocks();
+}

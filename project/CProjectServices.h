@@ -173,8 +173,8 @@ public:
     virtual void SendQuit(CQuorixDoc& doc);
     virtual void CloseServerSocket(CQuorixDoc& doc);
     // Sets the clock of every enabled logger whose clock-synchronisation
-    // schedule is due.
-    virtual void SyncLoggerClocks(CQuorixDoc& /*doc*/) {}
+    // schedule is due: the document's AutoSyncPelkClocks.
+    virtual void SyncLoggerClocks(CQuorixDoc& doc);
     // The command-line switch qlvalarm, and the live alarm view's
     // processing of the project's expression alarms.
     virtual BOOL IsLiveAlarmSwitchOn() { return FALSE; }
@@ -234,6 +234,12 @@ public:
     // The global sample and log interval dialog over the given values;
     // FALSE when cancelled.
     virtual BOOL AskGlobalIntervals(LONG& /*lSampleSec*/, LONG& /*lLogSec*/) { return FALSE; }
+    // The loggers' sample and log interval dialog over the given values
+    // (seconds); FALSE when cancelled.
+    virtual BOOL AskPelkIntervals(int& /*nSampleSec*/, int& /*nLogSec*/) { return FALSE; }
+    // The log interval command queue dialog of the project, modal; FALSE
+    // when the program has no such dialog.
+    virtual BOOL RunPelkCmdQueue(CQuorixDoc& /*doc*/) { return FALSE; }
     // The integer input dialog of a unique id, with its four sonde
     // parameter replacements; FALSE when cancelled.
     virtual BOOL AskUniqueID(CUniqueIDInput& /*input*/) { return FALSE; }

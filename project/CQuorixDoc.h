@@ -704,6 +704,28 @@ public:
     // taken back only when the user confirmed a changed schedule.
     static constexpr UINT kCmdSetupPelkRTCAutoSync = 36340;
     afx_msg void OnSetupPelkRTCAutoSync();
+
+    // ---- The operations on every Pelk logger of the project, through each
+    // logger's data source and a changed copy of its configuration.
+    static constexpr UINT kCmdSyncAllPelkClocks = 36339;
+    static constexpr UINT kCmdSetAllPelkIntervals = 36408;
+    static constexpr UINT kCmdPelkCmdQueue = 36390;
+    // A Pelk logger by its device type: maker 1 with device 0x84 or 0x701,
+    // or maker 16 with a device id 1 to 255.
+    static BOOL IsPelkLoggerType(DWORD dwDevType);
+    // Sets every enabled logger's clock to the computer's; a failure asks
+    // whether to go on.
+    void SyncAllPelkClocks();
+    // Asks once for the intervals, then writes them into every enabled
+    // logger; a failure asks whether to go on.
+    void SetAllPelkIntervals();
+    // The tick's step: sets the clock of each enabled Pelk logger whose
+    // clock-synchronisation schedule is due, and moves the schedule on
+    // whether the write succeeded or not.
+    void AutoSyncPelkClocks();
+    afx_msg void OnSyncAllPelkClocks();
+    afx_msg void OnSetAllPelkIntervals();
+    afx_msg void OnPelkCmdQueue();
     // Each edit returns 1 when the project changed and must be saved.
     int EditSiteProperty(const CKiv2_SiteTreeAddr& addr);
     int EditDeviceProperty(const CKiv2_SiteTreeAddr& addr);

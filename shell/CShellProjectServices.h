@@ -83,6 +83,9 @@ public:
     // over the main window.
     BOOL AskImportFilePath(CString& path) override;
     BOOL AskGlobalIntervals(LONG& lSampleSec, LONG& lLogSec) override;
+    // The registered sample and log interval dialog; FALSE without one.
+    BOOL AskPelkIntervals(int& nSampleSec, int& nLogSec) override;
+    BOOL RunPelkCmdQueue(CQuorixDoc& doc) override;
     BOOL AskUniqueID(CUniqueIDInput& input) override;
     BOOL AskText(const CString& heading, const CString& prompt, CString& text) override;
     // The main frame's pause of the first open project; the document's own

@@ -5,6 +5,8 @@
 
 #include "core/ui/FileDialogs.h"
 #include "core/ui/InputDlgs.h"
+#include "programming/logger/CPelkCmdQueueDlg.h"
+#include "widgets/DevicePageHooks.h"
 #include "platform/ui/CWinApp.h"
 #include "shell/CMainFrame.h"
 #include "platform/ui/CommonDialogs.h"
@@ -47,6 +49,19 @@ BOOL CShellProjectServices::AskGlobalIntervals(LONG& lSampleSec, LONG& lLogSec)
         return FALSE;
     lSampleSec = dialog.m_lSampleIntervalSec;
     lLogSec = dialog.m_lLogIntervalSec;
+    return TRUE;
+}
+
+BOOL CShellProjectServices::AskPelkIntervals(int& nSampleSec, int& nLogSec)
+{
+    const auto run = GetDevicePageHooks().runSampLogIntvDialog;
+    return run != nullptr && run(AfxGetMainWnd(), nSampleSec, nLogSec) == IDOK;
+}
+
+BOOL CShellProjectServices::RunPelkCmdQueue(CQuorixDoc& doc)
+{
+    CPelkCmdQueueDlg dialog(&doc, AfxGetMainWnd());
+    dialog.DoModal();
     return TRUE;
 }
 

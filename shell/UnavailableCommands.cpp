@@ -12,8 +12,6 @@ struct UnavailableCommand {
 constexpr UnavailableCommand kUnavailableCommands[] = {
     {57606, "Print setup"},
 
-    {36390, "The Pelk command queue"},
-
     {36367, "Quick upload"},
     {36293, "The 7340-Pelk radio programming sheet"},
     {35972, "The Pelk code update"},

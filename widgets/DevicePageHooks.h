@@ -20,6 +20,9 @@ struct CDevicePageHooks {
     INT_PTR (*runParmDialog)(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr) = nullptr;
     // Edits the working copy; IDOK when the user confirmed it.
     INT_PTR (*runAutoSyncRTCDialog)(CWnd* pParent, CInterrogateSch& working) = nullptr;
+    // The loggers' sample and log interval dialog over the given seconds,
+    // which it changes only on IDOK.
+    INT_PTR (*runSampLogIntvDialog)(CWnd* pParent, int& nSampleSec, int& nLogSec) = nullptr;
     INT_PTR (*runSDI12Terminal)(CWnd* pParent) = nullptr;
     INT_PTR (*run6500Diag)(CWnd* pParent) = nullptr;
     INT_PTR (*run6500DataSrcDiag)(CWnd* pParent) = nullptr;

@@ -2,6 +2,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
+#include "drivers/korvane/loggers/PelkAlarmTexts.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -13,21 +14,8 @@
 
 namespace pelkalarmdlg {
 
-struct Operator {
-    int nCode;
-    const char* text;
-};
-constexpr std::array<Operator, 5> kOperators = {{{3, "<"}, {7, "<="}, {4, ">"}, {8, ">="}, {11, "Total flow reset"}}};
-
-constexpr std::array<const char*, 36> kActionNames = {
-    "None", "Set DIO high", "Set DIO low", "Toggle DIO", "Pulse DIO high multiple", "Pulse DIO low multiple",
-    "PWM DIO", "Set SWPWR high", "Set SWPWR low", "Toggle SWPWR", "Pulse SWPWR high multiple",
-    "Pulse SWPWR low multiple", "PWM SWPWR", "Set DAC high", "Pulse DAC high multiple", "Pulse DAC low multiple",
-    "PWM DAC", "Change sample interval", "Change log interval", "Send email msg", "Send SMS msg",
-    "Send msg to host port", "Send msg to port P0", "Send msg to port P1", "Send msg to port P2",
-    "Send msg to port P3", "Send msg to port P4", "Send msg to port P5", "Send msg to SDI-12 port",
-    "Pulse DIO high once", "Pulse DIO low once", "Pulse SWPWR high once", "Pulse SWPWR low once",
-    "Pulse DAC high once", "Pulse DAC low once", "Send msg to GOES modem"};
+// The operators offered, in the order of the list.
+constexpr std::array<int, 5> kOperators = {3, 7, 4, 8, 11};
 
 // The action lists offered, in the logger's order.
 constexpr std::array<int, 9> kOutputActions = {1, 2, 4, 29, 7, 10, 31, 18, 35};
@@ -80,10 +68,10 @@ BOOL CKiv2_DefPelkAlarmCondDlg::OnInitDialog()
         if (i == m_Cond.m_nParm)
             m_ParmCombo.SetCurSel(nItem);
     }
-    for (const Operator& op : kOperators) {
-        const int nItem = m_CondCombo.AddString(op.text);
-        m_CondCombo.SetItemData(nItem, static_cast<DWORD_PTR>(op.nCode));
-        if (op.nCode == m_Cond.m_nOperator)
+    for (const int nCode : kOperators) {
+        const int nItem = m_CondCombo.AddString(GetAlarmOperatorText(nCode, 1));
+        m_CondCombo.SetItemData(nItem, static_cast<DWORD_PTR>(nCode));
+        if (nCode == m_Cond.m_nOperator)
             m_CondCombo.SetCurSel(nItem);
     }
     SetWindowText(m_nKind == 0 ? "Pelk Alarm Condition" : "Pelk Control Output Condition");
@@ -126,12 +114,6 @@ END_MESSAGE_MAP()
 
 CKiv2_DefPelkAlarmActDlg::CKiv2_DefPelkAlarmActDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 
-LPCTSTR CKiv2_DefPelkAlarmActDlg::GetActionName(int nCode)
-{
-    return nCode >= 0 && nCode < static_cast<int>(kActionNames.size()) ? kActionNames[static_cast<std::size_t>(nCode)]
-                                                                        : kActionNames[0];
-}
-
 BOOL CKiv2_DefPelkAlarmActDlg::OnInitDialog()
 {
     m_nLogMin = m_Act.m_nLogInterval / kSecondsPerMinute;
@@ -157,7 +139,7 @@ void CKiv2_DefPelkAlarmActDlg::FillActions()
 {
     const auto add = [this](const auto& codes) {
         for (int nCode : codes) {
-            const int nItem = m_ActionCombo.AddString(GetActionName(nCode));
+            const int nItem = m_ActionCombo.AddString(GetAlarmActionText(nCode));
             m_ActionCombo.SetItemData(nItem, static_cast<DWORD_PTR>(nCode));
             if (nCode == m_Act.m_nAction)
                 m_ActionCombo.SetCurSel(nItem);

@@ -71,8 +71,6 @@ public:
     DWORD m_dwDevType = 0;
     CPelkAlarmAct m_Act;
 
-    // The logger's name of an action code ("None" outside 0-35).
-    static LPCTSTR GetActionName(int nCode);
 
 protected:
     BOOL OnInitDialog() override;

@@ -4,6 +4,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
+#include "drivers/korvane/loggers/PelkAlarmTexts.h"
 #include "model/ui/PlaceWindowAtParentOffset.h"
 
 #include "platform/ui/AfxMessageBox.h"
@@ -17,24 +18,6 @@ constexpr int kOffsetY = 170;
 // OR, reset conditions by AND.
 constexpr int kSetLinkOr = 1;
 constexpr int kResetLinkAnd = 2;
-
-const char* OperatorSymbol(int nOperator)
-{
-    switch (nOperator) {
-    case 3:
-        return "<";
-    case 7:
-        return "<=";
-    case 4:
-        return ">";
-    case 8:
-        return ">=";
-    case 11:
-        return "Total flow reset";
-    default:
-        return "";
-    }
-}
 
 void LinkToNext(CPelkAlarmCond& cond, bool bFollowed)
 {
@@ -84,7 +67,7 @@ void CKiv2_DefPelkCtrlOutputDlg::FillConditions()
         CString parm;
         parm.Format("Parameter '%2d' - %s", pCond->m_nParm, pParm != nullptr ? pParm->GetNameUnit() : CString());
         CString line;
-        line.Format("%s %s %1.2f", parm, OperatorSymbol(pCond->m_nOperator), static_cast<double>(pCond->m_fValue));
+        line.Format("%s %s %1.2f", parm, pCond->GetOperatorText(1), static_cast<double>(pCond->m_fValue));
         const int nItem = m_List.AddString(line);
         if (nItem < 0) {
             m_List.ResetContent();
@@ -97,7 +80,7 @@ void CKiv2_DefPelkCtrlOutputDlg::FillConditions()
 void CKiv2_DefPelkCtrlOutputDlg::ShowOutput()
 {
     const CPelkAlarmAct* pAct = m_Obj.GetAct(0);
-    SetDlgItemText(IDC_OUTPUT, pAct != nullptr ? CKiv2_DefPelkAlarmActDlg::GetActionName(pAct->m_nAction)
+    SetDlgItemText(IDC_OUTPUT, pAct != nullptr ? GetAlarmActionText(pAct->m_nAction)
                                                : "Not defined");
 }
 

@@ -5,6 +5,7 @@
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
+#include "core/ui/ValidateSampLogIntervals.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "platform/ui/CComboBox.h"
@@ -490,7 +491,7 @@ BOOL CPelkProgMemPg::WriteSampLogIntv(CCommOrra& comm, int nAddr)
 {
     m_nLogIntvSec = pelkinterval::ParseText(m_strLogIntv);
     m_nSampIntvSec = pelkinterval::ParseText(m_strSampIntv);
-    if (!pelkinterval::Validate(m_nSampIntvSec, m_nLogIntvSec))
+    if (!ValidateSampLogIntervals(m_nSampIntvSec, m_nLogIntvSec))
         return FALSE;
     CCommKorvane::SampLogIntv record;
     record.nSampleSec = m_nSampIntvSec;

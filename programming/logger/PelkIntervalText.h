@@ -10,9 +10,5 @@ namespace pelkinterval {
 
 CString FormatText(long nSeconds);
 long ParseText(const CString& text);
-// In order: a log interval that is not a multiple of a non-zero sample
-// interval, a non-zero interval below 10 seconds, only one of them 0; each
-// refused with its message. TRUE when the pair may be written.
-BOOL Validate(long nSampleSec, long nLogSec);
 
 } // namespace pelkinterval

@@ -7,6 +7,7 @@
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/base/CBaseParmSrc.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/PelkAlarmTexts.h"
 #include "model/CWrDevConfigContext.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
@@ -42,13 +43,6 @@ CKiv2_DevSetupPelkAlarmPg::CKiv2_DevSetupPelkAlarmPg(CBaseDataSrc* pDataSrc) : C
 {
 }
 
-LPCTSTR CKiv2_DevSetupPelkAlarmPg::RelationSymbol(int nOperator)
-{
-    static constexpr const char* kSymbols[] = {"NA", "==", "!=", "<", ">", "> AND <", "> OR <", "<=", ">=",
-                                               ">= AND <=", ">= OR <=", "Total flow reset"};
-    return nOperator >= 0 && nOperator < static_cast<int>(std::size(kSymbols)) ? kSymbols[nOperator] : kSymbols[0];
-}
-
 CString CKiv2_DevSetupPelkAlarmPg::ConditionLine(const CPelkAlarmCond& cond, const CBaseDataSrc* pDataSrc)
 {
     CString label;
@@ -56,7 +50,7 @@ CString CKiv2_DevSetupPelkAlarmPg::ConditionLine(const CPelkAlarmCond& cond, con
         if (const CParmObj* pParm = pDataSrc->GetParmObj(cond.m_nParm))
             label = pParm->GetNameUnit();
     CString line;
-    line.Format("Parameter '%2d' - %s %s %1.2f", cond.m_nParm, label.GetString(), RelationSymbol(cond.m_nOperator),
+    line.Format("Parameter '%2d' - %s %s %1.2f", cond.m_nParm, label.GetString(), cond.GetOperatorText(1),
                 static_cast<double>(cond.m_fValue));
     return line;
 }
@@ -104,7 +98,7 @@ void CKiv2_DevSetupPelkAlarmPg::RefreshConditionList()
 CString CKiv2_DevSetupPelkAlarmPg::GetActionText() const
 {
     const CPelkAlarmAct* pAct = m_Alarm.GetAct(0);
-    return pAct == nullptr ? CString(kNotDefined) : CString(CKiv2_DefPelkAlarmActDlg::GetActionName(pAct->m_nAction));
+    return pAct == nullptr ? CString(kNotDefined) : CString(GetAlarmActionText(pAct->m_nAction));
 }
 
 void CKiv2_DevSetupPelkAlarmPg::EnableControl(int nID, BOOL bEnable)

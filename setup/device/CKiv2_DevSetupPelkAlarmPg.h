@@ -47,8 +47,6 @@ public:
 
     // One list line: "Parameter '%2d' - <label> <relation> <threshold>".
     static CString ConditionLine(const CPelkAlarmCond& cond, const CBaseDataSrc* pDataSrc);
-    // The relation's symbol; "NA" outside 0 to 11.
-    static LPCTSTR RelationSymbol(int nOperator);
 
     const CPelkAlarmObj& GetWorkingAlarm() const { return m_Alarm; }
 

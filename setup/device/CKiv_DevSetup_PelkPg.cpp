@@ -1,5 +1,7 @@
 #include "setup/device/CKiv_DevSetup_PelkPg.h"
 
+#include "core/ui/ValidateSampLogIntervals.h"
+
 #include "core/CDebugObj.h"
 #include "core/SleepWithMessages.h"
 #include "datasrc/CBaseDataSrc.h"
@@ -52,7 +54,6 @@ constexpr DWORD kPelkPgFirstLoggerType = 0x100001;
 constexpr DWORD kPelkPgLastReprogrammedType = 0x100007;
 constexpr int kPelkPgMaxLogMinutes = 255;
 constexpr int kPelkPgKalestoMinSec = 120;
-constexpr int kPelkPgMinIntervalSec = 10;
 constexpr int kPelkPgShownChannels = 24;
 constexpr double kPelkPgMinResistor = 1.0;
 constexpr double kPelkPgMaxResistor = 650.0;
@@ -190,23 +191,6 @@ BOOL CKiv_DevSetup_PelkPg::CheckIntervalText(const CString& text)
                    text.GetString());
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
-}
-
-BOOL CKiv_DevSetup_PelkPg::CheckLogSampleIntervals(int nSampleSec, int nLogSec)
-{
-    if (nSampleSec != 0 && (nLogSec < nSampleSec || nLogSec % nSampleSec != 0)) {
-        AfxMessageBox("Log interval must be multiple of sample interval.", MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    if ((nSampleSec != 0 && nSampleSec < kPelkPgMinIntervalSec) || (nLogSec != 0 && nLogSec < kPelkPgMinIntervalSec)) {
-        AfxMessageBox("Log and sample interval must be greater than 10 seconds.", MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    if ((nSampleSec == 0) != (nLogSec == 0)) {
-        AfxMessageBox("Both log and sample intervals must be 0.", MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // ---- Helpers
@@ -424,7 +408,7 @@ BOOL CKiv_DevSetup_PelkPg::WriteLoggerConfig()
         AfxMessageBox("Kalesto log interval must be at least 2 minutes.", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (m_Profile.bFullIntervalChecks ? !CheckLogSampleIntervals(m_nSampleInterval, m_nLogInterval)
+    if (m_Profile.bFullIntervalChecks ? !ValidateSampLogIntervals(m_nSampleInterval, m_nLogInterval)
                                       : !CheckMultipleInterval(m_nSampleInterval, m_nLogInterval))
         return FALSE;
 

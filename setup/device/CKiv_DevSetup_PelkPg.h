@@ -100,9 +100,6 @@ public:
     // "sec", "abc", nothing) is said to the user and refused.
     static BOOL CheckIntervalText(const CString& text);
     static BOOL IsIntervalText(const CString& text);
-    // The rules of a sample and log interval pair; FALSE after showing the
-    // first message that applies.
-    static BOOL CheckLogSampleIntervals(int nSampleSec, int nLogSec);
 
     // ---- What the controls show (tests read them)
     const CString& GetLogIntervalText() const { return m_strLogInterval; }

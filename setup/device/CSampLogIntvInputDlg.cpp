@@ -2,6 +2,7 @@
 
 #include "platform/ui/DDX.h"
 #include "setup/device/CKiv_DevSetup_PelkPg.h"
+#include "core/ui/ValidateSampLogIntervals.h"
 
 IMPLEMENT_DYNAMIC(CSampLogIntvInputDlg, CDialog)
 
@@ -70,7 +71,7 @@ void CSampLogIntvInputDlg::OnOKClicked()
         return;
     m_nLogInterval = CKiv_DevSetup_PelkPg::ParseLogIntervalText(m_strLogInterval);
     m_nSampleInterval = CKiv_DevSetup_PelkPg::ParseLogIntervalText(m_strSampleInterval);
-    if (CKiv_DevSetup_PelkPg::CheckLogSampleIntervals(m_nSampleInterval, m_nLogInterval))
+    if (ValidateSampLogIntervals(m_nSampleInterval, m_nLogInterval))
         EndDialog(IDOK);
 }
 

@@ -8,6 +8,7 @@
 #include "setup/device/CISCODiagDlg.h"
 #include "setup/device/CKiv2_ParmPropDlg.h"
 #include "setup/device/CProbeCamDlg.h"
+#include "setup/device/CSampLogIntvInputDlg.h"
 #include "setup/device/CSDI12DiagDlg.h"
 #include "setup/device/MAWSSetupCommand.h"
 
@@ -30,6 +31,19 @@ INT_PTR RunDeviceAutoSyncDialog(CWnd* pParent, CInterrogateSch& working)
     const INT_PTR nResult = dlg.DoModal();
     if (nResult == IDOK)
         working.Copy(dlg.m_Sch);
+    return nResult;
+}
+
+INT_PTR RunDeviceSampLogIntvDialog(CWnd* pParent, int& nSampleSec, int& nLogSec)
+{
+    CSampLogIntvInputDlg dlg(pParent);
+    dlg.m_nSampleInterval = nSampleSec;
+    dlg.m_nLogInterval = nLogSec;
+    const INT_PTR nResult = dlg.DoModal();
+    if (nResult == IDOK) {
+        nSampleSec = dlg.m_nSampleInterval;
+        nLogSec = dlg.m_nLogInterval;
+    }
     return nResult;
 }
 
@@ -59,6 +73,7 @@ void RegisterDevicePages()
     CDevicePageHooks hooks;
     hooks.runParmDialog = RunDeviceParmDialog;
     hooks.runAutoSyncRTCDialog = RunDeviceAutoSyncDialog;
+    hooks.runSampLogIntvDialog = RunDeviceSampLogIntvDialog;
     hooks.runSDI12Terminal = RunDeviceSDI12Terminal;
     hooks.run6500Diag = RunDeviceDialog<C6500DiagDlg>;
     hooks.run6500DataSrcDiag = RunDeviceDialog<C6500ScheDiagDlg>;

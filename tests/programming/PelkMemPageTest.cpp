@@ -3,6 +3,7 @@
 // logger's flash.
 
 #include "PelkProgSheetTestSupport.h"
+#include "core/ui/ValidateSampLogIntervals.h"
 
 #include "programming/logger/PelkIntervalText.h"
 #include "widgets/CUploadFlsDlg.h"
@@ -48,7 +49,7 @@ TEST(PelkIntervalText, IntervalPairsAreRefusedInTheirOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log);
         responder.ClearMessageBoxes();
-        EXPECT_EQ(pelkinterval::Validate(c.sample, c.log) != FALSE, c.message == nullptr);
+        EXPECT_EQ(ValidateSampLogIntervals(c.sample, c.log) != FALSE, c.message == nullptr);
         if (c.message != nullptr) {
             ASSERT_EQ(responder.MessageTexts().size(), 1u);
             EXPECT_EQ(std::string(responder.MessageTexts()[0].GetString()), c.message);

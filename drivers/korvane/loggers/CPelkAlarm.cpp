@@ -1,5 +1,6 @@
 #include "drivers/korvane/loggers/CPelkAlarm.h"
 
+#include "drivers/korvane/loggers/PelkAlarmTexts.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
@@ -41,6 +42,11 @@ void CPelkAlarmCond::CopyFrom(const CPelkAlarmCond& other)
     m_nDeactivateCount = other.m_nDeactivateCount;
     m_nDeactivateOperator = other.m_nDeactivateOperator;
     m_nJoin = other.m_nJoin;
+}
+
+LPCTSTR CPelkAlarmCond::GetOperatorText(int bSymbol) const
+{
+    return GetAlarmOperatorText(m_nOperator, bSymbol);
 }
 
 BOOL CPelkAlarmCond::IsEqual(const CPelkAlarmCond& other) const

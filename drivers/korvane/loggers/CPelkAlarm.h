@@ -31,6 +31,8 @@ public:
 
     void CopyFrom(const CPelkAlarmCond& other);
     BOOL IsEqual(const CPelkAlarmCond& other) const;
+    // The operator's name, or its symbol when bSymbol is non-zero.
+    LPCTSTR GetOperatorText(int bSymbol) const;
     // Fields an older record does not hold are read as 0, not as the
     // defaults of a new condition.
     void Serialize(CArchive& ar) override;

@@ -3,6 +3,7 @@
 // each sheet builds for a device type.
 
 #include "datasrc/CPelkDataSrc.h"
+#include "core/ui/ValidateSampLogIntervals.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "platform/ui/CStdCtrls.h"
 #include "platform/ui/ResourceStore.h"
@@ -112,7 +113,7 @@ TEST_F(DevSetupOffscreenTest, IntervalPairRulesSayTheFirstBrokenRule)
     };
     for (const Pair& c : cases) {
         responder.ClearMessageBoxes();
-        EXPECT_EQ(PelkPg::CheckLogSampleIntervals(c.sample, c.log), c.message == nullptr ? TRUE : FALSE)
+        EXPECT_EQ(ValidateSampLogIntervals(c.sample, c.log), c.message == nullptr ? TRUE : FALSE)
             << c.sample << "/" << c.log;
         EXPECT_EQ(Shown(), c.message == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     }

@@ -1,0 +1,292 @@
+// The operations on every Pelk logger of the project: the clock and
+// interval commands of the Project menu, the tick's scheduled clock
+// synchronisation, and the log interval command queue. Each logger is
+// written by handing a changed copy of its configuration, with the request
+// bits set, to its data source's configuration writer.
+
+#include "project/CQuorixDoc.h"
+
+#include "project/CProjectServices.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CDataSrcSchedule.h"
+#include "datasrc/CPelkDataSrc.h"
+#include "datasrc/ScheduleClock.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "model/CWrDevConfigContext.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include "comm/CProgressDisplay.h"
+#include "core/CDebugObj.h"
+
+#include "platform/ui/AfxMessageBox.h"
+
+#include <memory>
+
+namespace {
+
+constexpr WORD kPelkMaker = 1;
+constexpr WORD kPelkDevice = 0x84;
+constexpr WORD kPelk2Device = 0x701;
+constexpr WORD kMfg10Maker = 0x10;
+constexpr WORD kMfg10LastDevice = 255;
+
+// Two sites whose loggers lose their intervals at midnight: every clock
+// synchronisation writes the intervals again (by name and device id).
+struct MidnightResetFix {
+    BOOL CAppProfile::*pSwitch;
+    WORD wDeviceID;
+    const char* name;
+    DWORD dwIntervalSec;
+};
+constexpr MidnightResetFix kMidnightResetFixes[] = {
+    {&CAppProfile::m_bFixKAREPMidnightReset, 7, "Bay Pelk", 1200},
+    {&CAppProfile::m_bFixMeretonMidnightReset, 1, "Platform", 900},
+};
+
+void FleetDiag(const char* format, const CString& name)
+{
+    CString line;
+    line.Format(format, name.GetString());
+    GetDebugObj().DiagLine(line);
+}
+
+void FleetDiagType(const char* format, const CString& name, DWORD dwType)
+{
+    CString line;
+    line.Format(format, name.GetString(), static_cast<unsigned>(dwType));
+    GetDebugObj().DiagLine(line);
+}
+
+// A copy of the logger's configuration without any one-time request of
+// its own: only what the caller sets is carried out. Null when the data
+// source holds no logger configuration.
+std::unique_ptr<CKorvaneConfig> RequestCopy(const CBaseDataSrc& dataSrc)
+{
+    const auto* pCurrent = dynamic_cast<const CKorvaneConfig*>(dataSrc.GetDevConfig());
+    if (pCurrent == nullptr)
+        return nullptr;
+    auto pCopy = std::make_unique<CKorvaneConfig>();
+    pCopy->CopyFrom(*pCurrent);
+    // The write compares the sensor list too: the copy holds the same.
+    pCopy->Get420maConfigs().CopyFrom(pCurrent->Get420maConfigs());
+    pCopy->SetSyncClock(FALSE);
+    pCopy->SetResetRain(FALSE);
+    pCopy->SetEraseMemory(FALSE);
+    pCopy->SetFlag(CKorvaneConfig::FlagWriteIntervals, FALSE);
+    return pCopy;
+}
+
+// The progress box around one logger's write: the operation as caption,
+// the logger's name on the second line.
+class CFleetProgress {
+public:
+    CFleetProgress(CProgressDisplay* pBox, LPCTSTR caption, const CString& name) : m_pBox(pBox)
+    {
+        if (m_pBox == nullptr)
+            return;
+        m_pBox->SetMsg(0, caption);
+        m_pBox->SetMsg(2, name);
+        m_pBox->SetMsg(1, "Please wait.");
+        m_pBox->ShowProgressWindow(TRUE);
+    }
+    ~CFleetProgress()
+    {
+        if (m_pBox != nullptr)
+            m_pBox->ShowProgressWindow(FALSE);
+    }
+    CFleetProgress(const CFleetProgress&) = delete;
+    CFleetProgress& operator=(const CFleetProgress&) = delete;
+
+private:
+    CProgressDisplay* m_pBox;
+};
+
+BOOL WriteRequestCopy(CBaseDataSrc& dataSrc, CKorvaneConfig* pCopy, CProgressDisplay* pBox)
+{
+    if (pCopy == nullptr)
+        return FALSE;
+    CWrDevConfigContext context;
+    context.m_pDevConfig = pCopy;
+    context.m_pMsgDlg = pBox;
+    context.m_bNoIDReread = 1;
+    return dataSrc.WrDevConfig(&context);
+}
+
+BOOL IsActiveDataSrc(const CBaseDataSrc& dataSrc)
+{
+    return dataSrc.IsEnabled() && !dataSrc.IsDeleted();
+}
+
+} // namespace
+
+BOOL CQuorixDoc::IsPelkLoggerType(DWORD dwDevType)
+{
+    const WORD wMaker = static_cast<WORD>(dwDevType >> 16);
+    const WORD wDevice = static_cast<WORD>(dwDevType & 0xFFFF);
+    if (wMaker == kPelkMaker)
+        return wDevice == kPelkDevice || wDevice == kPelk2Device;
+    return wMaker == kMfg10Maker && wDevice >= 1 && wDevice <= kMfg10LastDevice;
+}
+
+void CQuorixDoc::SyncAllPelkClocks()
+{
+    if (!BeginSetup())
+        return;
+    constexpr const char* kOperation = "Synchronizing Pelk clock to PC clock...";
+    for (int i = 0; i < GetDataSrcCount(); ++i) {
+        CBaseDataSrc* pDataSrc = GetDataSrc(i);
+        if (pDataSrc == nullptr)
+            continue;
+        const CString name = pDataSrc->GetName();
+        if (!IsActiveDataSrc(*pDataSrc)) {
+            FleetDiag("%s: Disabled.", name);
+            continue;
+        }
+        if (!IsPelkLoggerType(pDataSrc->GetDevType())) {
+            FleetDiagType("%s(0x%08x): Skip clock sync.", name, pDataSrc->GetDevType());
+            continue;
+        }
+        FleetDiag("%s: Synchronizing Pelk clock to PC clock...", name);
+        std::unique_ptr<CKorvaneConfig> pCopy = RequestCopy(*pDataSrc);
+        if (pCopy != nullptr)
+            pCopy->SetSyncClock(TRUE);
+        BOOL bDone = FALSE;
+        {
+            CFleetProgress progress(GetProgressDlg(), kOperation, name);
+            bDone = WriteRequestCopy(*pDataSrc, pCopy.get(), GetProgressDlg());
+        }
+        if (bDone) {
+            FleetDiag("%s: Successfully synchronized Pelk clock to PC clock.", name);
+            continue;
+        }
+        CString question;
+        question.Format("%s: Fail to synchronize the Pelk clock to PC clock.  Continue?", name.GetString());
+        GetDebugObj().DiagLine(question);
+        if (DocMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDNO)
+            break;
+    }
+    EndSetup();
+}
+
+void CQuorixDoc::SetAllPelkIntervals()
+{
+    if (!BeginSetup())
+        return;
+    int nSampleSec = 0;
+    int nLogSec = 0;
+    const CBaseDataSrc* pCurrent = GetCurDataSrc();
+    if (pCurrent != nullptr && IsPelkLoggerType(pCurrent->GetDevType())) {
+        const auto* pConfig = dynamic_cast<const CKorvaneConfig*>(pCurrent->GetDevConfig());
+        if (pCurrent->IsConfigNotLoggerAttached() && pConfig != nullptr) {
+            nLogSec = pConfig->GetLogInterval();
+            nSampleSec = static_cast<int>(pConfig->GetSampleInterval());
+        } else {
+            nLogSec = pCurrent->GetLogInterval();
+            nSampleSec = pCurrent->GetSampleInterval();
+        }
+    }
+    if (!GetProjectServices().AskPelkIntervals(nSampleSec, nLogSec)) {
+        EndSetup();
+        return;
+    }
+    constexpr const char* kOperation = "Set Pelk sample and log interval...";
+    for (int i = 0; i < GetDataSrcCount(); ++i) {
+        CBaseDataSrc* pDataSrc = GetDataSrc(i);
+        if (pDataSrc == nullptr)
+            continue;
+        const CString name = pDataSrc->GetNameWithID();
+        if (!IsActiveDataSrc(*pDataSrc)) {
+            FleetDiag("%s: Disabled.", name);
+            continue;
+        }
+        if (!IsPelkLoggerType(pDataSrc->GetDevType())) {
+            FleetDiagType("%s(0x%08x): Skip set sample and log interval.", name, pDataSrc->GetDevType());
+            continue;
+        }
+        GetDebugObj().DiagLine("-------------------------------");
+        FleetDiag("%s: set Pelk sample and log interval...", name);
+        std::unique_ptr<CKorvaneConfig> pCopy = RequestCopy(*pDataSrc);
+        if (pCopy != nullptr) {
+            pCopy->SetFlag(CKorvaneConfig::FlagWriteIntervals, TRUE);
+            if (pDataSrc->IsConfigNotLoggerAttached()) {
+                pCopy->SetLogInterval(static_cast<DWORD>(nLogSec));
+                pCopy->SetSampleInterval(static_cast<DWORD>(nSampleSec));
+            } else {
+                pDataSrc->setLogInterval(nLogSec);
+                pDataSrc->setSampleInterval(nSampleSec);
+            }
+        }
+        BOOL bDone = FALSE;
+        {
+            CFleetProgress progress(GetProgressDlg(), kOperation, name);
+            bDone = WriteRequestCopy(*pDataSrc, pCopy.get(), GetProgressDlg());
+        }
+        if (bDone) {
+            FleetDiag("%s: Successfully set sample and log interval.", name);
+            continue;
+        }
+        CString question;
+        question.Format("%s: Fail to set sample and log interval.  Do you want to Continue?", name.GetString());
+        GetDebugObj().DiagLine(question);
+        if (DocMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDNO)
+            break;
+    }
+    EndSetup();
+}
+
+void CQuorixDoc::AutoSyncPelkClocks()
+{
+    const CAppProfile& profile = GetAppProfile();
+    for (int i = 0; i < GetDataSrcCount(); ++i) {
+        CBaseDataSrc* pDataSrc = GetDataSrc(i);
+        if (dynamic_cast<CPelkDataSrc*>(pDataSrc) == nullptr || !IsActiveDataSrc(*pDataSrc))
+            continue;
+        CInterrogateSchedule* pSchedule = pDataSrc->GetSyncRTCSch();
+        if (pSchedule == nullptr || !pSchedule->IsDue(GetScheduleTime()))
+            continue;
+        const CString name = pDataSrc->GetName();
+        FleetDiag("Autosync RTC - %s: Synchronizing Pelk clock to PC clock...", name);
+        std::unique_ptr<CKorvaneConfig> pCopy = RequestCopy(*pDataSrc);
+        if (pCopy != nullptr) {
+            pCopy->SetSyncClock(TRUE);
+            auto* pOwn = dynamic_cast<CKorvaneConfig*>(pDataSrc->GetDevConfig());
+            for (const MidnightResetFix& fix : kMidnightResetFixes) {
+                if (profile.*fix.pSwitch == 0 || pDataSrc->GetDeviceID() != fix.wDeviceID || name != fix.name)
+                    continue;
+                // The own configuration's 0 makes the write see changed
+                // intervals, so that it sends them again.
+                pOwn->SetLogInterval(0);
+                pOwn->SetSampleInterval(0);
+                pCopy->SetLogInterval(fix.dwIntervalSec);
+                pCopy->SetSampleInterval(fix.dwIntervalSec);
+            }
+        }
+        BOOL bDone = FALSE;
+        {
+            CFleetProgress progress(GetProgressDlg(), "Autosync RTC - Synchronizing Pelk clock to PC clock...", name);
+            bDone = WriteRequestCopy(*pDataSrc, pCopy.get(), GetProgressDlg());
+        }
+        FleetDiag(bDone ? "Autosync RTC - %s: Successfully synchronized Pelk clock to PC clock."
+                        : "Autosync RTC - %s: Fail to synchronize the Pelk clock to PC clock.",
+                  name);
+        pSchedule->UpdateNextTime();
+    }
+}
+
+void CQuorixDoc::OnSyncAllPelkClocks()
+{
+    SyncAllPelkClocks();
+}
+
+void CQuorixDoc::OnSetAllPelkIntervals()
+{
+    SetAllPelkIntervals();
+}
+
+void CQuorixDoc::OnPelkCmdQueue()
+{
+    if (!GetProjectServices().RunPelkCmdQueue(*this))
+        ShowUnavailable("The Pelk command queue");
+}
