@@ -197,7 +197,8 @@ TEST_F(RadioProgSheetTest, APageOutsideTheRadioSheetIsNotConnected)
 }
 
 // The general page shows what the logger reports; the batteries depend on
-// its firmware, and a battery reply of the wrong length shows "???".
+// its firmware (5.69 reports both), and a battery reply of the wrong
+// length shows "???".
 TEST_F(RadioProgSheetTest, TheGeneralPageReadsTheLoggerFoundAtAnotherAddress)
 {
     struct Case {
@@ -206,11 +207,12 @@ TEST_F(RadioProgSheetTest, TheGeneralPageReadsTheLoggerFoundAtAnotherAddress)
         const char* rtcBattery;
     };
     const Case cases[] = {
-        {"addr=3,ver=5/69,batt=12.4,rtcbatt=3.1", "12.4", "3.1"},
-        {"addr=3,ver=5/68,batt=12.4,rtcbatt=3.1", "12.4", "???"},
-        {"addr=3,ver=5/69,batt=12.4,batlen=1", "???", "???"},
-        {"addr=3,ver=5/69,batt=12.4,batlen=3", "???", "???"},
-        {"addr=3,ver=5/68,batt=12.4,batlen=2", "???", "???"},
+        {"addr=3,model=569,batt=12.4,rtcbatt=3.1", "12.4", "3.1"},
+        {"addr=3,model=568,batt=12.4,rtcbatt=3.1", "12.4", "???"},
+        {"addr=3,model=569,batt=12.4,batlen=1", "???", "???"},
+        {"addr=3,model=569,batt=12.4,batlen=3", "???", "???"},
+        {"addr=3,model=568,batt=12.4,batlen=2", "???", "???"},
+        {"addr=3,model=568,batt=12.4,batlen=0", "???", "???"},
     };
     bool bShot = false;
     for (const Case& c : cases) {
@@ -319,6 +321,7 @@ TEST_F(RadioProgSheetTest, QuickSelectButtonsGiveTheirZoneMasks)
         EXPECT_FALSE(trans.GetDlgItem(CRadioProgTransPg::IDC_SET_ZONES)->IsWindowEnabled()) << "not connected";
         EXPECT_FALSE(trans.GetDlgItem(CRadioProgTransPg::IDC_ALL_ZONES)->IsWindowEnabled());
         Connect(sheet, 1);
+        Activate(sheet, sheet.GetConnPage());
         Activate(sheet, sheet.GetTransPage());
         CUserInput::SetCheck(trans, CRadioProgTransPg::IDC_SET_ZONES, BST_CHECKED);
         for (const Case& c : cases) {
