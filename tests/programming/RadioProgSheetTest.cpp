@@ -40,6 +40,7 @@ protected:
         CString errors;
         ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
         SetSettingsServices(&settings);
+        GetAppProfile().m_strTimeFormat = "%m/%d/%y %H:%M:%S";
         const CCommOption direct;
         SaveDefCommOpt(CCommPortInfo(), &direct);
     }
@@ -227,7 +228,8 @@ TEST_F(RadioProgSheetTest, TheGeneralPageReadsTheLoggerFoundAtAnotherAddress)
             EXPECT_EQ(sheet.GetConnPage().GetAddrEditValue(), 3) << "the found address is the sheet's";
             EXPECT_EQ(Text(sheet.GetConnPage(), CPelkProgConnPg::IDC_LOGGER_ADDR), "3");
             EXPECT_NE(std::string(gen.m_strPelkID.GetString()), "???");
-            EXPECT_NE(std::string(gen.m_strPelkTime.GetString()), "???");
+            EXPECT_EQ(gen.m_strPelkTime.GetLength(), 17) << gen.m_strPelkTime.GetString();
+            EXPECT_EQ(Text(gen, CRadioProgGenPg::IDC_PELK_TIME), gen.m_strPelkTime.GetString());
             EXPECT_EQ(std::string(gen.m_strMainBattery.GetString()), c.mainBattery);
             EXPECT_EQ(std::string(gen.m_strRtcBattery.GetString()), c.rtcBattery);
             EXPECT_EQ(Text(gen, CRadioProgGenPg::IDC_MAIN_BATT), c.mainBattery);
