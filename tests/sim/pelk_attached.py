@@ -6,10 +6,12 @@ zeros at first.
 
   57  YSI sonde setup, 6 bytes
   58  ISCO sampler parameters, 6 bytes
-  59  ISCO sampler trigger event, 8 bytes
+  59  ISCO sampler trigger event, 8 bytes; the logger's alarm condition
+      writes share the command, so a write is answered and logged as
+      before ("LOGGER 59 <hex>", the arguments echoed)
   60  next sample bottle: argument 1 starts again at bottle 1
 
-Events: "OP <cmd> <hex args>" for each.
+Events: "OP <cmd> <hex args>" for 57, 58 and 60.
 
 Device fields:
   samplerevent=HEX  the trigger event record a read answers at first
@@ -40,7 +42,16 @@ class AttachedRecords:
 
     cmd_57 = record_command
     cmd_58 = record_command
-    cmd_59 = record_command
+
+    def cmd_59(self, request, args, reply):
+        args = bytes(args)
+        if args:
+            if len(args) == RECORD_SIZES[59]:
+                self.records[59] = args
+            super().cmd_59(request, args, reply)
+            return
+        self.sim.events.log("LOGGER 59 ")
+        self.ack(request, reply, self.records[59])
 
     def cmd_60(self, request, args, reply):
         self.sim.events.log("OP 60 %s" % bytes(args).hex())
