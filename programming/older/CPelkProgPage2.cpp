@@ -93,6 +93,9 @@ BOOL CPelkProgPage2::OnApply()
         Message("Unsupported event.", MB_ICONEXCLAMATION);
         return FALSE;
     }
+    // Nothing ticked: nothing to send, and the sheet may close.
+    if (!m_bUseEvent[0])
+        return CPropertyPage::OnApply();
     BOOL bSent = FALSE;
     EnableWindow(FALSE);
     if (m_bUseEvent[0]) {

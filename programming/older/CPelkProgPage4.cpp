@@ -171,6 +171,9 @@ BOOL CPelkProgPage4::OnApply()
     const int nDevice = SelectedDevice();
     if (nDevice < 0)
         return FALSE;
+    // "None": nothing to write, and the sheet may close.
+    if (nDevice == 0)
+        return CPropertyPage::OnApply();
     EnableWindow(FALSE);
     const BOOL bSent = WriteRecord(nDevice);
     EnableWindow(TRUE);
