@@ -19,12 +19,10 @@ int IndexOrNone(BYTE value)
     return value <= kMaxIndex ? value : -1;
 }
 
-void Message(LPCTSTR text, UINT nIcon)
-{
-    AfxMessageBox(text, MB_OK | nIcon);
-}
-
 } // namespace
+
+using olderpages::Message;
+using olderpages::ShowGroup;
 
 IMPLEMENT_DYNCREATE(CPelkProgPage2, CPropertyPage)
 

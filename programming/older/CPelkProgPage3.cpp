@@ -4,6 +4,7 @@
 #include "model/ParmLibServices.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
+#include "programming/older/OlderPageLink.h"
 
 #include <iterator>
 
@@ -37,15 +38,10 @@ constexpr int kFullScaleControls[] = {1803, 1810, CPelkProgPage3::IDC_MIN, 1812,
 constexpr int kPolynomialControls[] = {1804, 1805, CPelkProgPage3::IDC_A, 1806, CPelkProgPage3::IDC_B,
                                        1807, CPelkProgPage3::IDC_C};
 
-template <std::size_t N>
-void ShowGroup(CWnd* pPage, const int (&ids)[N], BOOL bShow)
-{
-    for (int nID : ids)
-        if (CWnd* pCtrl = pPage->GetDlgItem(nID))
-            pCtrl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
 } // namespace
+
+using olderpages::Message;
+using olderpages::ShowGroup;
 
 IMPLEMENT_DYNCREATE(CPelkProgPage3, CPropertyPage)
 

@@ -32,19 +32,6 @@ constexpr int kSamplerControls[] = {1780, CPelkProgPage4::IDC_NUM_BOTTLES, 1782,
                                     CPelkProgPage4::IDC_RESET_BOTTLE};
 constexpr int kFormatControls[] = {1800, CPelkProgPage4::IDC_FORMAT};
 
-void Message(LPCTSTR text, UINT nIcon)
-{
-    AfxMessageBox(text, MB_OK | nIcon);
-}
-
-template <std::size_t N>
-void ShowGroup(CWnd* pPage, const int (&ids)[N], BOOL bShow)
-{
-    for (int nID : ids)
-        if (CWnd* pCtrl = pPage->GetDlgItem(nID))
-            pCtrl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
 void PutWord(BYTE* p, int value)
 {
     p[0] = static_cast<BYTE>(value & 0xFF);
@@ -57,6 +44,9 @@ int GetWord(const BYTE* p)
 }
 
 } // namespace
+
+using olderpages::Message;
+using olderpages::ShowGroup;
 
 IMPLEMENT_DYNCREATE(CPelkProgPage4, CPropertyPage)
 

@@ -5,7 +5,10 @@
 // and has no parameter source.
 
 #include "platform/afx/AfxTypes.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CWnd.h"
 
+#include <cstddef>
 #include <functional>
 
 class CCommOrra;
@@ -21,5 +24,19 @@ CPelkParmSrc* GetParmSrc(const CPropertyPage* pPage);
 // tried twice. Without a parameter source the user is told
 // "Uninitialized parmsrc." and nothing is sent (FALSE).
 BOOL RunTwice(const CPropertyPage* pPage, const std::function<BOOL(CCommOrra&, int)>& command);
+
+inline void Message(LPCTSTR text, UINT nIcon)
+{
+    AfxMessageBox(text, MB_OK | nIcon);
+}
+
+// Shows or hides a group of a page's controls.
+template <std::size_t N>
+void ShowGroup(CWnd* pPage, const int (&ids)[N], BOOL bShow)
+{
+    for (int nID : ids)
+        if (CWnd* pCtrl = pPage->GetDlgItem(nID))
+            pCtrl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
 
 } // namespace olderpages

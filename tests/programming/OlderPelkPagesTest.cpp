@@ -40,7 +40,7 @@ protected:
     }
 };
 
-bool Shown(CWnd& window, int nID)
+bool OlderShown(CWnd& window, int nID)
 {
     CWnd* pCtrl = window.GetDlgItem(nID);
     return pCtrl != nullptr && pCtrl->m_hWnd != nullptr && pCtrl->m_hWnd->isVisible();
@@ -75,8 +75,8 @@ TEST_F(OlderPelkPagesTest, TheMultiplexerPageWritesAndReadsBackTheInstrumentReco
             CUserInput::Choose(page, CPelkProgPage4::IDC_DEVICE, c.nDevice);
             CUserInput::Choose(page, CPelkProgPage4::IDC_PORT, c.nPort);
             const bool bSampler = c.nDevice == CPelkProgPage4::kSampler;
-            EXPECT_EQ(Shown(page, CPelkProgPage4::IDC_NUM_BOTTLES), bSampler);
-            EXPECT_EQ(Shown(page, CPelkProgPage4::IDC_NUM_PARMS), !bSampler);
+            EXPECT_EQ(OlderShown(page, CPelkProgPage4::IDC_NUM_BOTTLES), bSampler);
+            EXPECT_EQ(OlderShown(page, CPelkProgPage4::IDC_NUM_PARMS), !bSampler);
             CUserInput::Type(page, bSampler ? CPelkProgPage4::IDC_NUM_BOTTLES : CPelkProgPage4::IDC_NUM_PARMS, c.first);
             CUserInput::Type(page, bSampler ? CPelkProgPage4::IDC_BOTTLE_VOLUME : CPelkProgPage4::IDC_SAMPLE_DURATION,
                              c.second);
@@ -145,7 +145,11 @@ TEST_F(OlderPelkPagesTest, OutsideALoggerSheetTheLoggerPagesHaveNoParameterSourc
     CPelkProgPage2 page;
     responder.ExpectWindow([&](CWnd& window) {
         EXPECT_FALSE(page.GetDlgItem(CPelkProgPage2::IDC_REFRESH)->IsWindowEnabled());
-        CUserInput::Press(page, CPelkProgPage2::IDC_REFRESH);
+        // OK sends the ticked event: there is nothing to send it through,
+        // and the sheet stays open.
+        CUserInput::SetCheck(page, CPelkProgPage2::kRows[0].nCheck, BST_CHECKED);
+        CUserInput::Press(window, IDOK);
+        EXPECT_NE(window.GetSafeHwnd(), nullptr);
         CUserInput::CloseWindow(window);
     });
     CPropertySheet sheet("Older pages");
@@ -180,8 +184,8 @@ TEST_F(OlderPelkPagesTest, TheAnalogPageShowsTheControlsAndParameterOfTheSignal)
             CUserInput::Choose(analog, CPelkProgPage3::IDC_SIGNAL, 4);
             CUserInput::Choose(analog, CPelkProgPage3::IDC_SIGNAL, c.nSignal);
             EXPECT_EQ(analog.m_nSignal, c.nSignal);
-            EXPECT_EQ(Shown(analog, CPelkProgPage3::IDC_MAX), c.bFullScale);
-            EXPECT_EQ(Shown(analog, CPelkProgPage3::IDC_A), c.bPolynomial);
+            EXPECT_EQ(OlderShown(analog, CPelkProgPage3::IDC_MAX), c.bFullScale);
+            EXPECT_EQ(OlderShown(analog, CPelkProgPage3::IDC_A), c.bPolynomial);
             EXPECT_EQ(analog.m_nParmID, c.nParm);
         }
         EXPECT_STREQ(CPelkProgPage3::SignalText(9), "Unknown");
