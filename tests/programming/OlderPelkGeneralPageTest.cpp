@@ -6,44 +6,10 @@
 
 #include "comm/CCommConnection.h"
 #include "programming/older/CPelkProgPage1.h"
-
-#include <QPushButton>
-#include <QTimer>
+#include "tests/programming/BoxButtonPresser.h"
 
 namespace progsheettest {
 namespace {
-
-// Clicks the button of that text in the modeless box of that caption once
-// it shows, as the user does while the page waits for the logger.
-class BoxButtonPresser {
-public:
-    BoxButtonPresser(const char* caption, const char* button) : m_caption(caption), m_button(button)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start(50);
-    }
-    int Presses() const { return m_nPresses; }
-
-private:
-    void Poll()
-    {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible() || top->windowTitle() != m_caption)
-                continue;
-            for (QPushButton* pButton : top->findChildren<QPushButton*>()) {
-                if (pButton->isVisible() && QString(pButton->text()).remove(QChar('&')) == m_button) {
-                    ++m_nPresses;
-                    pButton->click();
-                    return;
-                }
-            }
-        }
-    }
-    QString m_caption;
-    QString m_button;
-    QTimer m_timer;
-    int m_nPresses = 0;
-};
 
 class OlderPelkGeneralPageTest : public PelkProgSheetTest {
 protected:

@@ -15,6 +15,7 @@
 #include "settings/SettingsServices.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/comm/OrraTestRig.h"
+#include "tests/programming/BoxButtonPresser.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/sim/SimProcess.h"
 #include "tests/support/Screenshot.h"
@@ -262,6 +263,32 @@ TEST_F(RadioProgSheetTest, ARepeaterModeIsSetWaitedForAndConfirmed)
     EXPECT_EQ(EventsOf("RADIO "), (std::vector<std::string>{repeater, repeater})) << "set, then confirmed";
     EXPECT_EQ(EventsOf("RADIOMODE "), (std::vector<std::string>{"repeater", "repeater"}));
     EXPECT_FALSE(EventsOf("MUTE ").empty()) << "the wait polled the restarting radio";
+}
+
+// The radio does not come back; the user gives up the wait. The mode was
+// sent, so the success text comes with the paragraph that it could not be
+// confirmed, the check stays set, and no time-out is reported.
+TEST_F(RadioProgSheetTest, CancellingTheWaitForTheRadioLeavesTheModeUnconfirmed)
+{
+    StartLogger({"--device", "addr=1,radiomute=120"});
+    shell.diag.clear();
+    RunSheet([&](CRadioProgSheet& sheet) {
+        Connect(sheet, 1);
+        CRadioProgGenPg& gen = Activate(sheet, sheet.GetGenPage());
+        CUserInput::SetCheck(gen, CRadioProgGenPg::IDC_SET_MODE, BST_CHECKED);
+        CUserInput::Choose(gen, CRadioProgGenPg::IDC_RADIO_MODE, 1);
+        BoxButtonPresser cancel("Confirm radio mode", "Cancel");
+        CUserInput::Press(sheet, ID_APPLY_NOW);
+        EXPECT_EQ(cancel.Presses(), 1);
+        EXPECT_EQ(gen.m_bSetMode, 1);
+        CUserInput::SetCheck(gen, CRadioProgGenPg::IDC_SET_MODE, BST_UNCHECKED);
+    });
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().rfind("Successfully set radio to repeater.\n\nHowever, Quorix is unable to confirm", 0), 0u)
+        << Messages().back();
+    EXPECT_EQ(EventsOf("RADIOMODE "), std::vector<std::string>{"repeater"}) << "sent once, never confirmed";
+    EXPECT_NE(shell.diag.find("Waiting for radio ready."), std::string::npos) << shell.diag;
+    EXPECT_EQ(shell.diag.find("Timeout waiting"), std::string::npos) << shell.diag;
 }
 
 TEST_F(RadioProgSheetTest, AModeChangeWithoutAModeOrRefusedKeepsTheCheck)
