@@ -109,12 +109,14 @@ TEST_F(OlderPelkGeneralPageTest, ConnectReadsTheLoggerAndApplyWritesTheArmedSett
 {
     StartLogger({"--device", "addr=2,model=612"});
     UseSimulatorPort();
+    GetAppProfile().m_strTimeFormat = "%m/%d/%y %H:%M:%S";
     CPelkProgPage1 page;
     RunPageSheet(page, [&](CPropertySheet& sheet) {
         ConnectDirect(page, 0);
         ASSERT_TRUE(page.IsConnected()) << ::testing::PrintToString(Messages());
         EXPECT_EQ(page.m_nLoggerAddr, 2) << "the logger that answered";
         EXPECT_EQ(std::string(page.m_strDeviceID.GetString()), "612");
+        EXPECT_EQ(page.m_strDeviceTime.GetLength(), 17) << page.m_strDeviceTime.GetString();
         EXPECT_EQ(page.m_nLogIntv, 15) << "900 s";
         EXPECT_EQ(page.m_nSampleIntv, 5);
         EXPECT_FALSE(page.GetDlgItem(CPelkProgPage1::IDC_LOGGER_ADDR)->IsWindowEnabled());
