@@ -6,6 +6,7 @@
 
 #include "comm/CCommConnection.h"
 #include "programming/older/CPelkProgPage1.h"
+#include "settings/ui/PortSettingsEditor.h"
 #include "tests/programming/BoxButtonPresser.h"
 
 namespace progsheettest {
@@ -38,18 +39,24 @@ protected:
 
     // Connects with the direct kind on the simulator's port: the page
     // asks for the power-up banner, and the user presses "Proceed".
-    // The page has no port list: it opens on the last port settings.
-    static void UseSimulatorPort()
-    {
-        CCommPortInfo info;
-        info.SetDefaultsLogger(0);
-        info.SetPortIndex(kComNumber - 1);
-        const CCommOption direct;
-        SaveDefCommOpt(info, &direct);
-    }
+    // The page has no port list: the user picks the simulator's port in
+    // the port settings dialog, which this editor plays.
+    class SimPortEditor : public CPortSettingsEditor {
+    public:
+        BOOL EditPortSettings(CCommPortInfo& portInfo, CWnd*) override
+        {
+            portInfo.SetPortIndex(kComNumber - 1);
+            return TRUE;
+        }
+    };
 
     void ConnectDirect(CPelkProgPage1& page, int nAddr)
     {
+        SimPortEditor editor;
+        SetPortSettingsEditor(&editor);
+        CUserInput::Press(page, CPelkProgPage1::IDC_PORT_SETTINGS);
+        SetPortSettingsEditor(nullptr);
+        EXPECT_NE(std::string(page.m_strPortDesc.GetString()).find("COM74"), std::string::npos);
         CUserInput::Choose(page, CPelkProgPage1::IDC_CONNECTION, KindItem(page, false));
         CUserInput::Type(page, CPelkProgPage1::IDC_LOGGER_ADDR, std::to_string(nAddr).c_str());
         BoxButtonPresser proceed("Set Pelk Protocol", "Proceed");
@@ -108,7 +115,6 @@ TEST_F(OlderPelkGeneralPageTest, ATcpNumberGivesTheHopItsHostAndPort)
 TEST_F(OlderPelkGeneralPageTest, ConnectReadsTheLoggerAndApplyWritesTheArmedSettingsInOrder)
 {
     StartLogger({"--device", "addr=2,model=612"});
-    UseSimulatorPort();
     GetAppProfile().m_strTimeFormat = "%m/%d/%y %H:%M:%S";
     CPelkProgPage1 page;
     RunPageSheet(page, [&](CPropertySheet& sheet) {
@@ -143,7 +149,6 @@ TEST_F(OlderPelkGeneralPageTest, ConnectReadsTheLoggerAndApplyWritesTheArmedSett
 TEST_F(OlderPelkGeneralPageTest, AFailedLogIntervalKeepsItAndTheLaterStepsArmed)
 {
     StartLogger({"--device", "addr=1", "--fault", "nak@36"});
-    UseSimulatorPort();
     CPelkProgPage1 page;
     RunPageSheet(page, [&](CPropertySheet& sheet) {
         ConnectDirect(page, 1);

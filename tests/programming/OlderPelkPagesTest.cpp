@@ -32,6 +32,17 @@ protected:
         sheet.DoModal();
     }
 
+    // Connects directly, whatever link another sheet saved last.
+    static void ConnectDirectly(CPelkProgSheet& sheet, int nAddr)
+    {
+        CPelkProgConnPg& conn = sheet.GetConnPage();
+        auto* pKinds = static_cast<CComboBox*>(conn.GetDlgItem(CPelkProgConnPg::IDC_CONNECTION));
+        for (int i = 0; i < pKinds->GetCount(); ++i)
+            if (pKinds->GetItemData(i) == 0)
+                CUserInput::Choose(conn, CPelkProgConnPg::IDC_CONNECTION, i);
+        Connect(sheet, nAddr);
+    }
+
     static void Show(CPelkProgSheet& sheet, CPropertyPage& page)
     {
         for (int i = 0; i < sheet.GetPageCount(); ++i)
@@ -65,11 +76,14 @@ TEST_F(OlderPelkPagesTest, TheMultiplexerPageWritesAndReadsBackTheInstrumentReco
     bool bShot = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
+        // The last case's port mapping goes before the next is made.
+        port.reset();
+        sim.Stop();
         StartLogger();
         responder.ClearMessageBoxes();
         CPelkProgPage4 page;
         RunOlderSheet({&page}, [&](CPelkProgSheet& sheet) {
-            Connect(sheet, 1);
+            ConnectDirectly(sheet, 1);
             ASSERT_TRUE(sheet.GetConnPage().IsConnected());
             Show(sheet, page);
             CUserInput::Choose(page, CPelkProgPage4::IDC_DEVICE, c.nDevice);
@@ -108,7 +122,7 @@ TEST_F(OlderPelkPagesTest, TheSamplerEventsPageSendsTheFirstEventAndRefusesTheOt
     StartLogger({"--device", "addr=1,samplerevent=0005010300002041"});
     CPelkProgPage2 page;
     RunOlderSheet({&page}, [&](CPelkProgSheet& sheet) {
-        Connect(sheet, 1);
+        ConnectDirectly(sheet, 1);
         Show(sheet, page);
         EXPECT_TRUE(page.GetDlgItem(CPelkProgPage2::IDC_REFRESH)->IsWindowEnabled());
         // A read-back comparison of 5 is no choice of the list.

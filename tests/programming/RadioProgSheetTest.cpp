@@ -68,6 +68,8 @@ protected:
             if (static_cast<int>(pPorts->GetItemData(i)) == kRadioSheetCom - 1)
                 CUserInput::Choose(conn, CPelkProgConnPg::IDC_PC_PORT, i);
         }
+        // The direct kind (item 0), whatever link another sheet saved last.
+        CUserInput::Choose(conn, CPelkProgConnPg::IDC_CONNECTION, 0);
         CUserInput::Type(conn, CPelkProgConnPg::IDC_LOGGER_ADDR, std::to_string(nAddr).c_str());
         CUserInput::Press(conn, CPelkProgConnPg::IDC_CONNECT);
     }
