@@ -94,6 +94,8 @@ BOOL CPelkProgPage2::OnApply()
     // Nothing ticked: nothing to send, and the sheet may close.
     if (!m_bUseEvent[0])
         return CPropertyPage::OnApply();
+    if (!olderpages::RequireParmSrc(this))
+        return FALSE;
     BOOL bSent = FALSE;
     EnableWindow(FALSE);
     if (m_bUseEvent[0]) {
@@ -102,10 +104,8 @@ BOOL CPelkProgPage2::OnApply()
                                     kSamplerSource, static_cast<BYTE>(nParm)};
         std::memcpy(&record[4], &m_fThreshold[0], sizeof(float));
         bSent = olderpages::RunTwice(this, [&](CCommOrra& comm, int nAddr) { return comm.WrSamplerEvent(record, nAddr); });
-        if (bSent)
-            Message("Success!", MB_ICONINFORMATION);
-        else if (olderpages::GetParmSrc(this) != nullptr)
-            Message("Fail to program ISCO sampler event.", MB_ICONEXCLAMATION);
+        Message(bSent ? "Success!" : "Fail to program ISCO sampler event.",
+                bSent ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
     }
     EnableWindow(TRUE);
     return bSent ? CPropertyPage::OnApply() : FALSE;
@@ -114,10 +114,11 @@ BOOL CPelkProgPage2::OnApply()
 void CPelkProgPage2::OnRefresh()
 {
     UpdateData(TRUE);
+    if (!olderpages::RequireParmSrc(this))
+        return;
     BYTE record[kRecordSize] = {};
     if (!olderpages::RunTwice(this, [&](CCommOrra& comm, int nAddr) { return comm.RdSamplerEvent(record, nAddr); })) {
-        if (olderpages::GetParmSrc(this) != nullptr)
-            Message("Fail to read ISCO sampler event.", MB_ICONEXCLAMATION);
+        Message("Fail to read ISCO sampler event.", MB_ICONEXCLAMATION);
         return;
     }
     m_nCombine[0] = IndexOrNone(record[0]);

@@ -164,6 +164,8 @@ BOOL CPelkProgPage4::OnApply()
     // "None": nothing to write, and the sheet may close.
     if (nDevice == 0)
         return CPropertyPage::OnApply();
+    if (!olderpages::RequireParmSrc(this))
+        return FALSE;
     EnableWindow(FALSE);
     const BOOL bSent = WriteRecord(nDevice);
     EnableWindow(TRUE);
@@ -174,7 +176,7 @@ void CPelkProgPage4::OnRefresh()
 {
     UpdateData(TRUE);
     const int nDevice = SelectedDevice();
-    if (nDevice < 0)
+    if (nDevice < 0 || !olderpages::RequireParmSrc(this))
         return;
     EnableWindow(FALSE);
     BYTE record[kRecordSize] = {};
@@ -205,6 +207,8 @@ void CPelkProgPage4::OnRefresh()
 void CPelkProgPage4::OnGrabSample()
 {
     UpdateData(TRUE);
+    if (!olderpages::RequireParmSrc(this))
+        return;
     EnableWindow(FALSE);
     const BOOL bDone = olderpages::RunTwice(this, [](CCommOrra& comm, int nAddr) { return comm.GrabSample(nAddr); });
     Message(bDone ? "Success!" : "Fail to grab sample.", bDone ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
@@ -214,6 +218,8 @@ void CPelkProgPage4::OnGrabSample()
 void CPelkProgPage4::OnResetBottle()
 {
     UpdateData(TRUE);
+    if (!olderpages::RequireParmSrc(this))
+        return;
     EnableWindow(FALSE);
     const BOOL bDone =
         olderpages::RunTwice(this, [](CCommOrra& comm, int nAddr) { return comm.ResetBottleNumber(nAddr); });

@@ -19,13 +19,19 @@ CPelkParmSrc* GetParmSrc(const CPropertyPage* pPage)
     return pSheet != nullptr ? pSheet->GetConnPage().GetParmSrc() : nullptr;
 }
 
+BOOL RequireParmSrc(const CPropertyPage* pPage)
+{
+    if (GetParmSrc(pPage) != nullptr)
+        return TRUE;
+    AfxMessageBox("Uninitialized parmsrc.", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
 BOOL RunTwice(const CPropertyPage* pPage, const std::function<BOOL(CCommOrra&, int)>& command)
 {
     CPelkParmSrc* pSrc = GetParmSrc(pPage);
-    if (pSrc == nullptr) {
-        AfxMessageBox("Uninitialized parmsrc.", MB_OK | MB_ICONEXCLAMATION);
+    if (pSrc == nullptr)
         return FALSE;
-    }
     CCommBase* pComm = pSrc->getComm();
     if (pComm == nullptr || !pComm->IsKindOf(RUNTIME_CLASS(CCommOrra)))
         return FALSE;

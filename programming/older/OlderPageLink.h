@@ -20,9 +20,12 @@ namespace olderpages {
 BOOL IsConnected(const CPropertyPage* pPage);
 CPelkParmSrc* GetParmSrc(const CPropertyPage* pPage);
 
+// TRUE when the page reaches a parameter source; otherwise the user is
+// told "Uninitialized parmsrc.".
+BOOL RequireParmSrc(const CPropertyPage* pPage);
+
 // Runs one logger command on the parameter source's link and address,
-// tried twice. Without a parameter source the user is told
-// "Uninitialized parmsrc." and nothing is sent (FALSE).
+// tried twice; FALSE without a parameter source (nothing is sent).
 BOOL RunTwice(const CPropertyPage* pPage, const std::function<BOOL(CCommOrra&, int)>& command);
 
 inline void Message(LPCTSTR text, UINT nIcon)
