@@ -4,6 +4,7 @@
 #include "model/ParmLibServices.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
+#include "programming/older/OlderParmPicker.h"
 #include "programming/older/OlderPageLink.h"
 
 #include <iterator>
@@ -48,6 +49,7 @@ IMPLEMENT_DYNCREATE(CPelkProgPage3, CPropertyPage)
 BEGIN_MESSAGE_MAP(CPelkProgPage3, CPropertyPage)
     ON_CBN_SELCHANGE(CPelkProgPage3::IDC_SIGNAL, OnSignalChange)
     ON_CBN_SELCHANGE(CPelkProgPage3::IDC_CHANNEL, OnChannelChange)
+    ON_BN_CLICKED(CPelkProgPage3::IDC_SELECT_PARM, OnSelectParm)
 END_MESSAGE_MAP()
 
 CPelkProgPage3::CPelkProgPage3() : CPropertyPage(IDD, 0)
@@ -108,5 +110,17 @@ void CPelkProgPage3::OnSignalChange()
         m_nParmID = type.defaultParm;
         m_strParmName = GetParmDB().GetNIDLabel(m_nParmID);
     }
+    UpdateData(FALSE);
+}
+
+void CPelkProgPage3::OnSelectParm()
+{
+    UpdateData(TRUE);
+    const OlderParmPicker& picker = GetOlderParmPicker();
+    DWORD dwNID = m_nParmID;
+    if (!picker || !picker(this, SignalText(m_nSignal), dwNID))
+        return;
+    m_nParmID = dwNID;
+    m_strParmName = GetParmDB().GetNIDLabel(m_nParmID);
     UpdateData(FALSE);
 }

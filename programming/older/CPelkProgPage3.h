@@ -1,9 +1,7 @@
 #pragma once
 // "  Analog Input ": the signal on one analog channel of the logger and the
 // parameter it measures, with a full scale for 4-20 mA signals and a
-// polynomial for millivolt and ISE signals. The page writes nothing. Its
-// parameter button (1808) is not wired: the parameter picker lives in
-// setup/, which builds on this library.
+// polynomial for millivolt and ISE signals. The page writes nothing.
 
 #include "platform/ui/CPropertySheet.h"
 
@@ -37,6 +35,8 @@ public:
     CString m_strC;
     int m_nSignal = 0;
     DWORD m_nParmID = 0;
+
+    afx_msg void OnSelectParm();
 
 protected:
     BOOL OnInitDialog() override;

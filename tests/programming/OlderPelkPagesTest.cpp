@@ -10,6 +10,7 @@
 #include "programming/older/CPelkProgPage4.h"
 #include "programming/older/CPelkProgPage5.h"
 #include "programming/older/CPelkProgPage6.h"
+#include "programming/older/OlderParmPicker.h"
 
 namespace progsheettest {
 namespace {
@@ -204,6 +205,20 @@ TEST_F(OlderPelkPagesTest, TheAnalogPageShowsTheControlsAndParameterOfTheSignal)
         }
         EXPECT_STREQ(CPelkProgPage3::SignalText(9), "Unknown");
         CUserInput::Choose(analog, CPelkProgPage3::IDC_SIGNAL, 2);
+        // "···" offers the parameters for the signal's text and current NID.
+        std::string pickedFor;
+        DWORD dwShown = 0;
+        SetOlderParmPicker([&](CWnd*, const CString& device, DWORD& dwNID) -> BOOL {
+            pickedFor = device.GetString();
+            dwShown = dwNID;
+            dwNID = 18u * 65536;
+            return TRUE;
+        });
+        CUserInput::Press(analog, CPelkProgPage3::IDC_SELECT_PARM);
+        SetOlderParmPicker(nullptr);
+        EXPECT_EQ(pickedFor, "Generic 4-20mA");
+        EXPECT_EQ(dwShown, 127u * 65536);
+        EXPECT_EQ(analog.m_nParmID, 18u * 65536);
         Shot(sheet, "older-pelk-analog.png");
         Show(sheet, digital);
         Shot(sheet, "older-pelk-digital.png");
