@@ -10,6 +10,7 @@
 #include "app/AppMailServices.h"
 #include "app/AppTerminalConnection.h"
 #include "app/CAppReportShellLink.h"
+#include "app/OlderPageParmPicker.h"
 #include "app/SontekFileChoice.h"
 #include "graphics/basemap/MapViewServices.h"
 #include "graphics/customview/CustViewDialogs.h"
@@ -47,5 +48,6 @@ int main(int argc, char** argv)
     RegisterReportOtherSetup();
     RegisterReportBar();
     RegisterReportShellLink();
+    RegisterOlderPageParmPicker();
     return RunQuorix(argc, argv);
 }

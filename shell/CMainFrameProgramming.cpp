@@ -1,12 +1,13 @@
 // The main frame's logger programming commands: the Pelk programming sheet
-// (with SHIFT the older single-dialog setup) and the communication timing
-// dialog, each behind the supervisor gate.
+// (with SHIFT the older single-dialog setup), the logger's radio sheet and
+// the communication timing dialog, each behind the supervisor gate.
 
 #include "shell/CMainFrame.h"
 
 #include "comm/ui/CCommTimingDlg.h"
 #include "platform/ui/InputState.h"
 #include "programming/logger/CPelkProgSheet.h"
+#include "programming/radio/CRadioProgSheet.h"
 #include "shell/OrraSetupCommands.h"
 
 void CMainFrame::OnPelkSetup()
@@ -20,6 +21,16 @@ void CMainFrame::OnPelkSetup()
         return;
     }
     CPelkProgSheet sheet(this);
+    sheet.DoModal();
+}
+
+void CMainFrame::OnRadioSetup()
+{
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_RADIO_SETUP, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices))
+        return;
+    CRadioProgSheet sheet(this);
     sheet.DoModal();
 }
 

@@ -13,7 +13,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {57606, "Print setup"},
 
     {36367, "Quick upload"},
-    {36293, "The 7340-Pelk radio programming sheet"},
     {35972, "The Pelk code update"},
     {36438, "The Pelk-V2 code update"},
     {36437, "The R7 RTU programming sheet"},

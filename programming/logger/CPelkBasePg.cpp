@@ -59,7 +59,7 @@ LRESULT CPelkBasePg::OnQuerySiblings(WPARAM wParam, LPARAM lParam)
 
 CWnd* CPelkBasePg::SheetWindow()
 {
-    return CPelkProgSheet::FromPage(this);
+    return GetSheet();
 }
 
 void CPelkBasePg::UseLoggerAddr(int nAddr)
@@ -74,7 +74,7 @@ void CPelkBasePg::UseLoggerAddr(int nAddr)
 // ---------------------------------------------------------------------------
 
 CPelkReadFrame::CPelkReadFrame(CPelkBasePg& page, LPCTSTR caption, LPCTSTR text, BOOL bDisableCancel)
-    : m_pSheet(CPelkProgSheet::FromPage(&page))
+    : m_pSheet(page.GetSheet())
 {
     auto* pBox = new CMsgDlg(&page);
     if (pBox->CreateDlg()) {

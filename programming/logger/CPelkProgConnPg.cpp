@@ -85,8 +85,13 @@ BEGIN_MESSAGE_MAP(CPelkProgConnPg, CPelkBasePg)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CPelkProgConnPg::CPelkProgConnPg()
-    : CPelkBasePg(IDD, 0), m_nIPPort(GetAppProfile().m_nDefaultIPPort), m_pParmSrc(std::make_unique<CPelkParmSrc>())
+CPelkProgConnPg::CPelkProgConnPg() : CPelkProgConnPg(IDD, kLoggerConnKinds)
+{
+}
+
+CPelkProgConnPg::CPelkProgConnPg(UINT nIDTemplate, const int* pConnKinds)
+    : CPelkBasePg(nIDTemplate, 0), m_nIPPort(GetAppProfile().m_nDefaultIPPort), m_pConnKinds(pConnKinds),
+      m_pParmSrc(std::make_unique<CPelkParmSrc>())
 {
 }
 
@@ -138,7 +143,7 @@ void CPelkProgConnPg::FillPortCombo()
 void CPelkProgConnPg::FillConnectionCombo()
 {
     auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
-    FillConnTypeCombo(pCombo, kLoggerConnKinds, CONN_NAME_LONG);
+    FillConnTypeCombo(pCombo, m_pConnKinds, CONN_NAME_LONG);
     for (int i = 0; i < pCombo->GetCount(); ++i)
         if (static_cast<int>(pCombo->GetItemData(i)) == m_nConnType)
             pCombo->SetCurSel(i);
@@ -426,14 +431,19 @@ void CPelkProgConnPg::Connect()
         UpdateData(FALSE);
         SetDlgItemText(IDC_CONNECT, "Disconnect");
         SetModified(FALSE);
-        if (CPelkProgSheet* pProgSheet = CPelkProgSheet::FromPage(this))
-            pProgSheet->QuerySiblings(1, 1);
+        RefreshSiblings();
     } else {
         AfxMessageBox(kOpenFailed, MB_OK | MB_ICONEXCLAMATION);
     }
     EnableWindow(TRUE);
     if (pSheet != nullptr)
         pSheet->EnableWindow(TRUE);
+}
+
+void CPelkProgConnPg::RefreshSiblings()
+{
+    if (CPelkProgSheet* pProgSheet = CPelkProgSheet::FromPage(this))
+        pProgSheet->QuerySiblings(1, 1);
 }
 
 void CPelkProgConnPg::OnCascade()

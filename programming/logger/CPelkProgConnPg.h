@@ -73,6 +73,13 @@ public:
     int m_bCascade = 0;
 
 protected:
+    // A connection page of another sheet: its template and its kinds of
+    // link (ending with -1).
+    CPelkProgConnPg(UINT nIDTemplate, const int* pConnKinds);
+    // After a successful Connect: the sheet's other pages read the logger
+    // on their next activation.
+    virtual void RefreshSiblings();
+
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -102,6 +109,7 @@ private:
     CCommConnection* FirstHop();
     void SaveDefaults();
 
+    const int* m_pConnKinds;
     CCommPortInfo m_portInfo;
     CCommOption m_commOption;
     std::unique_ptr<CPelkParmSrc> m_pParmSrc;

@@ -1,0 +1,99 @@
+#include "programming/older/PelkPowerUpDialogue.h"
+
+#include "comm/CCommModem.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "widgets/CMsgDlg.h"
+
+namespace {
+
+// The port is read in steps this long, so that the box's button is heard.
+constexpr DWORD kWaitStepMs = 1000;
+
+struct PowerUpTexts {
+    const char* caption;
+    const char* line2;
+    const char* line1;
+    const char* button; // null: the box's own Cancel
+};
+constexpr PowerUpTexts kTexts[] = {
+    {"Set Pelk Protocol", "Setting the Pelk 'direct connect' protocol...",
+     "Please cycle the power on the Pelk or press 'Proceed'.", "Proceed"},
+    {"Reset Pelk", "Resetting the Pelk communication protocol...", "Please cycle the power on the Pelk.", nullptr},
+    {"Set 7340 Base", "Setting the 7345 modem to act as 7340 base radio...", "Please cycle the power on the Pelk.",
+     nullptr},
+};
+
+// Waits for the text until it comes (TRUE) or the box's button is pressed
+// or the limit passes (FALSE).
+BOOL WaitFor(CCommModem& comm, CMsgDlg& box, LPCTSTR text)
+{
+    for (DWORD waited = 0; waited < kPowerUpWaitLimitMs; waited += kWaitStepMs) {
+        if (box.CheckCancel())
+            return FALSE;
+        if (comm.WaitForString(text, kWaitStepMs))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL Exchange(PelkPowerUp routine, CCommModem& comm, CMsgDlg& box)
+{
+    static const char kEsc232[] = "\x1b"
+                                  "232";
+    switch (routine) {
+    case PelkPowerUp::SetDirectProtocol:
+        if (WaitFor(comm, box, "Korvane")) {
+            comm.WriteStringNoWait(kEsc232);
+            WaitFor(comm, box, "%232");
+        }
+        return TRUE;
+    case PelkPowerUp::ResetProtocol:
+        return WaitFor(comm, box, "Korvane") && WaitFor(comm, box, "%");
+    case PelkPowerUp::RadioBase:
+        if (!WaitFor(comm, box, "Korvane") || !WaitFor(comm, box, "7345"))
+            return FALSE;
+        comm.WriteStringNoWait("%232");
+        return WaitFor(comm, box, "%7345%232");
+    }
+    return FALSE;
+}
+
+} // namespace
+
+BOOL RunPelkPowerUp(PelkPowerUp routine, CBaseParmSrc& parmSrc, CWnd* pParent, const CString& portDesc)
+{
+    auto* pComm = dynamic_cast<CCommModem*>(parmSrc.getComm());
+    if (pComm == nullptr)
+        return FALSE;
+    if (!pComm->Open()) {
+        CString text;
+        text.Format("Fail opening COM port '%s'", portDesc.GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    // The box deletes itself when its window goes.
+    auto* pBox = new CMsgDlg(pParent);
+    if (!pBox->CreateDlg()) {
+        delete pBox;
+        AfxMessageBox("Fail creating message box.", MB_OK | MB_ICONEXCLAMATION);
+        pComm->Close();
+        return FALSE;
+    }
+    const PowerUpTexts& texts = kTexts[static_cast<int>(routine)];
+    pBox->SetMsg(0, texts.caption);
+    pBox->SetMsg(2, texts.line2);
+    pBox->SetMsg(1, texts.line1);
+    if (texts.button != nullptr)
+        pBox->SetCancelText(texts.button);
+    pBox->ShowWindow(SW_SHOW);
+    pBox->ResetCancel();
+    const BOOL bDone = Exchange(routine, *pComm, *pBox);
+    pComm->Close();
+    pBox->DestroyWindow();
+    if (routine == PelkPowerUp::RadioBase && bDone)
+        AfxMessageBox("The 7345 has been temporarily programmed to act as a 7340 base radio.  To return to the 7345 "
+                      "settings, cycle the power on the Pelk.",
+                      MB_OK | MB_ICONINFORMATION);
+    return bDone;
+}
