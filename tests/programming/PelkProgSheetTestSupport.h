@@ -12,6 +12,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
+#include "tests/comm/CommTempHome.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/comm/OrraTestRig.h"
 #include "tests/platform/ui/TestApplication.h"
@@ -32,6 +33,11 @@ namespace progsheettest {
 class PelkProgSheetTest : public ::testing::Test {
 protected:
     static constexpr int kComNumber = 74;
+
+    // The sheet keeps its last link in the program folder's Users folder:
+    // each test process has a folder of its own, so tests run side by side
+    // do not read each other's links.
+    CCommTempHome home;
 
     void SetUp() override
     {
