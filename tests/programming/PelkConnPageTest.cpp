@@ -7,6 +7,10 @@
 #include "comm/CCommConnection.h"
 #include "core/ProgramPaths.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 
@@ -174,6 +178,125 @@ TEST_F(PelkProgSheetTest, TheSheetReachesTheLoggerOverTcpAndThroughARelay)
         EXPECT_TRUE(sim.HasEvent(c.relay ? "RX 7 cmd=1" : "RX 1 cmd=1"));
         if (c.relay)
             EXPECT_TRUE(sim.HasEvent("ROUTE 1 open 2"));
+    }
+}
+
+} // namespace
+} // namespace progsheettest
+
+namespace progsheettest {
+namespace {
+
+// Clicks the Cancel of the power-up box with this caption once it shows
+// and the test's condition holds, as the user who gives up waiting for the
+// logger: a timer looks for it between the events the page's waits
+// dispatch.
+class CPowerUpCanceller {
+public:
+    CPowerUpCanceller(const QString& caption, std::function<bool()> ready)
+        : m_caption(caption), m_ready(std::move(ready))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ClickWhenShown(); });
+        m_timer.start(50);
+    }
+    bool Clicked() const { return m_bClicked; }
+    // The texts the box showed.
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    void ClickWhenShown()
+    {
+        if (!m_ready())
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || window->windowTitle() != m_caption)
+                continue;
+            for (QLabel* label : window->findChildren<QLabel*>())
+                m_texts << label->text();
+            quorix_test::SaveScreenshot(window, "pelk-radio-base-box.png");
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Cancel")) {
+                    m_timer.stop();
+                    m_bClicked = true;
+                    button->click();
+                    return;
+                }
+            }
+        }
+    }
+
+    QString m_caption;
+    std::function<bool()> m_ready;
+    QTimer m_timer;
+    QStringList m_texts;
+    bool m_bClicked = false;
+};
+
+// The hidden "Set 7345 Modem as 7340 Base": the page opens the port, waits
+// for the powered-up logger's banner and model, asks for the base radio's
+// protocol and tells the user once the modem answers; the user may give up
+// waiting; a port that does not open is named.
+TEST_F(PelkProgSheetTest, TheRadioBaseButtonTalksToTheLoggerAsItPowersUp)
+{
+    const char* kDone = "The 7345 has been temporarily programmed to act as a 7340 base radio.  To return to the 7345 "
+                        "settings, cycle the power on the Pelk.";
+    enum class End { Answered, Cancelled, PortGone };
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        End end;
+    };
+    const Case cases[] = {
+        {"the modem answers", {}, End::Answered},
+        {"the user gives up on a silent logger", {"--silent"}, End::Cancelled},
+        {"the port is gone", {}, End::PortGone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.Stop();
+        port.reset();
+        std::string error;
+        ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/powerup_sim.py", c.args, error)) << error;
+        port = std::make_unique<CScopedComPort>(kComNumber, sim.PtyPath());
+        responder.ClearMessageBoxes();
+        CString portDesc;
+        RunSheet([&](CPelkProgSheet& sheet) {
+            CPelkProgConnPg& conn = sheet.GetConnPage();
+            auto* pPorts = static_cast<CComboBox*>(conn.GetDlgItem(CPelkProgConnPg::IDC_PC_PORT));
+            for (int i = 0; i < pPorts->GetCount(); ++i)
+                if (static_cast<int>(pPorts->GetItemData(i)) == kComNumber - 1)
+                    CUserInput::Choose(conn, CPelkProgConnPg::IDC_PC_PORT, i);
+            conn.GetDlgItemText(CPelkProgConnPg::IDC_PORT_DESC, portDesc);
+            if (c.end == End::PortGone)
+                sim.Stop();
+            std::unique_ptr<CPowerUpCanceller> canceller;
+            if (c.end == End::Cancelled)
+                canceller = std::make_unique<CPowerUpCanceller>(QStringLiteral("Set 7340 Base"), [this] {
+                    return sim.CountEvents("RX ") > 0; // the page has asked for the base radio
+                });
+            CUserInput::Press(conn, CPelkProgConnPg::IDC_RADIO_BASE);
+            if (canceller != nullptr) {
+                EXPECT_TRUE(canceller->Clicked());
+                EXPECT_TRUE(canceller->Texts().contains("Setting the 7345 modem to act as 7340 base radio..."));
+                EXPECT_TRUE(canceller->Texts().contains("Please cycle the power on the Pelk."));
+            }
+            EXPECT_FALSE(conn.IsConnected());
+        });
+        const std::vector<std::string> messages = Messages();
+        switch (c.end) {
+        case End::Answered:
+            EXPECT_EQ(messages, std::vector<std::string>{kDone});
+            EXPECT_TRUE(sim.HasEvent("ANSWER %7345%232"));
+            break;
+        case End::Cancelled:
+            EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+            EXPECT_FALSE(sim.HasEvent("ANSWER"));
+            break;
+        case End::PortGone:
+            EXPECT_EQ(messages, std::vector<std::string>{"Fail opening COM port '" +
+                                                          std::string(portDesc.GetString()) + "'"});
+            break;
+        }
     }
 }
 
