@@ -187,14 +187,14 @@ TEST_F(PelkProgSheetTest, TheSheetReachesTheLoggerOverTcpAndThroughARelay)
 namespace progsheettest {
 namespace {
 
-// Clicks the Cancel of the power-up box with this caption once it shows
-// and the test's condition holds, as the user who gives up waiting for the
+// Clicks a button of the power-up box with this caption once it shows and
+// the test's condition holds, as the user who gives up waiting for the
 // logger: a timer looks for it between the events the page's waits
 // dispatch.
-class CPowerUpCanceller {
+class CPowerUpBoxClicker {
 public:
-    CPowerUpCanceller(const QString& caption, std::function<bool()> ready)
-        : m_caption(caption), m_ready(std::move(ready))
+    CPowerUpBoxClicker(const QString& caption, const QString& button, std::function<bool()> ready)
+        : m_caption(caption), m_button(button), m_ready(std::move(ready))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { ClickWhenShown(); });
         m_timer.start(50);
@@ -213,9 +213,10 @@ private:
                 continue;
             for (QLabel* label : window->findChildren<QLabel*>())
                 m_texts << label->text();
-            quorix_test::SaveScreenshot(window, "pelk-radio-base-box.png");
+            const QString name = m_caption.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+            quorix_test::SaveScreenshot(window, ("pelk-powerup-" + name.toStdString() + ".png").c_str());
             for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-                if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Cancel")) {
+                if (button->text().remove(QLatin1Char('&')) == m_button) {
                     m_timer.stop();
                     m_bClicked = true;
                     button->click();
@@ -226,40 +227,64 @@ private:
     }
 
     QString m_caption;
+    QString m_button;
     std::function<bool()> m_ready;
     QTimer m_timer;
     QStringList m_texts;
     bool m_bClicked = false;
 };
 
-// The hidden "Set 7345 Modem as 7340 Base": the page opens the port, waits
-// for the powered-up logger's banner and model, asks for the base radio's
-// protocol and tells the user once the modem answers; the user may give up
-// waiting; a port that does not open is named.
-TEST_F(PelkProgSheetTest, TheRadioBaseButtonTalksToTheLoggerAsItPowersUp)
+// The power-up dialogues: the hidden "Set 7345 Modem as 7340 Base" opens
+// the port, waits for the powered-up logger's banner and model, asks for
+// the base radio's protocol and tells the user once the modem answers; the
+// user may give up waiting; a port that does not open is named. Setting
+// the direct protocol (which no control of this page runs) asks with ESC
+// "232", and its "Proceed" ends the wait with success.
+TEST_F(PelkProgSheetTest, ThePowerUpDialoguesTalkToTheLoggerAsItPowersUp)
 {
     const char* kDone = "The 7345 has been temporarily programmed to act as a 7340 base radio.  To return to the 7345 "
                         "settings, cycle the power on the Pelk.";
-    enum class End { Answered, Cancelled, PortGone };
+    const char* kBaseCaption = "Set 7340 Base";
+    const char* kDirectCaption = "Set Pelk Protocol";
+    const auto pressRadioBase = [](CPelkProgConnPg& conn) {
+        CUserInput::Press(conn, CPelkProgConnPg::IDC_RADIO_BASE);
+        return -1; // the button's result shows only in its messages
+    };
+    const auto setDirect = [](CPelkProgConnPg& conn) { return static_cast<int>(conn.SetDirectProtocol()); };
     struct Case {
         const char* what;
-        std::vector<std::string> args;
-        End end;
+        std::function<int(CPelkProgConnPg&)> run;
+        std::vector<std::string> simArgs;
+        const char* caption;   // of the box whose button the user clicks, or null
+        const char* button;    // that button's text
+        std::vector<std::string> boxTexts;
+        bool portGone;
+        int result;            // -1: not checked
+        std::vector<std::string> messages; // "PORT" stands for the open failure
+        const char* answer;    // the logger's answer event, or null: none
     };
     const Case cases[] = {
-        {"the modem answers", {}, End::Answered},
-        {"the user gives up on a silent logger", {"--silent"}, End::Cancelled},
-        {"the port is gone", {}, End::PortGone},
+        {"the modem answers", pressRadioBase, {}, nullptr, nullptr, {}, false, -1, {kDone}, "ANSWER %7345%232"},
+        {"the user gives up on a silent logger", pressRadioBase, {"--silent"}, kBaseCaption, "Cancel",
+         {"Setting the 7345 modem to act as 7340 base radio...", "Please cycle the power on the Pelk."}, false, -1, {},
+         nullptr},
+        {"the port is gone", pressRadioBase, {}, nullptr, nullptr, {}, true, -1, {"PORT"}, nullptr},
+        {"the direct protocol is answered", setDirect, {}, nullptr, nullptr, {}, false, TRUE, {}, "ANSWER %232"},
+        {"Proceed ends the direct protocol's wait", setDirect, {"--silent"}, kDirectCaption, "Proceed",
+         {"Setting the Pelk 'direct connect' protocol...", "Please cycle the power on the Pelk or press 'Proceed'."},
+         false, TRUE, {}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim.Stop();
         port.reset();
         std::string error;
-        ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/powerup_sim.py", c.args, error)) << error;
+        ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/powerup_sim.py", c.simArgs, error))
+            << error;
         port = std::make_unique<CScopedComPort>(kComNumber, sim.PtyPath());
         responder.ClearMessageBoxes();
         CString portDesc;
+        int result = -1;
         RunSheet([&](CPelkProgSheet& sheet) {
             CPelkProgConnPg& conn = sheet.GetConnPage();
             auto* pPorts = static_cast<CComboBox*>(conn.GetDlgItem(CPelkProgConnPg::IDC_PC_PORT));
@@ -267,35 +292,33 @@ TEST_F(PelkProgSheetTest, TheRadioBaseButtonTalksToTheLoggerAsItPowersUp)
                 if (static_cast<int>(pPorts->GetItemData(i)) == kComNumber - 1)
                     CUserInput::Choose(conn, CPelkProgConnPg::IDC_PC_PORT, i);
             conn.GetDlgItemText(CPelkProgConnPg::IDC_PORT_DESC, portDesc);
-            if (c.end == End::PortGone)
+            if (c.portGone)
                 sim.Stop();
-            std::unique_ptr<CPowerUpCanceller> canceller;
-            if (c.end == End::Cancelled)
-                canceller = std::make_unique<CPowerUpCanceller>(QStringLiteral("Set 7340 Base"), [this] {
-                    return sim.CountEvents("RX ") > 0; // the page has asked for the base radio
+            std::unique_ptr<CPowerUpBoxClicker> clicker;
+            if (c.caption != nullptr)
+                clicker = std::make_unique<CPowerUpBoxClicker>(c.caption, c.button, [this] {
+                    return sim.CountEvents("RX ") > 0; // the page has asked the logger
                 });
-            CUserInput::Press(conn, CPelkProgConnPg::IDC_RADIO_BASE);
-            if (canceller != nullptr) {
-                EXPECT_TRUE(canceller->Clicked());
-                EXPECT_TRUE(canceller->Texts().contains("Setting the 7345 modem to act as 7340 base radio..."));
-                EXPECT_TRUE(canceller->Texts().contains("Please cycle the power on the Pelk."));
+            result = c.run(conn);
+            if (clicker != nullptr) {
+                EXPECT_TRUE(clicker->Clicked());
+                for (const std::string& text : c.boxTexts)
+                    EXPECT_TRUE(clicker->Texts().contains(QString::fromStdString(text))) << text;
             }
             EXPECT_FALSE(conn.IsConnected());
         });
-        const std::vector<std::string> messages = Messages();
-        switch (c.end) {
-        case End::Answered:
-            EXPECT_EQ(messages, std::vector<std::string>{kDone});
-            EXPECT_TRUE(sim.HasEvent("ANSWER %7345%232"));
-            break;
-        case End::Cancelled:
-            EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        if (c.result >= 0) {
+            EXPECT_EQ(result, c.result);
+        }
+        std::vector<std::string> expected = c.messages;
+        for (std::string& text : expected)
+            if (text == "PORT")
+                text = "Fail opening COM port '" + std::string(portDesc.GetString()) + "'";
+        EXPECT_EQ(Messages(), expected);
+        if (c.answer != nullptr) {
+            EXPECT_TRUE(sim.HasEvent(c.answer));
+        } else {
             EXPECT_FALSE(sim.HasEvent("ANSWER"));
-            break;
-        case End::PortGone:
-            EXPECT_EQ(messages, std::vector<std::string>{"Fail opening COM port '" +
-                                                          std::string(portDesc.GetString()) + "'"});
-            break;
         }
     }
 }
