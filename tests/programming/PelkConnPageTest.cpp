@@ -5,7 +5,9 @@
 #include "PelkProgSheetTestSupport.h"
 
 #include "comm/CCommConnection.h"
+#include "comm/ui/CSetModemDlg.h"
 #include "core/ProgramPaths.h"
+#include "programming/CMultiPelkDlg.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -321,6 +323,71 @@ TEST_F(PelkProgSheetTest, ThePowerUpDialoguesTalkToTheLoggerAsItPowersUp)
             EXPECT_FALSE(sim.HasEvent("ANSWER"));
         }
     }
+}
+
+} // namespace
+} // namespace progsheettest
+
+namespace progsheettest {
+namespace {
+
+// The page's own dialogs: "Customize..." puts the modem dialog's number
+// and time-out into the chain; ". . ." (hidden) adds a second relay logger
+// to the route, through which Connect reaches the logger two relays away;
+// "Timing" (hidden) opens the communication timing dialog.
+TEST_F(PelkProgSheetTest, TheModemSecondRelayAndTimingDialogsOfTheConnectionPage)
+{
+    StartLogger({"--device", "addr=1,model=612", "--device", "addr=7,model=612,behind=1/2", "--device",
+                 "addr=9,model=612,id=99,behind=7/3"});
+    std::string route;
+    std::string model;
+    CString timingCaption;
+    RunSheet([&](CPelkProgSheet& sheet) {
+        CPelkProgConnPg& conn = sheet.GetConnPage();
+        ChooseKind(conn, 12);
+        responder.ExpectWindow([](CWnd& dlg) {
+            CUserInput::Type(dlg, CSetModemDlg::IDC_PHONE, "5551234");
+            CUserInput::Type(dlg, CSetModemDlg::IDC_TIMEOUT, "45");
+            Shot(dlg, "pelk-conn-modem.png");
+            CUserInput::Press(dlg, IDOK);
+        });
+        CUserInput::Press(conn, CPelkProgConnPg::IDC_CUSTOMIZE);
+        const CCommOption& chain = conn.GetCommOption();
+        EXPECT_EQ(std::string(chain.GetConnection(0)->GetNumber().GetString()), "5551234");
+        EXPECT_EQ(chain.GetTimeout(), 45);
+        EXPECT_EQ(std::string(conn.m_strNumber.GetString()), "5551234");
+
+        ChooseKind(conn, 0);
+        CUserInput::SetCheck(conn, CPelkProgConnPg::IDC_RELAY, BST_CHECKED);
+        CUserInput::Type(conn, CPelkProgConnPg::IDC_RELAY_ADDR, "1");
+        CUserInput::Choose(conn, CPelkProgConnPg::IDC_RELAY_PORT, 2);
+        responder.ExpectWindow([](CWnd& dlg) {
+            CUserInput::SetCheck(dlg, CMultiPelkDlg::IDC_ENABLE, BST_CHECKED);
+            CUserInput::Type(dlg, CMultiPelkDlg::IDC_ADDRESS, "7");
+            CUserInput::Choose(dlg, CMultiPelkDlg::IDC_PORT, 3);
+            Shot(dlg, "pelk-conn-second-relay.png");
+            CUserInput::Press(dlg, CMultiPelkDlg::IDC_OK);
+        });
+        CUserInput::Press(conn, CPelkProgConnPg::IDC_CASCADE);
+        Connect(sheet, 9);
+        ASSERT_TRUE(conn.IsConnected()) << ::testing::PrintToString(Messages());
+        route = conn.GetCommOption().GetConnection(1)->GetNumber().GetString();
+        auto* pGen = Activate<CPelkProgGenPg>(sheet);
+        ASSERT_NE(pGen, nullptr);
+        model = pGen->m_strModel.GetString();
+
+        sheet.SetActivePage(0);
+        responder.ExpectWindow([&timingCaption](CWnd& dlg) {
+            dlg.GetWindowText(timingCaption);
+            CUserInput::Press(dlg, IDCANCEL);
+        });
+        CUserInput::Press(conn, CPelkProgConnPg::IDC_TIMING);
+    });
+    EXPECT_EQ(route, "1 2 1 7 3");
+    EXPECT_EQ(model, "612");
+    EXPECT_TRUE(sim.HasEvent("RX 9 cmd=1")) << "the logger two relays away was identified";
+    EXPECT_EQ(timingCaption, "Communication Timing");
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
 }
 
 } // namespace
