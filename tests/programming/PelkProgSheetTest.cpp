@@ -5,6 +5,9 @@
 #include "PelkProgSheetTestSupport.h"
 
 #include "settings/PelkUnlockCode.h"
+#include "programming/logger/CPromptUnlockCodeDlg.h"
+
+#include <algorithm>
 
 
 namespace progsheettest {
@@ -222,6 +225,51 @@ TEST_F(PelkProgSheetTest, ATickDuringTheTimerHookIsDropped)
     sheet.AddPage(&page);
     sheet.DoModal();
     EXPECT_EQ(page.IsConnected(), FALSE);
+}
+
+} // namespace
+} // namespace progsheettest
+
+namespace progsheettest {
+namespace {
+
+// A logger that goes silent in the middle of Apply: the steps before it
+// are written and disarmed, the silent one is reported and stays armed,
+// and the reset after it never reaches the logger.
+TEST_F(PelkProgSheetTest, ALoggerSilentMidApplyStopsTheStepsAndKeepsThemArmed)
+{
+    StartLogger({"--device", "addr=1,model=612", "--fault", "silence@167/1"});
+    RunSheet([&](CPelkProgSheet& sheet) {
+        Connect(sheet, 1);
+        auto* pGen = Activate<CPelkProgGenPg>(sheet);
+        ASSERT_NE(pGen, nullptr);
+        CUserInput::SetCheck(*pGen, CPelkProgGenPg::IDC_CHANGE_MODE, BST_CHECKED);
+        CUserInput::Choose(*pGen, CPelkProgGenPg::IDC_MODE, 1);
+        CUserInput::SetCheck(*pGen, CPelkProgGenPg::IDC_CHANGE_SLAVES, BST_CHECKED);
+        CUserInput::Type(*pGen, CPelkProgGenPg::IDC_SLAVES, "5 10");
+        CUserInput::SetCheck(*pGen, CPelkProgGenPg::IDC_FACTORY_RESET, BST_CHECKED);
+        responder.ExpectWindow([](CWnd& dlg) {
+            CUserInput::Type(dlg, CPromptUnlockCodeDlg::IDC_CODE, GetBuiltInPelkUnlockCode());
+            CUserInput::Press(dlg, IDOK);
+        });
+        CUserInput::Press(sheet, ID_APPLY_NOW);
+        EXPECT_EQ(pGen->m_bChangeMode, 0);
+        EXPECT_EQ(pGen->m_bChangeSlaves, 1);
+        EXPECT_EQ(pGen->m_bFactoryReset, 1);
+        EXPECT_EQ(sheet.GetActivePage(), pGen) << "the sheet stays on the page";
+        // Closing applies again: disarmed first, so that it closes.
+        for (int nID : {CPelkProgGenPg::IDC_CHANGE_SLAVES, CPelkProgGenPg::IDC_FACTORY_RESET})
+            CUserInput::SetCheck(*pGen, nID, BST_UNCHECKED);
+    });
+    // The mode, then the slave list, tried again while it got no answer.
+    const std::vector<int> writes = WritesOf({61, 167});
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(writes.front(), 61);
+    EXPECT_EQ(std::count(writes.begin(), writes.end(), 167), static_cast<long>(writes.size()) - 1);
+    EXPECT_FALSE(sim.HasEvent("FACTORYRESET"));
+    const std::vector<std::string> messages = Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "FAIL changing the slave Pelk list."), messages.end())
+        << ::testing::PrintToString(messages);
 }
 
 } // namespace
