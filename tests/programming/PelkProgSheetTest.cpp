@@ -274,3 +274,49 @@ TEST_F(PelkProgSheetTest, ALoggerSilentMidApplyStopsTheStepsAndKeepsThemArmed)
 
 } // namespace
 } // namespace progsheettest
+
+namespace progsheettest {
+namespace {
+
+// Replies of the wrong length to the general page's reads: each value
+// read that way shows as unknown and the rest of the page is still read.
+TEST_F(PelkProgSheetTest, GeneralPageReadsRefuseRepliesOfTheWrongLength)
+{
+    struct Case {
+        const char* fault;
+        const char* field; // the value that shows as unknown
+    };
+    const Case cases[] = {
+        {"args:3@1", "model"},       {"args:40@1", "model"},      {"args:1@97", "batteries"},
+        {"args:9@97", "batteries"},  {"args:0@61", "mode"},       {"args:4@61", "mode"},
+        {"args:3@167", "slaves"},    {"args:40@167", "slaves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        sim.Stop();
+        port.reset();
+        StartLogger({"--device", "addr=1,model=612,slaves=5:10,mode=4", "--fault", c.fault});
+        std::string model, mainBatt, rtcBatt, slaves, time;
+        int nMode = -2;
+        RunSheet([&](CPelkProgSheet& sheet) {
+            Connect(sheet, 1);
+            auto* pGen = Activate<CPelkProgGenPg>(sheet);
+            ASSERT_NE(pGen, nullptr);
+            model = pGen->m_strModel.GetString();
+            mainBatt = pGen->m_strMainBatt.GetString();
+            rtcBatt = pGen->m_strRtcBatt.GetString();
+            slaves = pGen->m_strSlaves.GetString();
+            time = pGen->m_strTime.GetString();
+            nMode = static_cast<CComboBox*>(pGen->GetDlgItem(CPelkProgGenPg::IDC_MODE))->GetCurSel();
+        });
+        const std::string field = c.field;
+        EXPECT_EQ(model == "???", field == "model") << model;
+        EXPECT_EQ(mainBatt == "???" && rtcBatt == "???", field == "batteries") << mainBatt << " " << rtcBatt;
+        EXPECT_EQ(nMode < 0, field == "mode") << nMode;
+        EXPECT_EQ(slaves.empty(), field == "slaves") << slaves;
+        EXPECT_NE(time, "???") << "the clock is read whatever failed before it";
+    }
+}
+
+} // namespace
+} // namespace progsheettest

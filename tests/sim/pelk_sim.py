@@ -665,6 +665,11 @@ class Device(ChannelProgram):
             return make_frame(host, self.addr, seq + 1, NAK, [int(fault.arg or "5")])
         if kind == "code":
             return make_frame(host, self.addr, seq + 1, int(fault.arg or "0x33", 0), frame[6:-1])
+        if kind == "args":
+            # A well-made reply with its arguments cut or padded with zeros
+            # to the given count.
+            count = int(fault.arg or "0")
+            return make_frame(host, self.addr, seq + 1, frame[4], (bytes(frame[6:-1]) + bytes(count))[:count])
         if kind == "slow":
             self.sim.sched.after(int(fault.arg or "500") / 1000.0, lambda: self.sim_reply_late(frame))
             return b""
