@@ -529,8 +529,7 @@ BOOL CPelkProgConnPg::RunPowerUp(const PowerUpScript& script)
         return FALSE;
     // The port as the page shows it now, not as the last connection left it.
     m_pParmSrc->CopyPortInfo(m_portInfo);
-    m_pParmSrc->initializeIODevice();
-    CCommOrra* pComm = m_pParmSrc->GetOrraComm();
+    CCommOrra* pComm = m_pParmSrc->initializeIODevice() ? m_pParmSrc->GetOrraComm() : nullptr;
     if (pComm == nullptr)
         return FALSE;
     if (pComm->Open() <= 0) {
