@@ -294,8 +294,13 @@ TEST_F(PelkProgSheetTest, ThePowerUpDialoguesTalkToTheLoggerAsItPowersUp)
                 if (static_cast<int>(pPorts->GetItemData(i)) == kComNumber - 1)
                     CUserInput::Choose(conn, CPelkProgConnPg::IDC_PC_PORT, i);
             conn.GetDlgItemText(CPelkProgConnPg::IDC_PORT_DESC, portDesc);
-            if (c.portGone)
-                sim.Stop();
+            // The port goes after the page listed it. Its pseudo-terminal
+            // is not closed for that: the number of a closed one may come
+            // back at once as another test's line.
+            if (c.portGone) {
+                port.reset();
+                port = std::make_unique<CScopedComPort>(kComNumber, "/nonexistent/quorix-tty");
+            }
             std::unique_ptr<CPowerUpBoxClicker> clicker;
             if (c.caption != nullptr)
                 clicker = std::make_unique<CPowerUpBoxClicker>(c.caption, c.button, [this] {
