@@ -341,6 +341,9 @@ public:
     BOOL WrSlaveList(const CWordArray& entries, int nAddress);
     BOOL RdSlaveList(CWordArray& entries, int nAddress);
     BOOL SetModbusScale(const BYTE* pRecord14, int nAddress);
+    // The custom Modbus scale: the sensor range fLow..fHigh maps to the
+    // register range wLowReg..wHighReg; off when bEnable is FALSE.
+    BOOL SetModbusScale(BOOL bEnable, float fLow, float fHigh, WORD wLowReg, WORD wHighReg, int nAddress);
     // Registers of a Modbus data type 0..7; 255 for any other type.
     static int ModbusTypeRegCount(int nType);
 

@@ -6,6 +6,8 @@
 #include "core/CDebugObj.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -478,6 +480,26 @@ BOOL CCommKorvane::SetModbusScale(const BYTE* pRecord14, int nAddress)
 {
     CPelkPacket packet;
     return RunCommand(packet, CMD_MODBUSSCALE, pRecord14, 14, nAddress);
+}
+
+BOOL CCommKorvane::SetModbusScale(BOOL bEnable, float fLow, float fHigh, WORD wLowReg, WORD wHighReg,
+                                  int nAddress)
+{
+    // 0, the enable byte (255 turns the scale off), the two floats and the
+    // two register values, each least significant byte first.
+    constexpr BYTE kScaleOn = 1;
+    constexpr BYTE kScaleOff = 255;
+    std::array<BYTE, 14> record{};
+    record[1] = bEnable ? kScaleOn : kScaleOff;
+    auto putLE = [&record](size_t nAt, uint32_t value, int nBytes) {
+        for (int i = 0; i < nBytes; ++i)
+            record[nAt + static_cast<size_t>(i)] = static_cast<BYTE>(value >> (8 * i));
+    };
+    putLE(2, std::bit_cast<uint32_t>(fLow), 4);
+    putLE(6, std::bit_cast<uint32_t>(fHigh), 4);
+    putLE(10, wLowReg, 2);
+    putLE(12, wHighReg, 2);
+    return SetModbusScale(record.data(), nAddress);
 }
 
 int CCommKorvane::ModbusTypeRegCount(int nType)

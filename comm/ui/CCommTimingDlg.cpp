@@ -13,7 +13,9 @@
 #include <QProgressDialog>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -145,10 +147,13 @@ BOOL CCommTimingDlg::StoreShownValues()
     for (int i = 0; i < CCommTiming::NumValues; ++i) {
         CString text;
         GetDlgItemText(IDC_FIRST_VALUE + i, text);
-        // A value that is not a whole number counts as the default.
+        // A value that is not a whole number of the record's range counts
+        // as the default, so a long number is not stored cut down.
         char* pEnd = nullptr;
-        const long nValue = std::strtol(text.GetString(), &pEnd, 10);
-        const bool bNumber = pEnd != text.GetString() && *pEnd == '\0';
+        errno = 0;
+        const long long nValue = std::strtoll(text.GetString(), &pEnd, 10);
+        const bool bNumber = pEnd != text.GetString() && *pEnd == '\0' && errno == 0 &&
+                             nValue >= std::numeric_limits<int>::min() && nValue <= std::numeric_limits<int>::max();
         pRecord->SetValue(i, bNumber ? static_cast<int>(nValue) : -1);
     }
     return TRUE;

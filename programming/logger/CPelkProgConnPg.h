@@ -59,6 +59,21 @@ public:
     void OnOK() override;
     void OnCancel() override;
 
+    // Dialogues with the logger as it powers up, over the raw port: the
+    // user cycles the logger's power and the page answers its banner.
+    // Sets the "direct connect" protocol; "Proceed" skips the rest. Always
+    // TRUE.
+    BOOL SetDirectProtocol();
+    // Waits for the logger's protocol reset; FALSE when cancelled.
+    BOOL ResetProtocol();
+    // Makes a 7345 modem act as a 7340 base radio until its next power
+    // cycle; FALSE when cancelled or unanswered.
+    BOOL SetRadioBase();
+
+    // How long a power-up dialogue waits in all for the user to cycle the
+    // logger's power and for its answer.
+    static constexpr DWORD PowerUpDeadlineMs = 5 * 60 * 1000;
+
     CString m_strPortDesc;
     CString m_strNumber;
     CString m_strNumberLabel;
@@ -93,6 +108,7 @@ protected:
     afx_msg void OnAddrChange();
     afx_msg void OnCascade();
     afx_msg void OnTiming();
+    afx_msg void OnRadioBase();
     afx_msg void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
@@ -108,6 +124,9 @@ private:
     void FillPortCombo();
     CCommConnection* FirstHop();
     void SaveDefaults();
+    struct PowerUpScript;
+    // Runs a power-up dialogue; TRUE when it reached its end.
+    BOOL RunPowerUp(const PowerUpScript& script);
 
     const int* m_pConnKinds;
     CCommPortInfo m_portInfo;

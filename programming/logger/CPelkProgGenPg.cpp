@@ -10,13 +10,16 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
-#include "programming/logger/PelkPageHelpers.h"
+#include "programming/logger/CModbusScaleDlg.h"
 #include "programming/logger/CPromptUnlockCodeDlg.h"
+#include "programming/logger/PelkPageHelpers.h"
 #include "settings/CAppProfile.h"
 #include "settings/PelkUnlockCode.h"
 #include "settings/SettingsServices.h"
 #include "widgets/CMsgDlg.h"
 #include "widgets/CMsgDlgProgressBox.h"
+
+#include <QKeyEvent>
 
 #include <cstdio>
 #include <iterator>
@@ -640,4 +643,35 @@ BOOL CPelkProgGenPg::ResetToDefaults(CCommOrra& comm)
     if (!Twice([&] { return comm.FactoryReset(nAddr, TRUE); }))
         return Fail("Fail to reset all settings to manufacturer default.");
     return TRUE;
+}
+
+BOOL CPelkProgGenPg::OnQtEvent(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier;
+        if (key->key() == Qt::Key_B && (key->modifiers() & chord) == chord && IsConnected()) {
+            if (CCommOrra* pComm = GetCommOrra())
+                SetModbusScale(*pComm);
+        }
+    }
+    // The key goes on to the page's own handling in every case.
+    return CPelkBasePg::OnQtEvent(event);
+}
+
+void CPelkProgGenPg::SetModbusScale(CCommOrra& comm)
+{
+    CModbusScaleDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    BOOL bSet = FALSE;
+    {
+        CPelkReadFrame frame(*this, "Pelk Setup", "Setting Modbus scale...", FALSE);
+        bSet = comm.SetModbusScale(dlg.m_bEnabled, dlg.m_fLowValue, dlg.m_fHighValue,
+                                   static_cast<WORD>(dlg.m_nLowReg), static_cast<WORD>(dlg.m_nHighReg), DevAddr());
+    }
+    if (bSet)
+        Info("Successfully set Modbus scale.");
+    else
+        Fail("Fail to set Modbus scale.");
 }

@@ -84,6 +84,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    // Ctrl+Alt+B while connected opens the custom Modbus scale.
+    BOOL OnQtEvent(QEvent* event) override;
 
     afx_msg void OnChangeCheck();
     afx_msg void OnArmCheck();
@@ -116,4 +118,6 @@ private:
     void SelectByData(int nID, DWORD_PTR data, int nShift);
     int DevAddr();
     void ReadBatteries(CCommOrra& comm, const CKorvaneConfig& config);
+    // Asks for the custom Modbus scale and writes it to the logger.
+    void SetModbusScale(CCommOrra& comm);
 };

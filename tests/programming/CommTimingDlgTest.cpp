@@ -79,6 +79,27 @@ TEST_F(CommTimingDlgTest, OkKeepsEachShownRecordFillsDefaultsAndWritesTimingIni)
     EXPECT_EQ(GetPersistProfile().m_nLastModTimingCommOpt, 9);
 }
 
+// Values that are not whole numbers of the record's range are taken as
+// the default, never cut down to another number.
+TEST_F(CommTimingDlgTest, ValuesOutOfRangeOrNotNumbersBecomeTheDefault)
+{
+    CAppProfile& profile = GetAppProfile();
+    const CCommTiming builtIn = CCommTimingTable::GetBuiltInRecord(0, 0);
+    responder.ExpectWindow([](CWnd& dlg) {
+        ChooseData(dlg, CCommTimingDlg::IDC_DEVICE, 0);
+        ChooseData(dlg, CCommTimingDlg::IDC_COMM_OPTION, 0);
+        TypeRecord(dlg, {"99999999999", "-4294967297", "12x", "", "2147483647", "-2147483648", " 7", "0x10"});
+        CUserInput::Press(dlg, IDOK);
+    });
+    CCommTimingDlg dlg;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    const CCommTiming& record = profile.GetCommTiming(0, 0);
+    const int expected[] = {builtIn.GetValue(0), builtIn.GetValue(1), builtIn.GetValue(2), builtIn.GetValue(3),
+                            2147483647,          builtIn.GetValue(5), 7,                   builtIn.GetValue(7)};
+    for (int i = 0; i < CCommTiming::NumValues; ++i)
+        EXPECT_EQ(record.GetValue(i), expected[i]) << i;
+}
+
 TEST_F(CommTimingDlgTest, CancelLeavesTheTableAsItWas)
 {
     CAppProfile& profile = GetAppProfile();

@@ -5,7 +5,13 @@
 #include "PelkProgSheetTestSupport.h"
 
 #include "comm/CCommConnection.h"
+#include "comm/ui/CSetModemDlg.h"
 #include "core/ProgramPaths.h"
+#include "programming/CMultiPelkDlg.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -175,6 +181,218 @@ TEST_F(PelkProgSheetTest, TheSheetReachesTheLoggerOverTcpAndThroughARelay)
         if (c.relay)
             EXPECT_TRUE(sim.HasEvent("ROUTE 1 open 2"));
     }
+}
+
+} // namespace
+} // namespace progsheettest
+
+namespace progsheettest {
+namespace {
+
+// Clicks a button of the power-up box with this caption once it shows and
+// the test's condition holds, as the user who gives up waiting for the
+// logger: a timer looks for it between the events the page's waits
+// dispatch.
+class CPowerUpBoxClicker {
+public:
+    CPowerUpBoxClicker(const QString& caption, const QString& button, std::function<bool()> ready)
+        : m_caption(caption), m_button(button), m_ready(std::move(ready))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ClickWhenShown(); });
+        m_timer.start(50);
+    }
+    bool Clicked() const { return m_bClicked; }
+    // The texts the box showed.
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    void ClickWhenShown()
+    {
+        if (!m_ready())
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || window->windowTitle() != m_caption)
+                continue;
+            for (QLabel* label : window->findChildren<QLabel*>())
+                m_texts << label->text();
+            const QString name = m_caption.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+            quorix_test::SaveScreenshot(window, ("pelk-powerup-" + name.toStdString() + ".png").c_str());
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (button->text().remove(QLatin1Char('&')) == m_button) {
+                    m_timer.stop();
+                    m_bClicked = true;
+                    button->click();
+                    return;
+                }
+            }
+        }
+    }
+
+    QString m_caption;
+    QString m_button;
+    std::function<bool()> m_ready;
+    QTimer m_timer;
+    QStringList m_texts;
+    bool m_bClicked = false;
+};
+
+// The power-up dialogues: the hidden "Set 7345 Modem as 7340 Base" opens
+// the port, waits for the powered-up logger's banner and model, asks for
+// the base radio's protocol and tells the user once the modem answers; the
+// user may give up waiting; a port that does not open is named. Setting
+// the direct protocol (which no control of this page runs) asks with ESC
+// "232", and its "Proceed" ends the wait with success.
+TEST_F(PelkProgSheetTest, ThePowerUpDialoguesTalkToTheLoggerAsItPowersUp)
+{
+    const char* kDone = "The 7345 has been temporarily programmed to act as a 7340 base radio.  To return to the 7345 "
+                        "settings, cycle the power on the Pelk.";
+    const char* kBaseCaption = "Set 7340 Base";
+    const char* kDirectCaption = "Set Pelk Protocol";
+    const auto pressRadioBase = [](CPelkProgConnPg& conn) {
+        CUserInput::Press(conn, CPelkProgConnPg::IDC_RADIO_BASE);
+        return -1; // the button's result shows only in its messages
+    };
+    const auto setDirect = [](CPelkProgConnPg& conn) { return static_cast<int>(conn.SetDirectProtocol()); };
+    struct Case {
+        const char* what;
+        std::function<int(CPelkProgConnPg&)> run;
+        std::vector<std::string> simArgs;
+        const char* caption;   // of the box whose button the user clicks, or null
+        const char* button;    // that button's text
+        std::vector<std::string> boxTexts;
+        bool portGone;
+        int result;            // -1: not checked
+        std::vector<std::string> messages; // "PORT" stands for the open failure
+        const char* answer;    // the logger's answer event, or null: none
+    };
+    const Case cases[] = {
+        {"the modem answers", pressRadioBase, {}, nullptr, nullptr, {}, false, -1, {kDone}, "ANSWER %7345%232"},
+        {"the user gives up on a silent logger", pressRadioBase, {"--silent"}, kBaseCaption, "Cancel",
+         {"Setting the 7345 modem to act as 7340 base radio...", "Please cycle the power on the Pelk."}, false, -1, {},
+         nullptr},
+        {"the port is gone", pressRadioBase, {}, nullptr, nullptr, {}, true, -1, {"PORT"}, nullptr},
+        {"the direct protocol is answered", setDirect, {}, nullptr, nullptr, {}, false, TRUE, {}, "ANSWER %232"},
+        {"Proceed ends the direct protocol's wait", setDirect, {"--silent"}, kDirectCaption, "Proceed",
+         {"Setting the Pelk 'direct connect' protocol...", "Please cycle the power on the Pelk or press 'Proceed'."},
+         false, TRUE, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.Stop();
+        port.reset();
+        std::string error;
+        ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/powerup_sim.py", c.simArgs, error))
+            << error;
+        port = std::make_unique<CScopedComPort>(kComNumber, sim.PtyPath());
+        responder.ClearMessageBoxes();
+        CString portDesc;
+        int result = -1;
+        RunSheet([&](CPelkProgSheet& sheet) {
+            CPelkProgConnPg& conn = sheet.GetConnPage();
+            auto* pPorts = static_cast<CComboBox*>(conn.GetDlgItem(CPelkProgConnPg::IDC_PC_PORT));
+            for (int i = 0; i < pPorts->GetCount(); ++i)
+                if (static_cast<int>(pPorts->GetItemData(i)) == kComNumber - 1)
+                    CUserInput::Choose(conn, CPelkProgConnPg::IDC_PC_PORT, i);
+            conn.GetDlgItemText(CPelkProgConnPg::IDC_PORT_DESC, portDesc);
+            // The port goes after the page listed it. Its pseudo-terminal
+            // is not closed for that: the number of a closed one may come
+            // back at once as another test's line.
+            if (c.portGone) {
+                port.reset();
+                port = std::make_unique<CScopedComPort>(kComNumber, "/nonexistent/quorix-tty");
+            }
+            std::unique_ptr<CPowerUpBoxClicker> clicker;
+            if (c.caption != nullptr)
+                clicker = std::make_unique<CPowerUpBoxClicker>(c.caption, c.button, [this] {
+                    return sim.CountEvents("RX ") > 0; // the page has asked the logger
+                });
+            result = c.run(conn);
+            if (clicker != nullptr) {
+                EXPECT_TRUE(clicker->Clicked());
+                for (const std::string& text : c.boxTexts)
+                    EXPECT_TRUE(clicker->Texts().contains(QString::fromStdString(text))) << text;
+            }
+            EXPECT_FALSE(conn.IsConnected());
+        });
+        if (c.result >= 0) {
+            EXPECT_EQ(result, c.result);
+        }
+        std::vector<std::string> expected = c.messages;
+        for (std::string& text : expected)
+            if (text == "PORT")
+                text = "Fail opening COM port '" + std::string(portDesc.GetString()) + "'";
+        EXPECT_EQ(Messages(), expected);
+        if (c.answer != nullptr) {
+            EXPECT_TRUE(sim.HasEvent(c.answer));
+        } else {
+            EXPECT_FALSE(sim.HasEvent("ANSWER"));
+        }
+    }
+}
+
+} // namespace
+} // namespace progsheettest
+
+namespace progsheettest {
+namespace {
+
+// The page's own dialogs: "Customize..." puts the modem dialog's number
+// and time-out into the chain; ". . ." (hidden) adds a second relay logger
+// to the route, through which Connect reaches the logger two relays away;
+// "Timing" (hidden) opens the communication timing dialog.
+TEST_F(PelkProgSheetTest, TheModemSecondRelayAndTimingDialogsOfTheConnectionPage)
+{
+    StartLogger({"--device", "addr=1,model=612", "--device", "addr=7,model=612,behind=1/2", "--device",
+                 "addr=9,model=612,id=99,behind=7/3"});
+    std::string route;
+    std::string model;
+    CString timingCaption;
+    RunSheet([&](CPelkProgSheet& sheet) {
+        CPelkProgConnPg& conn = sheet.GetConnPage();
+        ChooseKind(conn, 12);
+        responder.ExpectWindow([](CWnd& dlg) {
+            CUserInput::Type(dlg, CSetModemDlg::IDC_PHONE, "5551234");
+            CUserInput::Type(dlg, CSetModemDlg::IDC_TIMEOUT, "45");
+            Shot(dlg, "pelk-conn-modem.png");
+            CUserInput::Press(dlg, IDOK);
+        });
+        CUserInput::Press(conn, CPelkProgConnPg::IDC_CUSTOMIZE);
+        const CCommOption& chain = conn.GetCommOption();
+        EXPECT_EQ(std::string(chain.GetConnection(0)->GetNumber().GetString()), "5551234");
+        EXPECT_EQ(chain.GetTimeout(), 45);
+        EXPECT_EQ(std::string(conn.m_strNumber.GetString()), "5551234");
+
+        ChooseKind(conn, 0);
+        CUserInput::SetCheck(conn, CPelkProgConnPg::IDC_RELAY, BST_CHECKED);
+        CUserInput::Type(conn, CPelkProgConnPg::IDC_RELAY_ADDR, "1");
+        CUserInput::Choose(conn, CPelkProgConnPg::IDC_RELAY_PORT, 2);
+        responder.ExpectWindow([](CWnd& dlg) {
+            CUserInput::SetCheck(dlg, CMultiPelkDlg::IDC_ENABLE, BST_CHECKED);
+            CUserInput::Type(dlg, CMultiPelkDlg::IDC_ADDRESS, "7");
+            CUserInput::Choose(dlg, CMultiPelkDlg::IDC_PORT, 3);
+            Shot(dlg, "pelk-conn-second-relay.png");
+            CUserInput::Press(dlg, CMultiPelkDlg::IDC_OK);
+        });
+        CUserInput::Press(conn, CPelkProgConnPg::IDC_CASCADE);
+        Connect(sheet, 9);
+        ASSERT_TRUE(conn.IsConnected()) << ::testing::PrintToString(Messages());
+        route = conn.GetCommOption().GetConnection(1)->GetNumber().GetString();
+        auto* pGen = Activate<CPelkProgGenPg>(sheet);
+        ASSERT_NE(pGen, nullptr);
+        model = pGen->m_strModel.GetString();
+
+        sheet.SetActivePage(0);
+        responder.ExpectWindow([&timingCaption](CWnd& dlg) {
+            dlg.GetWindowText(timingCaption);
+            CUserInput::Press(dlg, IDCANCEL);
+        });
+        CUserInput::Press(conn, CPelkProgConnPg::IDC_TIMING);
+    });
+    EXPECT_EQ(route, "1 2 1 7 3");
+    EXPECT_EQ(model, "612");
+    EXPECT_TRUE(sim.HasEvent("RX 9 cmd=1")) << "the logger two relays away was identified";
+    EXPECT_EQ(timingCaption, "Communication Timing");
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "PelkProgSheetTestSupport.h"
 
 #include "settings/PelkUnlockCode.h"
+#include "programming/logger/CPromptUnlockCodeDlg.h"
+
+#include <algorithm>
 
 
 namespace progsheettest {
@@ -222,6 +225,97 @@ TEST_F(PelkProgSheetTest, ATickDuringTheTimerHookIsDropped)
     sheet.AddPage(&page);
     sheet.DoModal();
     EXPECT_EQ(page.IsConnected(), FALSE);
+}
+
+} // namespace
+} // namespace progsheettest
+
+namespace progsheettest {
+namespace {
+
+// A logger that goes silent in the middle of Apply: the steps before it
+// are written and disarmed, the silent one is reported and stays armed,
+// and the reset after it never reaches the logger.
+TEST_F(PelkProgSheetTest, ALoggerSilentMidApplyStopsTheStepsAndKeepsThemArmed)
+{
+    StartLogger({"--device", "addr=1,model=612", "--fault", "silence@167/1"});
+    RunSheet([&](CPelkProgSheet& sheet) {
+        Connect(sheet, 1);
+        auto* pGen = Activate<CPelkProgGenPg>(sheet);
+        ASSERT_NE(pGen, nullptr);
+        CUserInput::SetCheck(*pGen, CPelkProgGenPg::IDC_CHANGE_MODE, BST_CHECKED);
+        CUserInput::Choose(*pGen, CPelkProgGenPg::IDC_MODE, 1);
+        CUserInput::SetCheck(*pGen, CPelkProgGenPg::IDC_CHANGE_SLAVES, BST_CHECKED);
+        CUserInput::Type(*pGen, CPelkProgGenPg::IDC_SLAVES, "5 10");
+        CUserInput::SetCheck(*pGen, CPelkProgGenPg::IDC_FACTORY_RESET, BST_CHECKED);
+        responder.ExpectWindow([](CWnd& dlg) {
+            CUserInput::Type(dlg, CPromptUnlockCodeDlg::IDC_CODE, GetBuiltInPelkUnlockCode());
+            CUserInput::Press(dlg, IDOK);
+        });
+        CUserInput::Press(sheet, ID_APPLY_NOW);
+        EXPECT_EQ(pGen->m_bChangeMode, 0);
+        EXPECT_EQ(pGen->m_bChangeSlaves, 1);
+        EXPECT_EQ(pGen->m_bFactoryReset, 1);
+        EXPECT_EQ(sheet.GetActivePage(), pGen) << "the sheet stays on the page";
+        // Closing applies again: disarmed first, so that it closes.
+        for (int nID : {CPelkProgGenPg::IDC_CHANGE_SLAVES, CPelkProgGenPg::IDC_FACTORY_RESET})
+            CUserInput::SetCheck(*pGen, nID, BST_UNCHECKED);
+    });
+    // The mode, then the slave list, tried again while it got no answer.
+    const std::vector<int> writes = WritesOf({61, 167});
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(writes.front(), 61);
+    EXPECT_EQ(std::count(writes.begin(), writes.end(), 167), static_cast<long>(writes.size()) - 1);
+    EXPECT_FALSE(sim.HasEvent("FACTORYRESET"));
+    const std::vector<std::string> messages = Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "FAIL changing the slave Pelk list."), messages.end())
+        << ::testing::PrintToString(messages);
+}
+
+} // namespace
+} // namespace progsheettest
+
+namespace progsheettest {
+namespace {
+
+// Replies of the wrong length to the general page's reads: each value
+// read that way shows as unknown and the rest of the page is still read.
+TEST_F(PelkProgSheetTest, GeneralPageReadsRefuseRepliesOfTheWrongLength)
+{
+    struct Case {
+        const char* fault;
+        const char* field; // the value that shows as unknown
+    };
+    const Case cases[] = {
+        {"args:3@1", "model"},       {"args:40@1", "model"},      {"args:1@97", "batteries"},
+        {"args:9@97", "batteries"},  {"args:0@61", "mode"},       {"args:4@61", "mode"},
+        {"args:3@167", "slaves"},    {"args:40@167", "slaves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        sim.Stop();
+        port.reset();
+        StartLogger({"--device", "addr=1,model=612,slaves=5:10,mode=4", "--fault", c.fault});
+        std::string model, mainBatt, rtcBatt, slaves, time;
+        int nMode = -2;
+        RunSheet([&](CPelkProgSheet& sheet) {
+            Connect(sheet, 1);
+            auto* pGen = Activate<CPelkProgGenPg>(sheet);
+            ASSERT_NE(pGen, nullptr);
+            model = pGen->m_strModel.GetString();
+            mainBatt = pGen->m_strMainBatt.GetString();
+            rtcBatt = pGen->m_strRtcBatt.GetString();
+            slaves = pGen->m_strSlaves.GetString();
+            time = pGen->m_strTime.GetString();
+            nMode = static_cast<CComboBox*>(pGen->GetDlgItem(CPelkProgGenPg::IDC_MODE))->GetCurSel();
+        });
+        const std::string field = c.field;
+        EXPECT_EQ(model == "???", field == "model") << model;
+        EXPECT_EQ(mainBatt == "???" && rtcBatt == "???", field == "batteries") << mainBatt << " " << rtcBatt;
+        EXPECT_EQ(nMode < 0, field == "mode") << nMode;
+        EXPECT_EQ(slaves.empty(), field == "slaves") << slaves;
+        EXPECT_NE(time, "???") << "the clock is read whatever failed before it";
+    }
 }
 
 } // namespace

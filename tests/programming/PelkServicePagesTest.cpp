@@ -79,6 +79,22 @@ TEST_F(PelkProgSheetTest, TheSdiPageSendsTheCommandAndShowsTheAnswer)
     EXPECT_EQ(responder.PendingWindowActions(), 0);
 }
 
+// A sensor answer without its CR LF shows as it came, nothing after it.
+TEST_F(PelkProgSheetTest, AnSdiAnswerWithoutItsLineEndShowsAsItCame)
+{
+    StartLogger({"--device", "addr=1,model=612,sdi=0,sdinoeol=1"});
+    std::string result;
+    RunSheet([&](CPelkProgSheet& sheet) {
+        Connect(sheet, 1);
+        auto* pSdi = Activate<CPelkProgSDI12Pg>(sheet);
+        ASSERT_NE(pSdi, nullptr);
+        CUserInput::Type(*pSdi, CPelkProgSDI12Pg::IDC_COMMAND, "0I!");
+        CUserInput::Press(*pSdi, CPelkProgSDI12Pg::IDC_SEND);
+        result = pSdi->m_strResult.GetString();
+    });
+    EXPECT_EQ(result, "ACK:\r\n013QUORIXSMLEVEL1100SN42");
+}
+
 TEST_F(PelkProgSheetTest, TheCommandPageSendsTypedCommandsAndShowsTheReplyOrTheNak)
 {
     settings.GetAppProfile().m_bEnablePelkCmdTab = TRUE;

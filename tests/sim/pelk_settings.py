@@ -21,6 +21,11 @@ Device fields (besides pelk_sim.py's):
   ks230temps=T/T    the temperatures of the string's sensors in degrees C
                     (command 95; default 20.00 each); more values than
                     the string has sensors make a reply too long for it
+  (command 159)     the custom Modbus scale: 14 argument bytes (0, enable
+                    1 or 255 for off, two floats, two 16-bit registers, all
+                    least significant byte first) are logged as "MBSCALE
+                    <addr> <enable> <low> <high> <low reg> <high reg>";
+                    any other length is refused
   flashbad=P/P      pages the flash test (command 240, [8, first, count])
                     finds bad: it answers NAK with error 5 and the page
 """
@@ -60,6 +65,16 @@ class SheetSettings:
         self.sim.events.log("FACTORYRESET %d %s" % (self.addr, bytes(args).hex()))
         self.init_settings({})
         self.ack_op(request, args, reply)
+
+    def cmd_159(self, request, args, reply):
+        self.log_op(request, args)
+        if len(args) != 14:
+            self.nak(request, reply)
+            return
+        enable = args[1]
+        low, high, low_reg, high_reg = struct.unpack("<ffHH", bytes(args[2:]))
+        self.sim.events.log("MBSCALE %d %d %g %g %d %d" % (self.addr, enable, low, high, low_reg, high_reg))
+        self.answer(request, reply, ACK, [])
 
     def cmd_61(self, request, args, reply):
         if args:

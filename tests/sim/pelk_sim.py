@@ -665,6 +665,11 @@ class Device(ChannelProgram):
             return make_frame(host, self.addr, seq + 1, NAK, [int(fault.arg or "5")])
         if kind == "code":
             return make_frame(host, self.addr, seq + 1, int(fault.arg or "0x33", 0), frame[6:-1])
+        if kind == "args":
+            # A well-made reply with its arguments cut or padded with zeros
+            # to the given count.
+            count = int(fault.arg or "0")
+            return make_frame(host, self.addr, seq + 1, frame[4], (bytes(frame[6:-1]) + bytes(count))[:count])
         if kind == "slow":
             self.sim.sched.after(int(fault.arg or "500") / 1000.0, lambda: self.sim_reply_late(frame))
             return b""
@@ -987,6 +992,7 @@ class Device(ChannelProgram):
 #   sdiident=TEXT    what follows the address in its "aI!" reply (version,
 #                    vendor, model, version, option) before CR LF
 #   sdicount=C       the parameter count character of its "aM!" reply
+#   sdinoeol=1       the sensor's replies come without their CR LF
 #   sdipara=N/N/...  the sensor is a water-quality sonde: "aZPARA!" answers
 #                    "aPARA^M^J" and each page request ("aZ!", or "aZ\!")
 #                    the next three parameter codes; the last page of "aZ!"
@@ -1106,6 +1112,13 @@ def logger_reply(device, state, cmd, args):
 def sdi12_reply(device, args):
     """The reply of the sensor on the logger's SDI-12 bus to one command,
     laid out as SDI-12 v1.3 gives it; None when no sensor answers."""
+    reply = sdi12_full_reply(device, args)
+    if reply is not None and device.fields.get("sdinoeol") == "1" and reply.endswith(b"\r\n"):
+        return reply[:-2]
+    return reply
+
+
+def sdi12_full_reply(device, args):
     if "sdi" not in device.fields or len(args) < 2 or args[0] != 2:
         return None
     text = bytes(args[1:]).decode("latin-1")
