@@ -5,13 +5,13 @@
 #include "comm/ComPortProbe.h"
 #include "comm/ui/CCommTimingDlg.h"
 #include "comm/ui/CSetModemDlg.h"
-#include "core/CTickTimer.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "programming/CMultiPelkDlg.h"
 #include "programming/logger/CPelkProgSheet.h"
+#include "programming/logger/PelkPowerUpDialogue.h"
 #include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
@@ -510,120 +510,31 @@ void CPelkProgConnPg::OnDestroy()
 
 // ---- power-up dialogues
 
-namespace {
-
-// One step of a power-up dialogue: wait for the logger's text, or send one.
-struct PowerUpStep {
-    enum EKind { Wait, Send } kind;
-    const char* text;
-};
-
-// The box's Cancel is polled between waits of this length.
-constexpr DWORD kPowerUpWaitStepMs = 1000;
-// ESC, then "232".
-constexpr const char* kEscape232 = "\x1b" "232";
-
-} // namespace
-
-struct CPelkProgConnPg::PowerUpScript {
-    const char* caption;
-    const char* line2;
-    const char* line1;
-    const char* cancelText; // null: the box keeps "Cancel"
-    std::vector<PowerUpStep> steps;
-};
-
-BOOL CPelkProgConnPg::RunPowerUp(const PowerUpScript& script)
+BOOL CPelkProgConnPg::RunPowerUp(PelkPowerUp routine)
 {
     if (m_pParmSrc == nullptr)
         return FALSE;
     // The port as the page shows it now, not as the last connection left it.
     m_pParmSrc->CopyPortInfo(m_portInfo);
-    CCommOrra* pComm = m_pParmSrc->initializeIODevice() ? m_pParmSrc->GetOrraComm() : nullptr;
-    if (pComm == nullptr)
+    if (!m_pParmSrc->initializeIODevice() || m_pParmSrc->GetOrraComm() == nullptr)
         return FALSE;
-    if (pComm->Open() <= 0) {
-        CString text;
-        text.Format("Fail opening COM port '%s'", m_strPortDesc.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    auto* pBox = new CMsgDlg(this);
-    if (!pBox->CreateDlg()) {
-        delete pBox;
-        AfxMessageBox("Fail creating message box.", MB_OK | MB_ICONEXCLAMATION);
-        pComm->Close();
-        return FALSE;
-    }
-    pBox->SetMsg(0, script.caption);
-    pBox->SetMsg(2, script.line2);
-    pBox->SetMsg(1, script.line1);
-    if (script.cancelText != nullptr)
-        pBox->SetCancelText(script.cancelText);
-    pBox->ShowWindow(SW_SHOW);
-    pBox->ResetCancel();
-
-    // The user has minutes to cycle the power; a logger that never answers
-    // does not hold the page for ever.
-    CTickTimer deadline(PowerUpDeadlineMs);
-    BOOL bDone = TRUE;
-    for (const PowerUpStep& step : script.steps) {
-        if (step.kind == PowerUpStep::Send) {
-            pComm->WriteStringNoWait(step.text);
-            continue;
-        }
-        BOOL bSeen = FALSE;
-        while (!bSeen && !pBox->CheckCancel() && !deadline.IsExpired())
-            bSeen = pComm->WaitForString(step.text, kPowerUpWaitStepMs);
-        if (!bSeen) {
-            bDone = FALSE;
-            break;
-        }
-    }
-    pBox->DestroyWindow();
-    pComm->Close();
-    return bDone;
+    return RunPelkPowerUp(routine, *m_pParmSrc, this, m_strPortDesc);
 }
 
 BOOL CPelkProgConnPg::SetDirectProtocol()
 {
-    const PowerUpScript script{"Set Pelk Protocol",
-                               "Setting the Pelk 'direct connect' protocol...",
-                               "Please cycle the power on the Pelk or press 'Proceed'.",
-                               "Proceed",
-                               {{PowerUpStep::Wait, "Korvane"},
-                                {PowerUpStep::Send, kEscape232},
-                                {PowerUpStep::Wait, "%232"}}};
-    RunPowerUp(script);
+    RunPowerUp(PelkPowerUp::SetDirectProtocol);
     return TRUE;
 }
 
 BOOL CPelkProgConnPg::ResetProtocol()
 {
-    const PowerUpScript script{"Reset Pelk",
-                               "Resetting the Pelk communication protocol...",
-                               "Please cycle the power on the Pelk.",
-                               nullptr,
-                               {{PowerUpStep::Wait, "Korvane"}, {PowerUpStep::Wait, "%"}}};
-    return RunPowerUp(script);
+    return RunPowerUp(PelkPowerUp::ResetProtocol);
 }
 
 BOOL CPelkProgConnPg::SetRadioBase()
 {
-    const PowerUpScript script{"Set 7340 Base",
-                               "Setting the 7345 modem to act as 7340 base radio...",
-                               "Please cycle the power on the Pelk.",
-                               nullptr,
-                               {{PowerUpStep::Wait, "Korvane"},
-                                {PowerUpStep::Wait, "7345"},
-                                {PowerUpStep::Send, "%232"},
-                                {PowerUpStep::Wait, "%7345%232"}}};
-    if (!RunPowerUp(script))
-        return FALSE;
-    AfxMessageBox("The 7345 has been temporarily programmed to act as a 7340 base radio.  To return to the 7345 "
-                  "settings, cycle the power on the Pelk.",
-                  MB_OK | MB_ICONINFORMATION);
-    return TRUE;
+    return RunPowerUp(PelkPowerUp::RadioBase);
 }
 
 void CPelkProgConnPg::OnRadioBase()

@@ -17,6 +17,7 @@
 #include <memory>
 
 class CPelkParmSrc;
+enum class PelkPowerUp;
 
 class CPelkProgConnPg : public CPelkBasePg {
     DECLARE_DYNAMIC(CPelkProgConnPg)
@@ -70,9 +71,6 @@ public:
     // cycle; FALSE when cancelled or unanswered.
     BOOL SetRadioBase();
 
-    // How long a power-up dialogue waits in all for the user to cycle the
-    // logger's power and for its answer.
-    static constexpr DWORD PowerUpDeadlineMs = 5 * 60 * 1000;
 
     CString m_strPortDesc;
     CString m_strNumber;
@@ -124,9 +122,9 @@ private:
     void FillPortCombo();
     CCommConnection* FirstHop();
     void SaveDefaults();
-    struct PowerUpScript;
-    // Runs a power-up dialogue; TRUE when it reached its end.
-    BOOL RunPowerUp(const PowerUpScript& script);
+    // Runs a power-up dialogue on the port the page shows; TRUE when it
+    // reached its end.
+    BOOL RunPowerUp(PelkPowerUp routine);
 
     const int* m_pConnKinds;
     CCommPortInfo m_portInfo;

@@ -11,7 +11,7 @@
 #include "programming/CMultiPelkDlg.h"
 #include "programming/logger/CPromptUnlockCodeDlg.h"
 #include "programming/logger/PelkPageHelpers.h"
-#include "programming/older/PelkPowerUpDialogue.h"
+#include "programming/logger/PelkPowerUpDialogue.h"
 #include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
 #include "settings/PelkUnlockCode.h"

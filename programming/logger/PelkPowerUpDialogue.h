@@ -21,7 +21,10 @@ enum class PelkPowerUp {
     RadioBase,
 };
 
-// The user has this long to cycle the power before a wait gives up.
+// The user has this long to cycle the power and the logger to answer
+// before a dialogue gives up.
 constexpr DWORD kPowerUpWaitLimitMs = 5 * 60 * 1000;
 
+// Runs the dialogue on the parameter source's port, opened and closed here;
+// TRUE when it reached its end.
 BOOL RunPelkPowerUp(PelkPowerUp routine, CBaseParmSrc& parmSrc, CWnd* pParent, const CString& portDesc);

@@ -1,6 +1,7 @@
-#include "programming/older/PelkPowerUpDialogue.h"
+#include "programming/logger/PelkPowerUpDialogue.h"
 
 #include "comm/CCommModem.h"
+#include "core/CTickTimer.h"
 #include "drivers/korvane/base/CBaseParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "widgets/CMsgDlg.h"
@@ -25,12 +26,10 @@ constexpr PowerUpTexts kTexts[] = {
 };
 
 // Waits for the text until it comes (TRUE) or the box's button is pressed
-// or the limit passes (FALSE).
-BOOL WaitFor(CCommModem& comm, CMsgDlg& box, LPCTSTR text)
+// or the dialogue's time is up (FALSE).
+BOOL WaitFor(CCommModem& comm, CMsgDlg& box, const CTickTimer& deadline, LPCTSTR text)
 {
-    for (DWORD waited = 0; waited < kPowerUpWaitLimitMs; waited += kWaitStepMs) {
-        if (box.CheckCancel())
-            return FALSE;
+    while (!box.CheckCancel() && !deadline.IsExpired()) {
         if (comm.WaitForString(text, kWaitStepMs))
             return TRUE;
     }
@@ -41,20 +40,23 @@ BOOL Exchange(PelkPowerUp routine, CCommModem& comm, CMsgDlg& box)
 {
     static const char kEsc232[] = "\x1b"
                                   "232";
+    // The user has minutes to cycle the power; a logger that never answers
+    // does not hold the window for ever.
+    const CTickTimer deadline(kPowerUpWaitLimitMs);
     switch (routine) {
     case PelkPowerUp::SetDirectProtocol:
-        if (WaitFor(comm, box, "Korvane")) {
+        if (WaitFor(comm, box, deadline, "Korvane")) {
             comm.WriteStringNoWait(kEsc232);
-            WaitFor(comm, box, "%232");
+            WaitFor(comm, box, deadline, "%232");
         }
         return TRUE;
     case PelkPowerUp::ResetProtocol:
-        return WaitFor(comm, box, "Korvane") && WaitFor(comm, box, "%");
+        return WaitFor(comm, box, deadline, "Korvane") && WaitFor(comm, box, deadline, "%");
     case PelkPowerUp::RadioBase:
-        if (!WaitFor(comm, box, "Korvane") || !WaitFor(comm, box, "7345"))
+        if (!WaitFor(comm, box, deadline, "Korvane") || !WaitFor(comm, box, deadline, "7345"))
             return FALSE;
         comm.WriteStringNoWait("%232");
-        return WaitFor(comm, box, "%7345%232");
+        return WaitFor(comm, box, deadline, "%7345%232");
     }
     return FALSE;
 }
