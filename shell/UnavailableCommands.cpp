@@ -14,7 +14,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
 
     {36390, "The Pelk command queue"},
 
-    {36367, "Quick upload"},
     {36293, "The 7340-Pelk radio programming sheet"},
     {35972, "The Pelk code update"},
     {36438, "The Pelk-V2 code update"},
