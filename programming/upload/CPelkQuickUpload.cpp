@@ -226,7 +226,7 @@ void CPelkQuickUpload::LoadPortDefaults()
 void CPelkQuickUpload::OnExit()
 {
     UpdateData(TRUE);
-    CheckPortBaud();
+    TakePortBaud();
     SaveDefCommOpt(m_portInfo, &m_commOption);
     EndDialog(IDOK);
 }
@@ -259,15 +259,22 @@ void CPelkQuickUpload::SetStatusText(LPCTSTR text)
 
 BOOL CPelkQuickUpload::CheckPortBaud()
 {
-    CComboBox* pPort = UploadCombo(this, IDC_PORT);
-    if (pPort->GetCurSel() < 0)
+    if (UploadCombo(this, IDC_PORT)->GetCurSel() < 0)
         return pelkpages::Fail(kQUBadPort);
-    CComboBox* pBaud = UploadCombo(this, IDC_BAUD);
-    if (pBaud->GetCurSel() < 0)
+    if (UploadCombo(this, IDC_BAUD)->GetCurSel() < 0)
         return pelkpages::Fail(kQUBadBaud);
-    m_portInfo.SetPortIndex(static_cast<int>(pPort->GetItemData(pPort->GetCurSel())));
-    m_portInfo.SetBaudRate(static_cast<int>(pBaud->GetItemData(pBaud->GetCurSel())));
+    TakePortBaud();
     return TRUE;
+}
+
+void CPelkQuickUpload::TakePortBaud()
+{
+    CComboBox* pPort = UploadCombo(this, IDC_PORT);
+    if (pPort->GetCurSel() >= 0)
+        m_portInfo.SetPortIndex(static_cast<int>(pPort->GetItemData(pPort->GetCurSel())));
+    CComboBox* pBaud = UploadCombo(this, IDC_BAUD);
+    if (pBaud->GetCurSel() >= 0)
+        m_portInfo.SetBaudRate(static_cast<int>(pBaud->GetItemData(pBaud->GetCurSel())));
 }
 
 BOOL CPelkQuickUpload::OpenPort()

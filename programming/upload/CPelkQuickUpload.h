@@ -73,6 +73,8 @@ protected:
 
 private:
     BOOL CheckPortBaud();
+    // The chosen port and baud into the port settings, where chosen.
+    void TakePortBaud();
     BOOL OpenPort();
     void ClosePort();
     BOOL ReadProgRecs(CPelkChannelList& records);
