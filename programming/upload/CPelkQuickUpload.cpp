@@ -329,9 +329,12 @@ void CPelkQuickUpload::OnUpload()
         finish();
         return;
     }
+    // A bare file name lands in the program folder, as the program's other
+    // files do.
+    const CString path = MakeProgramPath(m_strFile, 0);
     CString question;
     question.Format(kQUOverwrite, m_strFile.GetString());
-    if (FileExists(m_strFile) && !UploadAskYesNo(question)) {
+    if (FileExists(path) && !UploadAskYesNo(question)) {
         finish();
         return;
     }
@@ -358,7 +361,7 @@ void CPelkQuickUpload::OnUpload()
     }
     if (bIdentified && bProgram) {
         UploadStats stats;
-        UploadData(stats, m_strFile, CTime(kQUUploadStartSec), records);
+        UploadData(stats, path, CTime(kQUUploadStartSec), records);
         m_lastStats = stats;
         ShowUploadStats(stats);
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "programming/upload/CPelkQuickUpload.h"
+#include "programming/upload/PelkLogRecordText.h"
 #include "settings/CAppProfile.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
@@ -397,6 +398,39 @@ TEST_F(PelkQuickUploadTest, EraseEmptiesTheLogAndRollOverIsSwitchedOff)
     EXPECT_EQ(Messages(), expected);
     EXPECT_EQ(texts.count, "0");
     EXPECT_EQ(texts.last, "NA");
+}
+
+struct RecordLineCase {
+    const char* name;
+    std::vector<BYTE> record; // time stamp included
+    std::vector<BYTE> sizes;
+    const char* values;       // the line after its time
+};
+
+// Values are read inside the record only: a layout longer than the record
+// ends the line where the record ends.
+const RecordLineCase kRecordLineCases[] = {
+    {"byte, word and float", {1, 0, 0, 0, 200, 0x34, 0x12, 0x00, 0x00, 0xC0, 0x3F}, {1, 2, 4}, ",200.000,4660.000,1.500"},
+    {"a layout past the record's end", {1, 0, 0, 0, 7, 0x00, 0x00}, {1, 4, 4}, ",7.000"},
+    {"a filler entry read as a float", {1, 0, 0, 0, 0x00, 0x00, 0x20, 0x41}, {0}, ",10.000"},
+    {"no values", {1, 0, 0, 0}, {2}, ""},
+};
+
+TEST(PelkLogRecordTextTest, ValuesFollowTheirSizesAndStayInsideTheRecord)
+{
+    const CTime time(2026, 6, 1, 12, 30, 0);
+    const std::string stamp = time.Format("%x %X").GetString();
+    for (const RecordLineCase& c : kRecordLineCases) {
+        SCOPED_TRACE(c.name);
+        // A record of exactly its own length: a read past it is a fault
+        // the address sanitizer reports.
+        std::unique_ptr<BYTE[]> exact(new BYTE[c.record.size()]);
+        std::memcpy(exact.get(), c.record.data(), c.record.size());
+        const CString line = FormatPelkRecordLine(time, exact.get(), static_cast<int>(c.record.size()), c.sizes);
+        EXPECT_EQ(std::string(line.GetString()), stamp + c.values);
+    }
+    const BYTE negative[4] = {0xFB, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(PelkRecordStamp(negative), -5);
 }
 
 } // namespace
