@@ -20,6 +20,7 @@
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -398,6 +399,28 @@ TEST_F(PelkQuickUploadTest, EraseEmptiesTheLogAndRollOverIsSwitchedOff)
     EXPECT_EQ(Messages(), expected);
     EXPECT_EQ(texts.count, "0");
     EXPECT_EQ(texts.last, "NA");
+}
+
+TEST_F(PelkQuickUploadTest, StopDuringTheUploadKeepsTheWholeLinesWrittenSoFar)
+{
+    std::vector<long> stamps;
+    for (int i = 0; i < 40; ++i)
+        stamps.push_back(kQuickUploadBase + kQuickUploadStep * i);
+    ASSERT_NO_FATAL_FAILURE(StartLogger(800, MakeLog(stamps, kQuickUploadFloatSizes),
+                                        RecordSize(kQuickUploadFloatSizes), ",logblock=1"));
+    const std::string csv = folder + "/stopped.csv";
+    responder.AnswerMessageBox(IDYES); // cancel the upload
+    StatTexts texts;
+    RunDialog([&](CPelkQuickUpload& dlg) {
+        // Stop is pressed as soon as the upload waits for the logger.
+        QTimer::singleShot(0, [&dlg] { CUserInput::Press(dlg, CPelkQuickUpload::IDC_STOP); });
+        texts = Upload(dlg, csv);
+    });
+    ASSERT_EQ(Messages(), std::vector<std::string>{"Are you sure you want to cancel current data upload?"});
+    ASSERT_FALSE(texts.count.empty()) << "the statistics were shown";
+    const int nWritten = std::stoi(texts.count);
+    EXPECT_LT(nWritten, 40) << "the upload stopped";
+    EXPECT_EQ(CheckCsv(csv, kQuickUploadFloatSizes, nWritten), "OK " + std::to_string(nWritten) + "\n");
 }
 
 struct RecordLineCase {
