@@ -109,6 +109,8 @@ public:
     // TRUE when the chain of the port settings holds a logger-route hop.
     BOOL HasRouteHop() const;
     BOOL IsStopRequested();
+    // Clears the stop request of the progress window linked to the port.
+    void ResetStopRequest() { GetPortInfo().ResetStop(); }
     void SetRelayAddr(int nAddress) { m_nRelayAddr = nAddress; }
     void SetRelayPort(int nPort) { m_nRelayPort = nPort; }
     int GetRelayAddr() const { return m_nRelayAddr; }

@@ -326,6 +326,8 @@ public:
     // (CMainFrameProgramming.cpp).
     static constexpr UINT ID_PELK_SETUP = 35971;
     static constexpr UINT ID_RADIO_SETUP = 36293;
+    // The logger diagnostic terminal: no menu holds it.
+    static constexpr UINT ID_PELK_DIAG = 36302;
     static constexpr UINT ID_COMM_TIMING = 36034;
     static constexpr UINT ID_AX485_CODE_UPDATE = 36389;
     static constexpr UINT ID_SEND_SMS = 36381;
@@ -426,6 +428,7 @@ protected:
     afx_msg void OnAx485CodeUpdate();
     afx_msg void OnPelkSetup();
     afx_msg void OnRadioSetup();
+    afx_msg void OnPelkDiag();
     afx_msg void OnOlderLoggerSetup();
     afx_msg void OnCommTiming();
     afx_msg void OnNoEffect();

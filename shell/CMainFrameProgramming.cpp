@@ -1,11 +1,13 @@
 // The main frame's logger programming commands: the Pelk programming sheet
-// (with SHIFT the older single-dialog setup), the logger's radio sheet and
-// the communication timing dialog, each behind the supervisor gate.
+// (with SHIFT the older single-dialog setup), the logger's radio sheet, the
+// logger diagnostic terminal and the communication timing dialog, each
+// behind the supervisor gate.
 
 #include "shell/CMainFrame.h"
 
 #include "comm/ui/CCommTimingDlg.h"
 #include "platform/ui/InputState.h"
+#include "programming/diag/CPelkDiagDlg.h"
 #include "programming/logger/CPelkProgSheet.h"
 #include "programming/radio/CRadioProgSheet.h"
 #include "shell/OrraSetupCommands.h"
@@ -32,6 +34,18 @@ void CMainFrame::OnRadioSetup()
         return;
     CRadioProgSheet sheet(this);
     sheet.DoModal();
+}
+
+// The diagnostic terminal sends raw commands to a logger: behind the same
+// gate as the programming sheet.
+void CMainFrame::OnPelkDiag()
+{
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_PELK_DIAG, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices))
+        return;
+    CPelkDiagDlg dlg(this);
+    dlg.DoModal();
 }
 
 // With SHIFT the command opens the RS-485 logger module's own setup dialog

@@ -17,6 +17,7 @@
 #include "project/CQuorixDoc.h"
 #include "shell/CQPRFrame.h"
 #include "shell/CMainFrameHooks.h"
+#include "programming/upload/CPelkQuickUpload.h"
 #include "widgets/DevicePageHooks.h"
 
 namespace {
@@ -33,6 +34,8 @@ constexpr SupervisorTool kSupervisorTools[] = {
     {CMainFrame::ID_PREFERENCES, FALSE},
     {36034, FALSE}, // communication timing
     {35971, TRUE},  // Pelk programming
+    {CMainFrame::ID_QUICK_UPLOAD, TRUE}, // Pelk quick upload (erases, sets roll-over)
+    {CMainFrame::ID_PELK_DIAG, TRUE},    // Pelk diagnostic terminal (raw commands)
     {36293, TRUE},  // 7340-Pelk radio programming
     {35972, TRUE},  // Pelk code update
     {36438, TRUE},  // Pelk-V2 code update
@@ -152,8 +155,12 @@ BOOL CMainFrame::QuickUploadMayRun()
 
 void CMainFrame::OnQuickUpload()
 {
-    if (QuickUploadMayRun())
-        SayUnavailable(ID_QUICK_UPLOAD);
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_QUICK_UPLOAD, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices) || !QuickUploadMayRun())
+        return;
+    CPelkQuickUpload dlg(this);
+    dlg.DoModal();
 }
 
 // ---------------------------------------------------------------------------

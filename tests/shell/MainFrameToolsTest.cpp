@@ -83,6 +83,7 @@ constexpr GatedTool kDeviceTools[] = {
     {35971, "Pelk programming"},  {36293, "7340-Pelk radio"},   {35972, "Pelk code update"},
     {36438, "Pelk-V2 code update"}, {36437, "R7 RTU"},          {36388, "Ax-RS485 adapter setup"},
     {36392, "StageMax"},          {36402, "APG DO-500"},        {36399, "camera"},
+    {36367, "Pelk quick upload"}, {36302, "Pelk diagnostic terminal"},
 };
 
 TEST_F(ToolsAppTest, SimulationModeStillAsksForEveryToolThatProgramsADevice)
@@ -211,6 +212,16 @@ protected:
     }
     CDocument* Open(CDocTemplate* pTemplate) { return pTemplate->OpenDocumentFile(nullptr, TRUE); }
     void Command(UINT nID) { pFrame->SendMessage(WM_COMMAND, nID, 0); }
+    // The quick upload dialog opens, and is left with Exit.
+    void ExpectUploadDialog()
+    {
+        responder.ExpectWindow([](CWnd& window) {
+            CString caption;
+            window.GetWindowText(caption);
+            EXPECT_EQ(std::string(caption.GetString()), "Pelk Quick Data Upload");
+            CUserInput::Press(window, 977);
+        });
+    }
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> texts;
@@ -226,10 +237,10 @@ protected:
 struct QuickUploadCase {
     const char* name;
     int nKind; // -1 project, -2 report, else the document kind
-    const char* message;
+    const char* message; // null: the upload dialog opens
 };
 
-constexpr const char* kQuickUploadNotYet = "Quick upload is not available yet in this version.";
+constexpr const char* kQuickUploadOpens = nullptr;
 
 // Each open document of a guarded kind stops the quick upload with its
 // message; the other servers and the Airmar terminal do not.
@@ -242,9 +253,9 @@ constexpr QuickUploadCase kQuickUploadCases[] = {
     {"sonde terminal", CMainFrame::kDocSondeTerm, "Please close Sonde terminal before running quick upload."},
     {"terminal", CMainFrame::kDocTerminal, "Please close terminal before running quick upload."},
     {"Sontek terminal", CMainFrame::kDocSontekTerm, "Please close Sontek terminal before running quick upload."},
-    {"Agilent", CMainFrame::kDocAgilent, kQuickUploadNotYet},
-    {"Bivio", CMainFrame::kDocBivio, kQuickUploadNotYet},
-    {"Airmar terminal", CMainFrame::kDocAirmarTerm, kQuickUploadNotYet},
+    {"Agilent", CMainFrame::kDocAgilent, kQuickUploadOpens},
+    {"Bivio", CMainFrame::kDocBivio, kQuickUploadOpens},
+    {"Airmar terminal", CMainFrame::kDocAirmarTerm, kQuickUploadOpens},
 };
 
 TEST_F(ToolsFrameTest, QuickUploadIsRefusedWhileADocumentThatMayHoldThePortIsOpen)
@@ -257,9 +268,16 @@ TEST_F(ToolsFrameTest, QuickUploadIsRefusedWhileADocumentThatMayHoldThePortIsOpe
         CDocument* pDoc = Open(pTemplate);
         ASSERT_NE(pDoc, nullptr);
         responder.ClearMessageBoxes();
+        if (c.message == nullptr)
+            ExpectUploadDialog();
         Command(CMainFrame::ID_QUICK_UPLOAD);
-        ASSERT_EQ(Messages().size(), 1u);
-        EXPECT_EQ(Messages().back(), c.message);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        if (c.message != nullptr) {
+            ASSERT_EQ(Messages().size(), 1u);
+            EXPECT_EQ(Messages().back(), c.message);
+        } else {
+            EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+        }
         pDoc->OnCloseDocument();
     }
 }
@@ -272,13 +290,14 @@ TEST_F(ToolsFrameTest, QuickUploadWithATemplateMissingLogsItAndGoesOn)
     CLogFile& log = GetLogFile();
     log.SetFileName(logPath.c_str());
     log.SetEnabled(TRUE);
+    ExpectUploadDialog();
     Command(CMainFrame::ID_QUICK_UPLOAD);
     log.SetEnabled(FALSE);
     std::ifstream in(logPath);
     const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(Contains(logged, "NULL DocTemplate.")) << logged;
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages().back(), kQuickUploadNotYet);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
 }
 
 TEST_F(ToolsFrameTest, ATerminalOrServerOpensOnceAndIsThenBroughtForward)

@@ -24,6 +24,9 @@ Device fields:
   rdblock=N      records per program-read reply (default 14)
   rdtotal=N      announce N records in program-read replies
   v2code=N       error code of the second-generation replies (default 0)
+  progrecs=HEX/HEX/...
+                 the program the logger holds from the start: its records
+                 in slot order, each the 16 bytes of a program record in hex
 """
 
 import struct
@@ -78,6 +81,9 @@ class ChannelProgram:
         self.v2_done = None  # the program its last end request completed
         self.program = {}
         self.total = 0
+        for i, record in enumerate(filter(None, fields.get("progrecs", "").split("/"))):
+            self.program[i] = bytes.fromhex(record)
+            self.total = i + 1
         self.port_settings = {1: [3, 0]}
         self.lookup = None  # the lookup table reply arguments (147 read)
         self.rain_cal = [200, 0]

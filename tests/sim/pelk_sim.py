@@ -804,6 +804,10 @@ class Device(ChannelProgram):
         self.answer(request, reply, ACK, [], src=self.addr)
 
     def cmd_5(self, request, args, reply):
+        if not args:
+            # No port named: a logger refuses the request.
+            self.nak(request, reply)
+            return
         if args[0] == 255:
             self.open_port = None
             self.sim.events.log("ROUTE %d close" % self.addr)

@@ -184,6 +184,10 @@ class ProgDevice(RadioModule, AttachedRecords, SheetSettings, pelk_sim.Device):
         self.log_op(request, args)
         self.ack(request, reply)
         self.erase_log()
+        # A memory of records read from a file (logfile=) empties as well.
+        if self.memory is not None and "logfile" in self.fields and not self.log_follows_program:
+            self.memory.erase()
+            self.sim.events.log("ERASELOG %d" % self.addr)
 
 
 class StringLog(pelk_sim.LogMemory):
