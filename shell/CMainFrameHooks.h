@@ -11,7 +11,7 @@
 #include "platform/afx/CString.h"
 #include "platform/ui/COXSizeControlBar.h"
 #include "shell/CBaseAlarmExe.h"
-#include "shell/CDDEServer.h"
+#include "services/CDDEServer.h"
 
 #include <memory>
 
