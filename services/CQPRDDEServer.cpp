@@ -1,5 +1,6 @@
 #include "services/CQPRDDEServer.h"
 
+#include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/sampledb/CParmData.h"
@@ -15,6 +16,8 @@ namespace {
 
 // "%1.*f" with the parameter's decimals, kept to what a reading can need.
 constexpr int kDDEMaxDecimals = 15;
+// The value of the empty sample a parameter without readings gives.
+constexpr double kDDEEmptySampleValue = -1.0;
 
 CString DDEReadingText(double value, int nDecimals)
 {
@@ -25,6 +28,22 @@ CString DDEReadingText(double value, int nDecimals)
     char text[400];
     std::snprintf(text, sizeof text, "%1.*f", nDecimals, value);
     return text;
+}
+
+// The parameter's newest reading: the newest of its ring of recent samples,
+// unless its current value is later. A download of logged records sets the
+// current value without passing through the ring, and its reading must not
+// be published as the ring's empty sample (-1).
+double NewestReading(const CParmObj& parm)
+{
+    const CParmData* pData = parm.GetParmData();
+    if (pData == nullptr)
+        return kDDEEmptySampleValue;
+    const CTimeStampData ringNewest = pData->GetSample(-1);
+    const CTimeStampData& current = pData->GetLastRec();
+    if (current.GetTime().GetTime() > ringNewest.GetTime().GetTime())
+        return current.GetValue();
+    return ringNewest.GetValue();
 }
 
 CString DeviceTopicName(int nPosition, const CBaseDataSrc& dataSrc)
@@ -123,9 +142,7 @@ void CQPRDDEServer::UpdateDeviceTopic(int nPosition, CBaseDataSrc* pDataSrc)
         CParmObj* pParm = pDataSrc->GetParmObj(i);
         if (pItem == nullptr || pParm == nullptr)
             continue;
-        // A parameter without a cache publishes the empty sample's value.
-        const double value = pParm->GetParmData() != nullptr ? pParm->GetParmData()->GetSample(-1).GetValue() : -1.0;
-        pItem->SetData(DDEReadingText(value, pParm->GetPrecision()));
+        pItem->SetData(DDEReadingText(NewestReading(*pParm), pParm->GetPrecision()));
     }
 }
 

@@ -215,6 +215,19 @@ TEST_F(DDEServiceTest, UpdatesPublishTheNewestReadingWithTheParametersDecimals)
         EXPECT_EQ(Ask(server, "Inlet", c.item), c.text) << c.item;
 }
 
+TEST_F(DDEServiceTest, ADownloadedReadingIsPublishedThoughTheRingHasNone)
+{
+    // Logged records set the current value only; live polls fill the ring.
+    CBaseDataSrc* pDataSrc = AddDevice("Inlet", {"Logged", "Polled"}, {2, 2}, {});
+    caches[0]->AddSample(CTimeStampData(0, CTime(1700000900), 8.126));
+    caches[1]->AddSample(CTimeStampData(0, CTime(1700000000), 1.0));
+    caches[1]->AppendValue(CTime(1700000900), 2.0, TRUE);
+    BuildTopics();
+    server.UpdateDeviceTopic(0, pDataSrc);
+    EXPECT_EQ(Ask(server, "Inlet", "Logged"), "8.13");
+    EXPECT_EQ(Ask(server, "Inlet", "Polled"), "2.00");
+}
+
 TEST_F(DDEServiceTest, UpdatesBeforeTopicsOrBeyondThemAreIgnored)
 {
     CBaseDataSrc* pFirst = AddDevice("Inlet", {"Temp"}, {1}, {3.0});
