@@ -39,49 +39,53 @@ std::string CLauncherApp::GetProgramFolder() const
     return ::GetProgramFolder();
 }
 
-// The launcher sits in the installation's bin/.
-std::string CLauncherApp::InstallRoot() const
+CLauncherApp::Paths CLauncherApp::BuildPaths() const
 {
-    std::string folder = GetLauncherFolder();
+    Paths paths;
+    paths.launcherFolder = GetLauncherFolder();
+    // The launcher sits in the installation's bin/.
+    std::string folder = paths.launcherFolder;
     if (!folder.empty())
         folder.pop_back();
-    return FolderOf(folder);
+    paths.installRoot = FolderOf(folder);
+    const std::string programFolder = GetProgramFolder();
+    paths.update = programFolder + kUpdateFile;
+    paths.marker = programFolder + kMarkerFile;
+    paths.program = paths.launcherFolder + "quorix";
+    return paths;
 }
 
-bool CLauncherApp::AreFoldersWritable() const
+bool CLauncherApp::AreFoldersWritable(const Paths& paths) const
 {
-    const std::string root = InstallRoot();
-    if (root.empty() || !IsWritableFolder(root) || !IsWritableFolder(GetLauncherFolder()))
+    if (paths.installRoot.empty() || !IsWritableFolder(paths.installRoot) || !IsWritableFolder(paths.launcherFolder))
         return false;
-    const std::string shared = root + "share/quorix";
+    const std::string shared = paths.installRoot + "share/quorix";
     if (FileExists(shared) && !IsWritableFolder(shared))
         return false;
-    return IsWritableFolder(FolderOf(GetProgramFolder() + kUpdateFile));
+    return IsWritableFolder(FolderOf(paths.update));
 }
 
-bool CLauncherApp::OfferUpdate()
+bool CLauncherApp::OfferUpdate(const Paths& paths)
 {
-    const std::string update = GetProgramFolder() + kUpdateFile;
-    const std::string marker = GetProgramFolder() + kMarkerFile;
-    if (!FileExists(update) || FileExists(marker) || !HasDisplay())
+    if (!FileExists(paths.update) || FileExists(paths.marker) || !HasDisplay())
         return false;
-    if (!AreFoldersWritable()) {
+    if (!AreFoldersWritable(paths)) {
         std::fprintf(stderr, "_quorix: an update waits in '%s', but the installation at '%s' cannot be written.\n",
-                     update.c_str(), InstallRoot().c_str());
+                     paths.update.c_str(), paths.installRoot.c_str());
         return false;
     }
-    if (IsMainProgramRunning() || !AskYesNo(kQuestion) || FileExists(marker))
+    if (IsMainProgramRunning() || !AskYesNo(kQuestion) || FileExists(paths.marker))
         return false;
 
-    CUpdateInstaller installer(InstallRoot());
+    CUpdateInstaller installer(paths.installRoot);
     std::string error;
-    const bool bInstalled = installer.Install(update, error);
+    const bool bInstalled = installer.Install(paths.update, error);
     if (!bInstalled)
         ShowMessage(std::string(kInstallFailed) + "\n" + error);
-    else if (::unlink(update.c_str()) != 0)
+    else if (::unlink(paths.update.c_str()) != 0)
         ShowMessage(kRemoveFailed);
     // Offered once: a refused update is not asked about at every start.
-    const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(paths.marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0)
         ::close(fd);
     return bInstalled;
@@ -89,6 +93,7 @@ bool CLauncherApp::OfferUpdate()
 
 int CLauncherApp::StartProgram()
 {
-    OfferUpdate();
-    return StartMainProgram(GetLauncherFolder() + "quorix");
+    const Paths paths = BuildPaths();
+    OfferUpdate(paths);
+    return StartMainProgram(paths.program);
 }

@@ -30,9 +30,6 @@ public:
 
     // The whole work; the result of starting the main program.
     int StartProgram();
-    // Installs the update when one waits and the user agrees; TRUE when
-    // an update was installed.
-    bool OfferUpdate();
 
     static bool FileExists(const std::string& path);
 
@@ -49,8 +46,20 @@ protected:
     // Replaces the launcher with the program (returns only on failure).
     virtual int StartMainProgram(const std::string& path) = 0;
 
-    std::string InstallRoot() const;
-
 private:
-    bool AreFoldersWritable() const;
+    // Every path is built once, before anything changes: an update may
+    // replace the launcher's own file, after which the running program's
+    // path leads into the set-aside old files.
+    struct Paths {
+        std::string launcherFolder; // with its '/'
+        std::string installRoot;    // the parent of launcherFolder, with its '/'
+        std::string update;
+        std::string marker;
+        std::string program;
+    };
+    Paths BuildPaths() const;
+    // Installs the update when one waits and the user agrees; TRUE when
+    // an update was installed.
+    bool OfferUpdate(const Paths& paths);
+    bool AreFoldersWritable(const Paths& paths) const;
 };
