@@ -188,6 +188,30 @@ TEST_F(DataServiceBusTest, ALinkedClientHearsTheNextUpdate)
     EXPECT_TRUE(mainframetest::PumpUntil([this] { return pServer->GetLinks().empty(); }, 30000));
 }
 
+TEST(DataServiceOtherUsers, AnotherUsersCallsAreRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run a client as another user";
+    TestApplication();
+    TestFolder folder;
+    CPrivateSessionBus bus;
+    std::string error;
+    ASSERT_TRUE(bus.Start(folder.Path(), error, true)) << error;
+    std::unique_ptr<CDDEServer> pService = CDDEBusServer::Start("Quorix");
+    ASSERT_NE(pService, nullptr);
+    struct Case {
+        const char* user;
+        const char* answer;
+    };
+    const Case cases[] = {{"nobody", "org.freedesktop.DBus.Error.AccessDenied\n"}, {"", "TEXT\n"}};
+    for (const Case& c : cases) {
+        const CommandResult result =
+            dataservicetest::RunPythonClient({"request", bus.Address(), "System", "Formats"}, c.user);
+        ASSERT_TRUE(result.Succeeded()) << c.user << ": " << result.Describe();
+        EXPECT_EQ(result.m_output, c.answer) << c.user;
+    }
+}
+
 TEST(DataServiceWithoutBus, NoBusGivesNoService)
 {
     TestApplication();

@@ -24,11 +24,32 @@ public:
     // How long the daemon may take to answer its first client.
     static constexpr int kStartDeadlineMs = 30000;
 
-    bool Start(const std::filesystem::path& folder, std::string& error)
+    // With bAnyUser the bus lets every user of the machine connect (a
+    // session bus lets its own user only), so that the service's own check
+    // of its callers can be seen.
+    bool Start(const std::filesystem::path& folder, std::string& error, bool bAnyUser = false)
     {
-        const std::string address = "unix:path=" + (folder / "session-bus").string();
-        if (!m_daemon.Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address},
-                            (folder / "dbus-daemon.log").string(), SIGTERM, {}, error))
+        const std::string socket = (folder / "session-bus").string();
+        const std::string address = "unix:path=" + socket;
+        std::vector<std::string> argv{"dbus-daemon", "--nofork", "--nopidfile"};
+        if (bAnyUser) {
+            const std::filesystem::path config = folder / "any-user-bus.conf";
+            WriteWholeFile(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                   "<busconfig><type>session</type><listen>" + address +
+                                       "</listen><auth>EXTERNAL</auth>"
+                                       "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
+                                       "<allow send_destination=\"*\"/></policy></busconfig>\n");
+            // The other user reaches the socket through the test's folders.
+            for (std::filesystem::path reach = folder; reach.has_relative_path(); reach = reach.parent_path())
+                std::filesystem::permissions(reach, std::filesystem::perms::others_exec,
+                                             std::filesystem::perm_options::add);
+            argv.push_back("--config-file=" + config.string());
+        } else {
+            argv.push_back("--session");
+            argv.push_back("--address=" + address);
+        }
+        if (!m_daemon.Start(argv, (folder / "dbus-daemon.log").string(), SIGTERM, {}, error))
             return false;
         m_env = std::make_unique<CScopedEnv>("DBUS_SESSION_BUS_ADDRESS", address);
         QElapsedTimer clock;
@@ -88,12 +109,21 @@ inline CommandResult CallService(const std::string& method, const std::vector<st
     return RunClient(argv);
 }
 
-// The python3-dbus client (dataservice_client.py).
-inline CommandResult RunPythonClient(const std::vector<std::string>& args)
+// The python3-dbus client (dataservice_client.py), as the user given
+// (when the test runs as root).
+inline CommandResult RunPythonClient(const std::vector<std::string>& args, const std::string& user = {})
 {
     std::vector<std::string> argv{testpython::Command(), QUORIX_SOURCE_DIR "/tests/shell/dataservice_client.py"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunClient(argv);
+    std::atomic<bool> done{false};
+    CommandResult result;
+    std::thread client([&] {
+        result = RunCommand(argv, kClientTimeoutMs, user);
+        done = true;
+    });
+    mainframetest::PumpUntil([&] { return done.load(); }, kClientTimeoutMs + 10000);
+    client.join();
+    return result;
 }
 
 } // namespace dataservicetest

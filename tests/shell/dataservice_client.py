@@ -12,6 +12,8 @@ python3-dbus (a library that shares nothing with the program's Qt D-Bus).
         second has its signal (or the deadline passed).
     dataservice_client.py big-poke ADDRESS TOPIC ITEM BYTES
         pokes a value of BYTES bytes; prints the D-Bus error name, or "ok".
+    dataservice_client.py request ADDRESS TOPIC ITEM
+        prints the item's value, or the D-Bus error name.
 """
 
 import sys
@@ -103,6 +105,15 @@ def big_poke(address, topic, item, size):
     return 0
 
 
+def request(address, topic, item):
+    _, service = connect(address)
+    try:
+        print(service.Request(topic, item))
+    except dbus.exceptions.DBusException as error:
+        print(error.get_dbus_name())
+    return 0
+
+
 def main():
     command, args = sys.argv[1], sys.argv[2:]
     if command == "watch":
@@ -111,6 +122,8 @@ def main():
         return poke_pair(*args)
     if command == "big-poke":
         return big_poke(*args)
+    if command == "request":
+        return request(*args)
     sys.exit("dataservice_client.py: unknown command " + command)
 
 
