@@ -115,6 +115,12 @@ TEST_F(LauncherProgramTest, AYesOnTheScreenInstallsTheUpdateAndStartsTheNewProgr
     ASSERT_TRUE(window.Succeeded()) << window.Describe() << ReadWholeFile(tmp.Path() / "launcher.log");
     const std::string id = window.m_output.substr(0, window.m_output.find('\n'));
     ASSERT_TRUE(RunCommand({"xdotool", "windowfocus", "--sync", id}, 10000).Succeeded());
+    // The question as the user sees it, for a person to look at.
+    fs::create_directories(QUORIX_SCREENSHOT_DIR);
+    const CommandResult shot = RunCommand({"import", "-display", xServer.Display(), "-window", "root",
+                                           QUORIX_SCREENSHOT_DIR "/LauncherQuestion.png"},
+                                          30000);
+    EXPECT_TRUE(shot.Succeeded()) << shot.Describe();
     ASSERT_TRUE(RunCommand({"xdotool", "key", "Return"}, 10000).Succeeded());
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLauncherDeadlineMs);
