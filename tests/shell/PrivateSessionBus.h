@@ -39,7 +39,8 @@ public:
                                    "<busconfig><type>session</type><listen>" + address +
                                        "</listen><auth>EXTERNAL</auth>"
                                        "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
-                                       "<allow send_destination=\"*\"/></policy></busconfig>\n");
+                                       "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                                       "</policy></busconfig>\n");
             // The other user reaches the socket through the test's folders.
             for (std::filesystem::path reach = folder; reach.has_relative_path(); reach = reach.parent_path())
                 std::filesystem::permissions(reach, std::filesystem::perms::others_exec,
