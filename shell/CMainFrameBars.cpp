@@ -1,7 +1,8 @@
 // The main frame's other windows: the floating full-screen bar, the
 // docking panels, the device tool bar's two image sets, the MDI
-// background, the project quick tour, the DDE server it lends to the first
-// project, and the line on which other copies of the program hand it files.
+// background, the project quick tour, the DDE server it lends to one open
+// project at a time, and the line on which other copies of the program hand
+// it files.
 
 #include "shell/CMainFrame.h"
 
