@@ -52,7 +52,9 @@ def run_until(condition):
 
     GLib.timeout_add(20, check)
     loop.run()
-    GLib.source_remove(timer) if condition() else None
+    # A deadline that passed has removed its timer already.
+    if condition():
+        GLib.source_remove(timer)
 
 
 def drain():
