@@ -129,6 +129,12 @@ public:
     // with the project, the backup taken on open and the help page of the
     // sample project.
     virtual void RegisterDDETopics(CQuorixDoc&) {}
+    // The newest readings of the device at the position, once its new data
+    // are stored, go to the data service's clients; and the project hands
+    // the service back when it closes or reloads. Without a shell there is
+    // no service.
+    virtual void UpdateDDETopic(CQuorixDoc&, int /*nIndex*/) {}
+    virtual void ReturnDDEServer(CQuorixDoc&) {}
     virtual BOOL InitNavPanel(CQuorixDoc&) { return TRUE; }
     virtual void InitChartTabs(CQuorixDoc&) {}
     virtual void BackupOnOpen(CQuorixDoc&) {}

@@ -82,6 +82,8 @@ CQuorixDoc::~CQuorixDoc()
 
 void CQuorixDoc::ReleaseContents()
 {
+    // The service's topics stand for these data sources: it goes back first.
+    GetProjectServices().ReturnDDEServer(*this);
     DeleteDataSources();
     m_pMsgDlg.reset();
     m_pProgressDlg.reset();

@@ -94,6 +94,8 @@ int CQuorixDoc::ImportHeldDataFile(int nIndex)
     // must not read as a success.
     if (!bImported && nStatus == 0)
         return kResultRefused;
+    if (nStatus == kResultNewData)
+        GetProjectServices().UpdateDDETopic(*this, nIndex);
     return nStatus;
 }
 

@@ -488,6 +488,8 @@ int CQuorixDoc::InterrogateHeldDevice(int nIndex, BOOL bManual, BOOL bAskTimeWin
     const int nStatus = pDataSrc->GetStatus();
     if (nStatus != kResultNotDue)
         ReportDeviceAttempt(nIndex, TRUE, bOk);
+    if (nStatus == kResultNewData)
+        GetProjectServices().UpdateDDETopic(*this, nIndex);
     HideMsgDlg();
     return nStatus;
 }
@@ -536,6 +538,8 @@ int CQuorixDoc::InterrogateHeldDataSrc(int nIndex, BOOL bManual, CCommBase* pCom
     const int nStatus = pDataSrc->GetStatus();
     if (nStatus != kResultNotDue)
         ReportDeviceAttempt(nIndex, FALSE, TRUE);
+    if (nStatus == kResultNewData)
+        GetProjectServices().UpdateDDETopic(*this, nIndex);
     if (bManual)
         HideMsgDlg();
     return nStatus;

@@ -6,6 +6,7 @@
 
 #include "shell/AlarmExecutors.h"
 
+#include "shell/CDDEBusServer.h"
 #include "shell/CDiagOutputSink.h"
 #include "shell/CMainFrame.h"
 #include "shell/COutputCtrlBar.h"
@@ -30,6 +31,12 @@ private:
 CAppMainFrameHooks::CAppMainFrameHooks(CQuorixApp& app) : m_app(app) {}
 
 CAppMainFrameHooks::~CAppMainFrameHooks() = default;
+
+std::unique_ptr<CDDEServer> CAppMainFrameHooks::CreateDdeServer()
+{
+    // The program's title, not its executable's name: clients look for it.
+    return CDDEBusServer::Start("Quorix");
+}
 
 CDocTemplate* CAppMainFrameHooks::GetProjectTemplate()
 {

@@ -28,6 +28,9 @@ public:
     BOOL CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink) override;
     void HideMainMenuAgain(CMainFrame& frame) override;
     BOOL ListenToOtherCopies() override { return TRUE; }
+    // The data service on the session bus, named after the program's title;
+    // null without a bus.
+    std::unique_ptr<CDDEServer> CreateDdeServer() override;
     // The navigation slot holds the project's site tree.
     std::unique_ptr<COXSizeControlBar> CreatePanel(int nPanel) override;
     // The basemap and report slots' bars, made by the features that

@@ -82,19 +82,22 @@ CString CInstanceChannel::DefaultName()
     return NameForProgramFolder(CString(GetProgramFolder().c_str()));
 }
 
+BOOL CInstanceChannel::IsAnswering(const CString& name)
+{
+    // A socket file that nobody answers is left from a copy that ended
+    // without closing it.
+    QLocalSocket probe;
+    probe.connectToServer(QString::fromUtf8(name.GetString()));
+    return probe.waitForConnected(kConnectTimeoutMs) ? TRUE : FALSE;
+}
+
 BOOL CInstanceChannel::Listen(const CString& name)
 {
     if (name.IsEmpty() || IsListening())
         return FALSE;
     const QString path = QString::fromUtf8(name.GetString());
-    {
-        // A socket file that nobody answers is left from a copy that ended
-        // without closing it.
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(kConnectTimeoutMs))
-            return FALSE;
-    }
+    if (IsAnswering(name))
+        return FALSE;
     QLocalServer::removeServer(path);
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);

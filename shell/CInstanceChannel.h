@@ -61,6 +61,10 @@ public:
     // The channel of this process's program folder.
     static CString DefaultName();
 
+    // Whether a copy listens at name now (the launcher asks before it
+    // replaces the program's files).
+    static BOOL IsAnswering(const CString& name);
+
     // Sends one message to the copy listening at name and waits for its
     // answer; TRUE only when it took the data.
     static BOOL Send(const CString& name, ULONG_PTR dwData, const void* pData, DWORD cbData);

@@ -14,7 +14,7 @@
 #include "platform/ui/COXSizeControlBar.h"
 #include "shell/BackupCommands.h"
 #include "shell/CBaseAlarmExe.h"
-#include "shell/CDDEServer.h"
+#include "services/CDDEServer.h"
 #include "shell/CDiagOutputSink.h"
 #include "shell/CInstanceChannel.h"
 #include "shell/CMainFrameHooks.h"

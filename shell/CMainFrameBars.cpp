@@ -1,7 +1,8 @@
 // The main frame's other windows: the floating full-screen bar, the
 // docking panels, the device tool bar's two image sets, the MDI
-// background, the project quick tour, the DDE server it lends to the first
-// project, and the line on which other copies of the program hand it files.
+// background, the project quick tour, the DDE server it lends to one open
+// project at a time, and the line on which other copies of the program hand
+// it files.
 
 #include "shell/CMainFrame.h"
 
@@ -14,7 +15,7 @@
 #include "reports/document/CReportBarLink.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
-#include "shell/CDDEServer.h"
+#include "services/CDDEServer.h"
 #include "shell/CInstanceChannel.h"
 #include "shell/CMainFrameHooks.h"
 #include "shell/CPanelStandInBar.h"
@@ -316,7 +317,8 @@ std::unique_ptr<CDDEServer> CMainFrame::TakeDdeServer()
     return std::move(m_pDdeServer);
 }
 
-// The server of a closing project ends here: a later project goes without.
+// The server of a closing project stays with the frame, so that the next
+// project opened (or the same one reloaded) is served as the first was.
 void CMainFrame::ReturnDdeServer(std::unique_ptr<CDDEServer> pServer)
 {
     if (pServer == nullptr)
@@ -328,7 +330,7 @@ void CMainFrame::ReturnDdeServer(std::unique_ptr<CDDEServer> pServer)
         AfxMessageBox(kDdeServerFatalText, MB_OK | MB_ICONSTOP);
         return;
     }
-    pServer.reset();
+    m_pDdeServer = std::move(pServer);
 }
 
 // ---------------------------------------------------------------------------

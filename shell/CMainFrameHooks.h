@@ -11,7 +11,7 @@
 #include "platform/afx/CString.h"
 #include "platform/ui/COXSizeControlBar.h"
 #include "shell/CBaseAlarmExe.h"
-#include "shell/CDDEServer.h"
+#include "services/CDDEServer.h"
 
 #include <memory>
 
@@ -60,7 +60,8 @@ public:
     // null while its subsystem has none, and the frame then stands in a
     // panel that says so.
     virtual std::unique_ptr<COXSizeControlBar> CreatePanel(int /*nPanel*/) { return nullptr; }
-    // The DDE service, not yet started; null while there is none.
+    // The data (DDE) service, started; null when there is none (no bus,
+    // or the name is taken).
     virtual std::unique_ptr<CDDEServer> CreateDdeServer() { return nullptr; }
     // Whether the frame listens for files that other copies of the program
     // hand over (the program does; tests that make many frames do not,

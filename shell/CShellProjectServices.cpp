@@ -137,6 +137,8 @@ BOOL CShellProjectServices::RefreshNavPanel(CQuorixDoc& doc)
 
 void CShellProjectServices::RebuildSiteTree(CQuorixDoc& doc)
 {
+    // The tree is rebuilt after devices were added, removed or renamed.
+    FollowDDEDevices(doc);
     CNavPanelMainViewDlgBar* pPanel = NavPanel();
     if (pPanel != nullptr && pPanel->GetDocument() == &doc)
         pPanel->RebuildSiteTree();

@@ -4,6 +4,9 @@
 // do not exist yet keep the default answers of CProjectServices.
 
 #include "project/CProjectServices.h"
+#include "services/CDDEServer.h"
+
+#include <memory>
 
 class CQuorixCommandLineInfo;
 
@@ -140,7 +143,21 @@ public:
     void ResetAlarmExecutors() override;
     void UpdateRainTotals(CQuorixDoc& doc) override;
 
+    // ---- The data service: the first project open takes the main
+    // frame's server and builds its device topics; they follow the
+    // project's devices; the project hands it back for the next one.
+    void RegisterDDETopics(CQuorixDoc& doc) override;
+    void UpdateDDETopic(CQuorixDoc& doc, int nIndex) override;
+    void ReturnDDEServer(CQuorixDoc& doc) override;
+    // The server the project holds, or null (for tests).
+    CDDEServer* GetProjectDDEServer(const CQuorixDoc& doc) const;
+
 private:
+    // Builds the topics again when the project's devices changed.
+    void FollowDDEDevices(CQuorixDoc& doc);
+
+    std::unique_ptr<CDDEServer> m_pDdeServer;
+    const CQuorixDoc* m_pDdeDoc = nullptr;
     BOOL m_bSimulation = FALSE;
     BOOL m_bQuorix5QPR = FALSE;
     BOOL m_bLiveAlarm = FALSE;

@@ -2,7 +2,7 @@
 // Help > Check for Updates: reads the version file "_quorix6ver.txt" from
 // the QuorixUpdateURL folder, and when a newer version is offered and the
 // user agrees, downloads the update that fits the running version into
-// "SoftwareUpdate/quorixupdate.exe" for the launcher to install on the next
+// "SoftwareUpdate/quorixupdate.tar.gz" for the launcher to install on the next
 // start. The file only takes that name once its length and CRC-32 match the
 // version file's; anything else is removed, so the launcher never finds a
 // partial or damaged update. This program never runs the file.
@@ -16,10 +16,10 @@
 class CUpdateQuorix {
 public:
     static constexpr const char* kVersionFileName = "_quorix6ver.txt";
-    static constexpr const char* kUpdateFileName = "quorixupdate.exe";
+    static constexpr const char* kUpdateFileName = "quorixupdate.tar.gz";
     static constexpr const char* kMarkerFileName = "quorixupdate.txt";
     // The download's name until it has been checked.
-    static constexpr const char* kPartialFileName = "quorixupdate.exe.part";
+    static constexpr const char* kPartialFileName = "quorixupdate.tar.gz.part";
     static constexpr int kMaxFileNameLength = 511;
     static constexpr UINT IDS_DOWNLOAD_CAPTION = 62916;
 

@@ -6,7 +6,7 @@
 
 #include "platform/ui/COXSizeControlBar.h"
 #include "platform/ui/ScriptedResponder.h"
-#include "shell/CDDEServer.h"
+#include "services/CDDEServer.h"
 #include "shell/CPanelStandInBar.h"
 #include "shell/CProjectTourDlg.h"
 #include "shell/CTrayIcon.h"
@@ -364,7 +364,7 @@ protected:
 
 } // namespace
 
-TEST_F(DdeServerTest, TheFirstProjectTakesItAndItEndsWhenGivenBack)
+TEST_F(DdeServerTest, TheFirstProjectTakesItAndTheNextGetsItBack)
 {
     CMainFrame& frame = CreateFrame();
     ASSERT_TRUE(frame.HasDdeServer());
@@ -376,10 +376,11 @@ TEST_F(DdeServerTest, TheFirstProjectTakesItAndItEndsWhenGivenBack)
     frame.ReturnDdeServer(nullptr);
     EXPECT_EQ(ddeHooks.nAlive, 1);
     frame.ReturnDdeServer(std::move(pServer));
+    EXPECT_EQ(ddeHooks.nAlive, 1);
+    // A project opened later is served by the same server.
+    EXPECT_TRUE(frame.HasDdeServer());
+    EXPECT_NE(frame.TakeDdeServer(), nullptr);
     EXPECT_EQ(ddeHooks.nAlive, 0);
-    // A project opened later goes without.
-    EXPECT_FALSE(frame.HasDdeServer());
-    EXPECT_EQ(frame.TakeDdeServer(), nullptr);
 }
 
 TEST_F(DdeServerTest, ASecondServerGivenBackIsReportedAndTheFrameKeepsItsOwn)

@@ -88,7 +88,7 @@ protected:
     void PublishText(const std::string& text) { CCoreTempDir::WriteFile(web + "/_quorix6ver.txt", text); }
 
     std::string UpdateFolder() const { return std::string(GetSoftwareUpdateFolder()); }
-    bool UpdateExists(const std::string& name = "quorixupdate.exe") const
+    bool UpdateExists(const std::string& name = "quorixupdate.tar.gz") const
     {
         return std::filesystem::exists(UpdateFolder() + name);
     }
@@ -128,7 +128,7 @@ TEST_F(UpdateQuorixTest, CrcOfTheReferenceStringMatchesPython)
     PublishVersionFile("u.exe", length, 0xCBF43926u);
     responder.AnswerMessageBox(IDYES);
     EXPECT_EQ(update.CheckForUpdate(), 1) << Boxes();
-    EXPECT_EQ(CCoreTempDir::ReadFile(UpdateFolder() + "quorixupdate.exe"), "123456789");
+    EXPECT_EQ(CCoreTempDir::ReadFile(UpdateFolder() + "quorixupdate.tar.gz"), "123456789");
 }
 
 TEST_F(UpdateQuorixTest, BinaryUpdateIsDownloadedWholeAndTheMarkerRemoved)
@@ -143,9 +143,9 @@ TEST_F(UpdateQuorixTest, BinaryUpdateIsDownloadedWholeAndTheMarkerRemoved)
     responder.AnswerMessageBox(IDYES);
 
     EXPECT_EQ(update.CheckForUpdate(), 1) << Boxes();
-    EXPECT_TRUE(CCoreTempDir::ReadFile(UpdateFolder() + "quorixupdate.exe") == content) << "the update differs";
+    EXPECT_TRUE(CCoreTempDir::ReadFile(UpdateFolder() + "quorixupdate.tar.gz") == content) << "the update differs";
     EXPECT_FALSE(UpdateExists("quorixupdate.txt"));
-    EXPECT_FALSE(UpdateExists("quorixupdate.exe.part"));
+    EXPECT_FALSE(UpdateExists("quorixupdate.tar.gz.part"));
     EXPECT_TRUE(Showed("Current Quorix version is '7.05.000'.  Quorix has found a newer version '8.01.002'.  "
                        "Would you like to download the update?"));
     EXPECT_TRUE(Showed("Quorix has successfully downloaded the update.  Please exit and restart Quorix to install the update."));
@@ -180,7 +180,7 @@ TEST_F(UpdateQuorixTest, DamagedOrCutDownloadLeavesNothingTheLauncherWouldRun)
 
         EXPECT_EQ(update.CheckForUpdate(), 0);
         EXPECT_FALSE(UpdateExists());
-        EXPECT_FALSE(UpdateExists("quorixupdate.exe.part"));
+        EXPECT_FALSE(UpdateExists("quorixupdate.tar.gz.part"));
         EXPECT_FALSE(UpdateExists("quorixupdate.txt")) << "the marker goes after any attempt";
         EXPECT_NE(Boxes().find(c.message), std::string::npos) << Boxes();
     }

@@ -71,7 +71,7 @@ TEST_F(WebPostAndUpdateAppTest, CheckForUpdatesDownloadsFromTheConfiguredAddress
     responder.AnswerMessageBox(IDYES);
     app->m_pMainWnd->SendMessage(WM_COMMAND, CMainFrame::kCmdCheckForUpdate, 0);
 
-    EXPECT_EQ(ReadText(home.Path() / "SoftwareUpdate" / "quorixupdate.exe"), update);
+    EXPECT_EQ(ReadText(home.Path() / "SoftwareUpdate" / "quorixupdate.tar.gz"), update);
     const std::vector<std::string> messages = Messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(),
