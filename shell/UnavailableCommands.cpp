@@ -20,7 +20,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36392, "The StageMax programming sheet"},
     {36402, "The APG DO-500 programming sheet"},
     {36399, "The camera programming sheet"},
-
 };
 
 } // namespace
