@@ -250,3 +250,13 @@ void CCommConnection::Serialize(CArchive& ar)
         ar >> m_nRelayPort >> m_nLoggerPort;
     UpdateRelayFlags();
 }
+
+CCommConnection& RememberedHop(CCommConnectionPtrArray& hops, int nType)
+{
+    while (hops.GetSize() <= nType) {
+        auto* pHop = new CCommConnection;
+        pHop->SetType(hops.GetSize());
+        hops.Add(pHop);
+    }
+    return *hops.GetAt(nType);
+}

@@ -144,6 +144,10 @@ private:
 // their hops: emptying, reloading and destroying the array delete every hop,
 // last to first. Archive form: version 1, the count, then each hop's record.
 
+// The remembered hop of a connection type in a profile's hop list; a list
+// too short for the type grows with fresh hops of the missing types.
+CCommConnection& RememberedHop(CCommConnectionPtrArray& hops, int nType);
+
 // Fills a combo box (any class with ResetContent, AddString and
 // SetItemData, such as CComboBox) with the names of the types listed in
 // pTypes, which ends with a negative value. Each name carries its type as

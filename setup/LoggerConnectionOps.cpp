@@ -87,13 +87,3 @@ BOOL EditLoggerModemSettings(CWnd* pPage, CCommOption* pOption)
     pHop->SetNumber(dlg.m_strPhoneNo);
     return TRUE;
 }
-
-CCommConnection& RememberedHop(CCommConnectionPtrArray& hops, int nType)
-{
-    while (hops.GetSize() <= nType) {
-        auto* pHop = new CCommConnection;
-        pHop->SetType(hops.GetSize());
-        hops.Add(pHop);
-    }
-    return *hops.GetAt(nType);
-}

@@ -17,7 +17,3 @@ void SetLoggerConnectionLabels(CWnd* pPage, const CCommConnection* pHop);
 // Runs the modem dialog on the chain's modem type, dial mode and time-out
 // and its first hop's number; OK writes the four back. TRUE after OK.
 BOOL EditLoggerModemSettings(CWnd* pPage, CCommOption* pOption);
-
-// The remembered hop of a connection type in a profile's hop list; a list
-// too short for the type grows with fresh hops of the missing types.
-CCommConnection& RememberedHop(CCommConnectionPtrArray& hops, int nType);

@@ -107,3 +107,28 @@ BOOL CPelkReadFrame::Cancelled() const
 {
     return m_pBox != nullptr && m_pBox->CheckCancel();
 }
+
+void CPelkBasePg::ShowControl(int nID, BOOL bShow)
+{
+    if (CWnd* pCtrl = GetDlgItem(nID))
+        pCtrl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CPelkBasePg::EnableControl(int nID, BOOL bEnable)
+{
+    if (CWnd* pCtrl = GetDlgItem(nID))
+        pCtrl->EnableWindow(bEnable);
+}
+
+LRESULT QueryPelkPageSiblings(CPropertySheet& sheet, WPARAM wParam, LPARAM lParam)
+{
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        CPropertyPage* pPage = sheet.GetPage(i);
+        if (pPage->GetSafeHwnd() == nullptr || !pPage->IsKindOf(RUNTIME_CLASS(CPelkBasePg)))
+            continue;
+        const LRESULT answer = static_cast<CPelkBasePg*>(pPage)->OnQuerySiblings(wParam, lParam);
+        if (answer != 0)
+            return answer;
+    }
+    return 0;
+}

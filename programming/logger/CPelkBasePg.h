@@ -38,12 +38,20 @@ public:
     int m_bRefresh = 1;
 
 protected:
+    // Shows or hides, enables or disables a control of the page; a control
+    // the page's template lacks is left alone.
+    void ShowControl(int nID, BOOL bShow);
+    void EnableControl(int nID, BOOL bEnable);
     // The sheet window, to disable it while the logger is read.
     CWnd* SheetWindow();
     // Uses pAddr as the logger address when it differs from the sheet's:
     // the connection page shows it and the source talks to it.
     void UseLoggerAddr(int nAddr);
 };
+
+// Asks each created logger page of the sheet in turn until one answers
+// other than 0; that answer, or 0.
+LRESULT QueryPelkPageSiblings(CPropertySheet& sheet, WPARAM wParam, LPARAM lParam);
 
 // The frame around a page's read of the logger: a progress box with the
 // caption "Pelk Setup", "Please wait." and the page's text, and the sheet

@@ -47,29 +47,6 @@ constexpr const char* kCloseFailed = "Fail closed communication channel.";
 constexpr int kHandshakeRtsCts = 2;
 constexpr int kModemBaud = 9600;
 
-CCommConnection& RememberedHopOf(int nType)
-{
-    CCommConnectionPtrArray& hops = GetPersistProfile().m_CommConnections;
-    while (hops.GetSize() <= nType) {
-        auto* pHop = new CCommConnection;
-        pHop->SetType(hops.GetSize());
-        hops.Add(pHop);
-    }
-    return *hops.GetAt(nType);
-}
-
-void ShowControl(CWnd* pPage, int nID, BOOL bShow)
-{
-    if (CWnd* pCtrl = pPage->GetDlgItem(nID))
-        pCtrl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
-void EnableControl(CWnd* pPage, int nID, BOOL bEnable)
-{
-    if (CWnd* pCtrl = pPage->GetDlgItem(nID))
-        pCtrl->EnableWindow(bEnable);
-}
-
 } // namespace
 
 IMPLEMENT_DYNAMIC(CPelkProgConnPg, CPelkBasePg)
@@ -228,7 +205,7 @@ CString CPelkProgConnPg::FormatRoute() const
 void CPelkProgConnPg::EnableRelayControls()
 {
     for (int nID : kRelayControls)
-        EnableControl(this, nID, m_bRelay);
+        EnableControl(nID, m_bRelay);
 }
 
 void CPelkProgConnPg::OnConnTypeChange()
@@ -241,12 +218,12 @@ void CPelkProgConnPg::OnConnTypeChange()
     m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
 
     const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
-    ShowControl(this, IDC_NUMBER, bNeedsNumber);
-    ShowControl(this, IDC_NUMBER_LABEL, bNeedsNumber);
+    ShowControl(IDC_NUMBER, bNeedsNumber);
+    ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
     m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
 
     const BOOL bModem = IsModemConnType(m_nConnType);
-    ShowControl(this, IDC_CUSTOMIZE, bModem);
+    ShowControl(IDC_CUSTOMIZE, bModem);
     if (bModem) {
         m_portInfo.SetBaudRate(kModemBaud);
         m_portInfo.SetHandshake(kHandshakeRtsCts);
@@ -256,21 +233,21 @@ void CPelkProgConnPg::OnConnTypeChange()
     // The description follows the settings at once, the handshake included.
     m_strPortDesc = m_portInfo.GetDescription();
 
-    ShowControl(this, IDC_RADIO_BASE, FALSE);
+    ShowControl(IDC_RADIO_BASE, FALSE);
     const BOOL bTcp = IsTcpConnType(m_nConnType);
-    ShowControl(this, IDC_IP_PORT, bTcp);
-    ShowControl(this, IDC_IP_PORT_LABEL, bTcp);
+    ShowControl(IDC_IP_PORT, bTcp);
+    ShowControl(IDC_IP_PORT_LABEL, bTcp);
 
     CCommConnection* pFirst = FirstHop();
     if (pFirst->GetType() == m_nConnType) {
         if (bTcp)
             pFirst->SetIPPort(m_nIPPort);
         pFirst->SetNumber(m_strNumber);
-        RememberedHopOf(m_nConnType).SetNumber(m_strNumber);
+        RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
     } else {
-        RememberedHopOf(pFirst->GetType()).SetNumber(m_strNumber);
+        RememberedHop(GetPersistProfile().m_CommConnections, pFirst->GetType()).SetNumber(m_strNumber);
         pFirst->SetType(m_nConnType);
-        m_strNumber = RememberedHopOf(m_nConnType).GetNumber();
+        m_strNumber = RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).GetNumber();
     }
     UpdateData(FALSE);
 }
@@ -286,11 +263,11 @@ void CPelkProgConnPg::OnRelayCheck()
             m_commOption.GetConnection(1)->SetType(RelayConnType);
         if (nHops <= 2) {
             CCommConnection* pRelay = m_commOption.GetConnection(1);
-            pRelay->SetNumber(RememberedHopOf(RelayConnType).GetNumber());
+            pRelay->SetNumber(RememberedHop(GetPersistProfile().m_CommConnections, RelayConnType).GetNumber());
             ParseRoute(pRelay->GetNumber());
         }
     } else if (m_commOption.GetConnectionCount() == 2) {
-        RememberedHopOf(RelayConnType).SetNumber(FormatRoute());
+        RememberedHop(GetPersistProfile().m_CommConnections, RelayConnType).SetNumber(FormatRoute());
         m_commOption.RemoveConnection(1);
     }
     EnableRelayControls();
@@ -368,7 +345,7 @@ void CPelkProgConnPg::SetLoggerAddr(int nAddr)
 void CPelkProgConnPg::EnableLinkControls(BOOL bEnable)
 {
     for (int nID : kLinkControls)
-        EnableControl(this, nID, bEnable);
+        EnableControl(nID, bEnable);
 }
 
 void CPelkProgConnPg::OnConnect()
@@ -387,7 +364,7 @@ void CPelkProgConnPg::OnConnect()
 
 void CPelkProgConnPg::Disconnect()
 {
-    EnableControl(this, IDC_CONNECT, FALSE);
+    EnableControl(IDC_CONNECT, FALSE);
     if (!m_pParmSrc->closeCommChannel())
         AfxMessageBox(kCloseFailed, MB_OK | MB_ICONEXCLAMATION);
     m_bConnected = FALSE;
@@ -395,7 +372,7 @@ void CPelkProgConnPg::Disconnect()
     EnableRelayControls();
     SetDlgItemText(IDC_CONNECT, "Connect");
     SetModified(FALSE);
-    EnableControl(this, IDC_CONNECT, TRUE);
+    EnableControl(IDC_CONNECT, TRUE);
 }
 
 void CPelkProgConnPg::Connect()

@@ -43,15 +43,7 @@ CPelkProgSheet* CPelkProgSheet::FromPage(const CPropertyPage* pPage)
 
 LRESULT CPelkProgSheet::QuerySiblings(WPARAM wParam, LPARAM lParam)
 {
-    for (int i = 0; i < GetPageCount(); ++i) {
-        CPropertyPage* pPage = GetPage(i);
-        if (pPage->GetSafeHwnd() == nullptr || !pPage->IsKindOf(RUNTIME_CLASS(CPelkBasePg)))
-            continue;
-        const LRESULT answer = static_cast<CPelkBasePg*>(pPage)->OnQuerySiblings(wParam, lParam);
-        if (answer != 0)
-            return answer;
-    }
-    return 0;
+    return QueryPelkPageSiblings(*this, wParam, lParam);
 }
 
 BOOL CPelkProgSheet::OnInitDialog()

@@ -65,29 +65,6 @@ constexpr const char* kOlderUnknownText = "???";
 constexpr int kOlderHandshakeRtsCts = 2;
 constexpr int kOlderModemBaud = 9600;
 
-CCommConnection& OlderRememberedHop(int nType)
-{
-    CCommConnectionPtrArray& hops = GetPersistProfile().m_CommConnections;
-    while (hops.GetSize() <= nType) {
-        auto* pHop = new CCommConnection;
-        pHop->SetType(hops.GetSize());
-        hops.Add(pHop);
-    }
-    return *hops.GetAt(nType);
-}
-
-void OlderShowItem(CWnd* pPage, int nID, BOOL bShow)
-{
-    if (CWnd* pCtrl = pPage->GetDlgItem(nID))
-        pCtrl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
-void OlderEnableItem(CWnd* pPage, int nID, BOOL bEnable)
-{
-    if (CWnd* pCtrl = pPage->GetDlgItem(nID))
-        pCtrl->EnableWindow(bEnable);
-}
-
 } // namespace
 
 IMPLEMENT_DYNCREATE(CPelkProgPage1, CPelkBasePg)
@@ -204,7 +181,7 @@ BOOL CPelkProgPage1::OnInitDialog()
     OnConnTypeChange();
     OnRelayRouteUpdate();
     for (const OlderSettingControl& setting : kOlderSettingControls)
-        OlderEnableItem(this, setting.nControl, IsDlgButtonChecked(setting.nCheck) == BST_CHECKED);
+        EnableControl(setting.nControl, IsDlgButtonChecked(setting.nCheck) == BST_CHECKED);
     EnableSettingChecks(FALSE);
     FillProtocolCombo();
     if (CWnd* pAddr = GetDlgItem(IDC_LOGGER_ADDR))
@@ -273,11 +250,11 @@ void CPelkProgPage1::OnConnTypeChange()
         return;
     m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
     const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
-    OlderShowItem(this, IDC_NUMBER, bNeedsNumber);
-    OlderShowItem(this, IDC_NUMBER_LABEL, bNeedsNumber);
+    ShowControl(IDC_NUMBER, bNeedsNumber);
+    ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
     m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
     const BOOL bModem = IsModemConnType(m_nConnType);
-    OlderShowItem(this, IDC_MODEM, bModem);
+    ShowControl(IDC_MODEM, bModem);
     if (bModem) {
         m_portInfo.SetBaudRate(kOlderModemBaud);
         m_portInfo.SetHandshake(kOlderHandshakeRtsCts);
@@ -285,17 +262,17 @@ void CPelkProgPage1::OnConnTypeChange()
         m_portInfo.SetHandshake(0);
     }
     m_strPortDesc = m_portInfo.GetDescription();
-    OlderShowItem(this, IDC_RADIO_BASE, m_nConnType == 0);
-    OlderShowItem(this, IDC_PROTOCOL, m_nConnType == 0);
+    ShowControl(IDC_RADIO_BASE, m_nConnType == 0);
+    ShowControl(IDC_PROTOCOL, m_nConnType == 0);
 
     CCommConnection* pFirst = FirstHop();
     if (pFirst->GetType() == m_nConnType) {
         TakeNumber(*pFirst);
-        OlderRememberedHop(m_nConnType).SetNumber(m_strNumber);
+        RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
     } else {
-        OlderRememberedHop(pFirst->GetType()).SetNumber(m_strNumber);
+        RememberedHop(GetPersistProfile().m_CommConnections, pFirst->GetType()).SetNumber(m_strNumber);
         pFirst->SetType(m_nConnType);
-        m_strNumber = OlderRememberedHop(m_nConnType).GetNumber();
+        m_strNumber = RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).GetNumber();
     }
     UpdateData(FALSE);
 }
@@ -308,14 +285,14 @@ void CPelkProgPage1::OnRelayCheck()
             m_commOption.AddConnection(new CCommConnection(kRelayConnType));
         CCommConnection* pRelay = m_commOption.GetConnection(1);
         pRelay->SetType(kRelayConnType);
-        pRelay->SetNumber(OlderRememberedHop(kRelayConnType).GetNumber());
+        pRelay->SetNumber(RememberedHop(GetPersistProfile().m_CommConnections, kRelayConnType).GetNumber());
         ParseRoute(pRelay->GetNumber());
     } else if (m_commOption.GetConnectionCount() == 2) {
-        OlderRememberedHop(kRelayConnType).SetNumber(FormatRoute());
+        RememberedHop(GetPersistProfile().m_CommConnections, kRelayConnType).SetNumber(FormatRoute());
         m_commOption.RemoveConnection(1);
     }
     for (int nID : kRelayControlIds)
-        OlderEnableItem(this, nID, m_bRelay);
+        EnableControl(nID, m_bRelay);
     UpdateData(FALSE);
 }
 
@@ -390,7 +367,7 @@ void CPelkProgPage1::SetLoggerAddr(int nAddr)
 void CPelkProgPage1::EnableControls(const int* pFirst, const int* pLast, BOOL bEnable)
 {
     for (const int* p = pFirst; p != pLast; ++p)
-        OlderEnableItem(this, *p, bEnable);
+        EnableControl(*p, bEnable);
 }
 
 void CPelkProgPage1::EnableLinkControls(BOOL bEnable)
@@ -406,7 +383,7 @@ void CPelkProgPage1::EnableSettingChecks(BOOL bEnable)
 void CPelkProgPage1::FollowSettingChecks()
 {
     for (const OlderSettingControl& setting : kOlderSettingControls)
-        OlderEnableItem(this, setting.nControl, IsDlgButtonChecked(setting.nCheck) == BST_CHECKED);
+        EnableControl(setting.nControl, IsDlgButtonChecked(setting.nCheck) == BST_CHECKED);
 }
 
 void CPelkProgPage1::UpdateModified()
@@ -491,7 +468,7 @@ void CPelkProgPage1::Connect()
 
 void CPelkProgPage1::Disconnect()
 {
-    OlderEnableItem(this, IDC_CONNECT, FALSE);
+    EnableControl(IDC_CONNECT, FALSE);
     if (!m_pParmSrc->closeCommChannel())
         Fail("Fail closed communication channel.");
     if (m_nConnType == 0 && GetAppProfile().m_bAlwaysAllowPelkDirectConnect)
@@ -500,10 +477,10 @@ void CPelkProgPage1::Disconnect()
     EnableSettingChecks(FALSE);
     EnableLinkControls(TRUE);
     for (int nID : kRelayControlIds)
-        OlderEnableItem(this, nID, m_bRelay);
+        EnableControl(nID, m_bRelay);
     SetDlgItemText(IDC_CONNECT, "Connect");
     UpdateModified();
-    OlderEnableItem(this, IDC_CONNECT, TRUE);
+    EnableControl(IDC_CONNECT, TRUE);
 }
 
 void CPelkProgPage1::ReadLogger()

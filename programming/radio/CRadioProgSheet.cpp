@@ -32,15 +32,7 @@ CRadioProgSheet* CRadioProgSheet::FromPage(const CPropertyPage* pPage)
 
 LRESULT CRadioProgSheet::QuerySiblings(WPARAM wParam, LPARAM lParam)
 {
-    for (int i = 0; i < GetPageCount(); ++i) {
-        CPropertyPage* pPage = GetPage(i);
-        if (pPage->GetSafeHwnd() == nullptr || !pPage->IsKindOf(RUNTIME_CLASS(CPelkBasePg)))
-            continue;
-        const LRESULT answer = static_cast<CPelkBasePg*>(pPage)->OnQuerySiblings(wParam, lParam);
-        if (answer != 0)
-            return answer;
-    }
-    return 0;
+    return QueryPelkPageSiblings(*this, wParam, lParam);
 }
 
 // "Close" and "Apply", no Cancel or Help: Apply and Close write what the

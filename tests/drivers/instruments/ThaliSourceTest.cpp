@@ -79,6 +79,13 @@ CTime Midnight(const CTime& time)
     return CTime(time.GetYear(), time.GetMonth(), time.GetDay(), 0, 0, 0);
 }
 
+// The instrument is read up to the present: a test whose fixture logs
+// today's first hour runs only once that hour (and a little) has passed.
+bool ThaliTodayHasLogged(const CTime& today)
+{
+    return CTime::GetCurrentTime() - today >= CTimeSpan(3600 + 600);
+}
+
 // One day of the log stream: a header at midnight (quarter hours, two
 // decimals), an absolute reading, then differences of +0.01; the samples
 // fall at 00:15, 00:30, ...
@@ -336,6 +343,8 @@ TEST_F(ThaliSourceTest, CalibrationWritesTheLevelInFeet)
 TEST_F(ThaliSourceTest, LogReadQueuesTheSamplesAfterTheLastOne)
 {
     const CTime today = Midnight(CTime::GetCurrentTime());
+    if (!ThaliTodayHasLogged(today))
+        GTEST_SKIP() << "today's first samples lie still ahead";
     const CTime yesterday = today - CTimeSpan(86400);
     StartDevice("{\"thali\": {\"k25\": \"" + IsoDate(yesterday) + "\"}, \"log\": {\"1\": [" +
                 "{\"date\": \"" + IsoDate(yesterday) + "\", \"hex\": \"" + ThaliLogDayHex(yesterday, 4, 1000) +
@@ -380,6 +389,8 @@ TEST_F(ThaliSourceTest, LogReadWithoutWindowLengthSucceedsOnItsSamples)
 {
     timing.record.SetValue(CCommTiming::LONG_TIMEOUT_2, 0);
     const CTime today = Midnight(CTime::GetCurrentTime());
+    if (!ThaliTodayHasLogged(today))
+        GTEST_SKIP() << "today's first samples lie still ahead";
     StartDevice("{\"thali\": {\"k25\": \"" + IsoDate(today) + "\"}, \"log\": {\"1\": [{\"date\": \"" +
                 IsoDate(today) + "\", \"hex\": \"" + ThaliLogDayHex(today, 3, 500) + "\"}]}}");
     DetectAndChoose(kLevelFeet);

@@ -61,6 +61,10 @@ protected:
     {
         DeviceRoadTest::SetUp();
         today = ThaliMidnight(CTime::GetCurrentTime());
+        // The instrument is read up to the present, and the fixture logs
+        // today's first hour.
+        if (CTime::GetCurrentTime() - today < CTimeSpan(3600 + 600))
+            GTEST_SKIP() << "today's first samples lie still ahead";
         yesterday = today - CTimeSpan(86400);
         fixture = home.Path() / "thalimedes.json";
         WriteFixture(2);
