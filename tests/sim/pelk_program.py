@@ -69,8 +69,26 @@ def program_channel(record):
     return kind, count, subtype, nid, first, second
 
 
+def program_record(kind, count, subtype, nid, first, second):
+    """The program record that logs a channel: program_channel's inverse."""
+    if kind in COUNT_IN_LOW_BYTE:
+        word = (count & 0xFF) | (subtype << 8)
+    elif kind in STRING_TYPES:
+        word = count
+    else:
+        word = 0
+    return PROG_RECORD.pack(nid, 0, kind, word, first, second)
+
+
 class ChannelProgram:
     """The program state and its commands; see the module's text."""
+
+    def hold_program_of(self, channels):
+        """Makes the program the one that logs these made channels."""
+        for i, ch in enumerate(channels):
+            nid = ch.nids[0] if ch.count == 1 else 0x7F0000
+            self.program[i] = program_record(ch.type, ch.count, ch.subtype, nid, ch.first, ch.second)
+        self.total = len(channels)
 
     def init_program(self, fields):
         self.refuse_flag = int(fields.get("refuseflag", "0"))

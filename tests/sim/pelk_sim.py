@@ -405,6 +405,9 @@ class LogMemory:
                        cut-off bytes of a pointer beyond its memory instead of
                        an empty reply
       burst=N          samples in each wave burst (default 1024)
+      progfromlog=1    the logger holds, from the start, the channel program
+                       that its logch channels log (what a program read
+                       returns)
       logprogram=1     the memory follows the logger's channel program: a
                        new program empties it and makes its records those
                        of the programmed channels (each logs as many values
@@ -592,6 +595,8 @@ class Device(ChannelProgram):
         self.flag54 = 1
         self.memory = LogMemory(fields) if any(k in fields for k in ("logfile", "logch")) else None
         self.init_program(fields)
+        if fields.get("progfromlog") == "1" and self.memory is not None:
+            self.hold_program_of(self.memory.channels)
         if "znodesn" in fields:
             self.nodes = znode_string(fields["znodesn"])
         self.log_follows_program = fields.get("logprogram") == "1"
