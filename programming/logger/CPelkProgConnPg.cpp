@@ -12,6 +12,7 @@
 #include "programming/CMultiPelkDlg.h"
 #include "programming/logger/CPelkProgSheet.h"
 #include "programming/logger/PelkPowerUpDialogue.h"
+#include "programming/logger/PelkRelayRoute.h"
 #include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
@@ -174,32 +175,17 @@ BOOL CPelkProgConnPg::OnInitDialog()
 
 void CPelkProgConnPg::ParseRoute(const CString& route)
 {
-    int values[5] = {};
-    if (std::sscanf(route.GetString(), "%d %d %d %d %d", &values[0], &values[1], &values[2], &values[3], &values[4]) ==
-        5) {
-        m_nRelayAddr = values[0];
-        m_nRelayPort = values[1];
-        m_bCascade = values[2];
-        m_nCascadeAddr = values[3];
-        m_nCascadePort = values[4];
-        return;
-    }
-    m_bCascade = m_nCascadeAddr = m_nCascadePort = 0;
-    if (std::sscanf(route.GetString(), "%d %d", &values[0], &values[1]) == 2) {
-        m_nRelayAddr = values[0];
-        m_nRelayPort = values[1];
-        return;
-    }
-    m_nRelayAddr = 1;
-    m_nRelayPort = 0;
+    const PelkRelayRoute parsed = PelkRelayRoute::Parse(route);
+    m_nRelayAddr = parsed.nRelayAddr;
+    m_nRelayPort = parsed.nRelayPort;
+    m_bCascade = parsed.bCascade;
+    m_nCascadeAddr = parsed.nCascadeAddr;
+    m_nCascadePort = parsed.nCascadePort;
 }
 
 CString CPelkProgConnPg::FormatRoute() const
 {
-    CString route;
-    route.Format("%d %d %d %d %d", m_nRelayAddr, m_nRelayPort, m_bCascade != 0 ? 1 : 0, m_nCascadeAddr,
-                 m_nCascadePort);
-    return route;
+    return PelkRelayRoute{m_nRelayAddr, m_nRelayPort, m_bCascade, m_nCascadeAddr, m_nCascadePort}.Format();
 }
 
 void CPelkProgConnPg::EnableRelayControls()
