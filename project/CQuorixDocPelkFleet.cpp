@@ -22,6 +22,7 @@
 
 #include "platform/ui/AfxMessageBox.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -119,6 +120,58 @@ BOOL IsActiveDataSrc(const CBaseDataSrc& dataSrc)
     return dataSrc.IsEnabled() && !dataSrc.IsDeleted();
 }
 
+// The texts of one project-wide write; each %s is the logger's name.
+struct FleetWrite {
+    const char* operation; // the progress box's caption
+    const char* skipped;   // "%s(0x%08x): ..." for a device that is no Pelk logger
+    const char* starting;
+    const char* done;
+    const char* failed;            // the question whether to go on
+    const char* heading = nullptr; // a diagnostic line before each logger
+};
+
+// Writes every enabled Pelk logger of the document in turn with the
+// request copy that prepare sets up; after a failure the user says whether
+// to go on.
+void WriteEachPelkLogger(CQuorixDoc& doc, const FleetWrite& texts, BOOL bNameWithID,
+                         const std::function<void(CBaseDataSrc&, CKorvaneConfig&)>& prepare)
+{
+    for (int i = 0; i < doc.GetDataSrcCount(); ++i) {
+        CBaseDataSrc* pDataSrc = doc.GetDataSrc(i);
+        if (pDataSrc == nullptr)
+            continue;
+        const CString name = bNameWithID ? pDataSrc->GetNameWithID() : pDataSrc->GetName();
+        if (!IsActiveDataSrc(*pDataSrc)) {
+            FleetDiag("%s: Disabled.", name);
+            continue;
+        }
+        if (!CQuorixDoc::IsPelkLoggerType(pDataSrc->GetDevType())) {
+            FleetDiagType(texts.skipped, name, pDataSrc->GetDevType());
+            continue;
+        }
+        if (texts.heading != nullptr)
+            GetDebugObj().DiagLine(texts.heading);
+        FleetDiag(texts.starting, name);
+        std::unique_ptr<CKorvaneConfig> pCopy = RequestCopy(*pDataSrc);
+        if (pCopy != nullptr)
+            prepare(*pDataSrc, *pCopy);
+        BOOL bDone = FALSE;
+        {
+            CFleetProgress progress(doc.GetProgressDlg(), texts.operation, name);
+            bDone = WriteRequestCopy(*pDataSrc, pCopy.get(), doc.GetProgressDlg());
+        }
+        if (bDone) {
+            FleetDiag(texts.done, name);
+            continue;
+        }
+        CString question;
+        question.Format(texts.failed, name.GetString());
+        GetDebugObj().DiagLine(question);
+        if (doc.DocMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDNO)
+            break;
+    }
+}
+
 } // namespace
 
 BOOL CQuorixDoc::IsPelkLoggerType(DWORD dwDevType)
@@ -134,39 +187,11 @@ void CQuorixDoc::SyncAllPelkClocks()
 {
     if (!BeginSetup())
         return;
-    constexpr const char* kOperation = "Synchronizing Pelk clock to PC clock...";
-    for (int i = 0; i < GetDataSrcCount(); ++i) {
-        CBaseDataSrc* pDataSrc = GetDataSrc(i);
-        if (pDataSrc == nullptr)
-            continue;
-        const CString name = pDataSrc->GetName();
-        if (!IsActiveDataSrc(*pDataSrc)) {
-            FleetDiag("%s: Disabled.", name);
-            continue;
-        }
-        if (!IsPelkLoggerType(pDataSrc->GetDevType())) {
-            FleetDiagType("%s(0x%08x): Skip clock sync.", name, pDataSrc->GetDevType());
-            continue;
-        }
-        FleetDiag("%s: Synchronizing Pelk clock to PC clock...", name);
-        std::unique_ptr<CKorvaneConfig> pCopy = RequestCopy(*pDataSrc);
-        if (pCopy != nullptr)
-            pCopy->SetSyncClock(TRUE);
-        BOOL bDone = FALSE;
-        {
-            CFleetProgress progress(GetProgressDlg(), kOperation, name);
-            bDone = WriteRequestCopy(*pDataSrc, pCopy.get(), GetProgressDlg());
-        }
-        if (bDone) {
-            FleetDiag("%s: Successfully synchronized Pelk clock to PC clock.", name);
-            continue;
-        }
-        CString question;
-        question.Format("%s: Fail to synchronize the Pelk clock to PC clock.  Continue?", name.GetString());
-        GetDebugObj().DiagLine(question);
-        if (DocMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDNO)
-            break;
-    }
+    const FleetWrite texts = {"Synchronizing Pelk clock to PC clock...", "%s(0x%08x): Skip clock sync.",
+                              "%s: Synchronizing Pelk clock to PC clock...",
+                              "%s: Successfully synchronized Pelk clock to PC clock.",
+                              "%s: Fail to synchronize the Pelk clock to PC clock.  Continue?"};
+    WriteEachPelkLogger(*this, texts, FALSE, [](CBaseDataSrc&, CKorvaneConfig& copy) { copy.SetSyncClock(TRUE); });
     EndSetup();
 }
 
@@ -191,48 +216,21 @@ void CQuorixDoc::SetAllPelkIntervals()
         EndSetup();
         return;
     }
-    constexpr const char* kOperation = "Set Pelk sample and log interval...";
-    for (int i = 0; i < GetDataSrcCount(); ++i) {
-        CBaseDataSrc* pDataSrc = GetDataSrc(i);
-        if (pDataSrc == nullptr)
-            continue;
-        const CString name = pDataSrc->GetNameWithID();
-        if (!IsActiveDataSrc(*pDataSrc)) {
-            FleetDiag("%s: Disabled.", name);
-            continue;
+    const FleetWrite texts = {"Set Pelk sample and log interval...", "%s(0x%08x): Skip set sample and log interval.",
+                              "%s: set Pelk sample and log interval...",
+                              "%s: Successfully set sample and log interval.",
+                              "%s: Fail to set sample and log interval.  Do you want to Continue?",
+                              "-------------------------------"};
+    WriteEachPelkLogger(*this, texts, TRUE, [nSampleSec, nLogSec](CBaseDataSrc& dataSrc, CKorvaneConfig& copy) {
+        copy.SetFlag(CKorvaneConfig::FlagWriteIntervals, TRUE);
+        if (dataSrc.IsConfigNotLoggerAttached()) {
+            copy.SetLogInterval(static_cast<DWORD>(nLogSec));
+            copy.SetSampleInterval(static_cast<DWORD>(nSampleSec));
+        } else {
+            dataSrc.setLogInterval(nLogSec);
+            dataSrc.setSampleInterval(nSampleSec);
         }
-        if (!IsPelkLoggerType(pDataSrc->GetDevType())) {
-            FleetDiagType("%s(0x%08x): Skip set sample and log interval.", name, pDataSrc->GetDevType());
-            continue;
-        }
-        GetDebugObj().DiagLine("-------------------------------");
-        FleetDiag("%s: set Pelk sample and log interval...", name);
-        std::unique_ptr<CKorvaneConfig> pCopy = RequestCopy(*pDataSrc);
-        if (pCopy != nullptr) {
-            pCopy->SetFlag(CKorvaneConfig::FlagWriteIntervals, TRUE);
-            if (pDataSrc->IsConfigNotLoggerAttached()) {
-                pCopy->SetLogInterval(static_cast<DWORD>(nLogSec));
-                pCopy->SetSampleInterval(static_cast<DWORD>(nSampleSec));
-            } else {
-                pDataSrc->setLogInterval(nLogSec);
-                pDataSrc->setSampleInterval(nSampleSec);
-            }
-        }
-        BOOL bDone = FALSE;
-        {
-            CFleetProgress progress(GetProgressDlg(), kOperation, name);
-            bDone = WriteRequestCopy(*pDataSrc, pCopy.get(), GetProgressDlg());
-        }
-        if (bDone) {
-            FleetDiag("%s: Successfully set sample and log interval.", name);
-            continue;
-        }
-        CString question;
-        question.Format("%s: Fail to set sample and log interval.  Do you want to Continue?", name.GetString());
-        GetDebugObj().DiagLine(question);
-        if (DocMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDNO)
-            break;
-    }
+    });
     EndSetup();
 }
 
