@@ -10,11 +10,11 @@
 #include "core/ProgramPaths.h"
 #include "core/SleepWithMessages.h"
 #include "core/ui/FileDialogs.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "programming/logger/PelkPageHelpers.h"
-#include "programming/upload/CStagedTextFile.h"
 #include "programming/upload/PelkLogRecordText.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -28,6 +28,13 @@
 #include <iterator>
 
 namespace {
+
+// One line of the CSV file and its line feed; FALSE when the write failed.
+BOOL WriteCsvLine(CAtomicReplace& file, const CString& text)
+{
+    const CString line = text + "\n";
+    return file.Write(line.GetString(), static_cast<size_t>(line.GetLength())) ? TRUE : FALSE;
+}
 
 constexpr int kQUBauds[] = {9600, 19200, 38400, 57600};
 
@@ -411,7 +418,7 @@ void CPelkQuickUpload::ShowUploadStats(const UploadStats& stats)
 // that gives no time is reported, never written into the file: the file
 // holds records only.
 void CPelkQuickUpload::TakeBlock(const BYTE* pData, int nLength, int nRecordSize, const std::vector<BYTE>& sizes,
-                                 UploadStats& stats, UploadCursor& cursor, CStagedTextFile& file)
+                                 UploadStats& stats, UploadCursor& cursor, CAtomicReplace& file)
 {
     CDebugObj& debug = GetDebugObj();
     CString text;
@@ -427,7 +434,7 @@ void CPelkQuickUpload::TakeBlock(const BYTE* pData, int nLength, int nRecordSize
             continue;
         }
         if (nStamp > cursor.nLastWritten) {
-            if (!file.WriteLine(FormatPelkRecordLine(time, pRecord, nRecordSize, sizes))) {
+            if (!WriteCsvLine(file, FormatPelkRecordLine(time, pRecord, nRecordSize, sizes))) {
                 cursor.bWriteFailed = TRUE;
                 return;
             }
@@ -451,8 +458,6 @@ void CPelkQuickUpload::TakeBlock(const BYTE* pData, int nLength, int nRecordSize
             ++cursor.nRequestSec;
         }
     }
-    if (!file.Flush())
-        cursor.bWriteFailed = TRUE;
 }
 
 int CPelkQuickUpload::UploadData(UploadStats& stats, LPCTSTR fileName, const CTime& startTime,
@@ -466,9 +471,11 @@ int CPelkQuickUpload::UploadData(UploadStats& stats, LPCTSTR fileName, const CTi
         return 0;
     }
     const int nRecordSize = kQUStampSize + nValueBytes;
-    CStagedTextFile file;
+    // Written beside the file and renamed over it once whole: the file never
+    // holds a cut line, and an existing one is replaced only by a whole upload.
+    CAtomicReplace file(fileName);
     CString text;
-    if (!file.Create(fileName)) {
+    if (!file.Begin()) {
         text.Format(kQUWriteFailed, fileName);
         pelkpages::Fail(text);
         return 0;

@@ -18,7 +18,7 @@
 
 class CCommOrra;
 class CMsgDlgProgressBox;
-class CStagedTextFile;
+class CAtomicReplace;
 
 class CPelkQuickUpload : public CDialog {
     DECLARE_DYNAMIC(CPelkQuickUpload)
@@ -91,7 +91,7 @@ private:
     // The whole records of one block into the file.
     struct UploadCursor;
     void TakeBlock(const BYTE* pData, int nLength, int nRecordSize, const std::vector<BYTE>& sizes,
-                   UploadStats& stats, UploadCursor& cursor, CStagedTextFile& file);
+                   UploadStats& stats, UploadCursor& cursor, CAtomicReplace& file);
     // A logger operation tried twice, 1313 ms apart, the retry noted in
     // the diagnostic output.
     template <class F>
