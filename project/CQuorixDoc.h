@@ -524,6 +524,13 @@ private:
     BOOL SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside);
     BOOL m_bStoringOutsideDataSrcs = FALSE;
     ULONGLONG m_nDataSrcsAt = 0;
+    // Where the data-source block began and ended in the last save's own
+    // content: the bytes around it are the outside of the file just
+    // written, which then need not be serialised again.
+    BOOL TakeSavedOutside(CSavedProjectFile::COutside& outside) const;
+    BOOL m_bSaveDataSrcsMarked = FALSE;
+    ULONGLONG m_nSaveDataSrcsBegin = 0;
+    ULONGLONG m_nSaveDataSrcsEnd = 0;
     // The file holds the project as it is: nothing noted since the file was
     // known to hold its data sources, and the rest serialises to the bytes
     // the file holds.

@@ -257,9 +257,19 @@ void CQuorixDoc::SerializeDataSrcs(CArchive& ar, int nSchema)
         return;
     }
     if (ar.IsStoring()) {
+        const BOOL bSaving = ar.GetFile() == GetLastSaveContent();
+        if (bSaving) {
+            ar.Flush();
+            m_nSaveDataSrcsBegin = ar.GetFile()->GetPosition();
+        }
         ar << static_cast<int>(m_DataSrcArray.GetSize());
         for (int i = 0; i < m_DataSrcArray.GetSize(); ++i)
             StoreDataSrcBlock(ar, i);
+        if (bSaving) {
+            ar.Flush();
+            m_nSaveDataSrcsEnd = ar.GetFile()->GetPosition();
+            m_bSaveDataSrcsMarked = TRUE;
+        }
         return;
     }
     const int nCount = ReadCount(ar);

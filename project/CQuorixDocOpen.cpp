@@ -245,8 +245,24 @@ void CQuorixDoc::RememberSavedFile(LPCTSTR lpszPathName, unsigned long long nCou
     m_savedFile.Forget();
     CSavedProjectFile::COutside outside;
     // A change noted while the save ran may or may not be in the file.
-    if (nCount == AfxGetStateChangeCount() && SerializeOutsideDataSrcs(outside))
+    if (nCount == AfxGetStateChangeCount() && (TakeSavedOutside(outside) || SerializeOutsideDataSrcs(outside)))
         m_savedFile.Remember(lpszPathName, nCount, GetDataSrcCount(), std::move(outside));
+}
+
+BOOL CQuorixDoc::TakeSavedOutside(CSavedProjectFile::COutside& outside) const
+{
+    const CMemFile* pContent = GetLastSaveContent();
+    if (!m_bSaveDataSrcsMarked || pContent == nullptr)
+        return FALSE;
+    const auto size = static_cast<std::size_t>(pContent->GetLength());
+    const auto begin = static_cast<std::size_t>(m_nSaveDataSrcsBegin);
+    const auto end = static_cast<std::size_t>(m_nSaveDataSrcsEnd);
+    if (begin > end || end > size)
+        return FALSE;
+    const BYTE* pBytes = pContent->GetContent();
+    outside.head.assign(pBytes, pBytes + begin);
+    outside.tail.assign(pBytes + end, pBytes + size);
+    return TRUE;
 }
 
 BOOL CQuorixDoc::LoadedAsSaved(unsigned long long nCountBeforeLoad) const
@@ -368,6 +384,7 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     if (!m_bCopyUnchangedDataSrcs)
         m_recordCache.Forget();
     m_recordCache.BeginSave();
+    m_bSaveDataSrcsMarked = FALSE;
     const BOOL bSaved = CDocument::OnSaveDocument(lpszPathName);
     m_recordCache.EndSave(bSaved);
     if (!bSaved) {

@@ -341,7 +341,9 @@ bool FileHoldsPieces(std::string_view path, const std::vector<std::string_view>&
         return false;
     struct stat st {};
     bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == total;
-    std::vector<char> chunk(same ? std::min<size_t>(total, 1 << 20) : 0);
+    // A small buffer: a fresh megabyte costs more in page faults than the
+    // reads it would save, and most compares end at their first pieces.
+    std::vector<char> chunk(same ? std::min<size_t>(total, 64 << 10) : 0);
     const auto flagged = [&](std::size_t i) {
         return likelyChanged != nullptr && i < likelyChanged->size() && (*likelyChanged)[i];
     };

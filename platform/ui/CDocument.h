@@ -92,6 +92,9 @@ protected:
     // into the save's content; the memory must stay as it is until the save
     // returns. FALSE, with nothing done, when ar is not the save's archive.
     BOOL SpliceIntoSave(CArchive& ar, const BYTE* bytes, std::size_t size);
+    // The bytes the last save serialised itself, the splices left out, as
+    // they stand until the next save; nullptr before the first.
+    const CMemFile* GetLastSaveContent() const { return m_pSaveContent.get(); }
 
 private:
     // Bytes spliced into the content at a position of it.

@@ -24,6 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -225,6 +229,43 @@ TEST_F(ChangedOnlySaveTest, AFileChangedOutsideTheProjectIsWrittenAgainWhole)
         ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
         EXPECT_EQ(ReadBytes(ProjectPath()), WholeSerialisation(doc));
     }
+}
+
+// A save remembers what it wrote around the data sources, so the save after
+// it with nothing changed takes the file as written and reads nothing of it:
+// a byte of a data source altered on disk in place, the file's time put
+// back, stays; the first change after that writes the whole project again.
+TEST_F(ChangedOnlySaveTest, AnUnchangedSaveAfterAChangedOneTakesTheFileAsWritten)
+{
+    CQuorixDoc doc;
+    ASSERT_NO_FATAL_FAILURE(FillProject(doc));
+    ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
+    TakeSample(*doc.GetDataSrc(1), 1.5, true);
+    ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
+    const Bytes saved = ReadBytes(ProjectPath());
+    const std::string name = "Weir";
+    const auto found = std::search(saved.begin(), saved.end(), name.begin(), name.end());
+    ASSERT_NE(found, saved.end());
+    struct stat written {};
+    ASSERT_EQ(::stat(ProjectPath().c_str(), &written), 0);
+    {
+        const int fd = ::open(ProjectPath().c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const char altered = 'w';
+        EXPECT_EQ(::pwrite(fd, &altered, 1, found - saved.begin()), 1);
+        const struct timespec times[2] = {written.st_atim, written.st_mtim};
+        EXPECT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+    }
+    const Bytes altered = ReadBytes(ProjectPath());
+    ASSERT_NE(altered, saved);
+
+    ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
+    EXPECT_EQ(ReadBytes(ProjectPath()), altered) << "the unchanged save did not take the file as written";
+
+    doc.m_strProjectName = "Reservoir";
+    ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
+    EXPECT_EQ(ReadBytes(ProjectPath()), WholeSerialisation(doc));
 }
 
 } // namespace
