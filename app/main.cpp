@@ -27,6 +27,14 @@
 #include "setup/orra/OrraSetupDialogs.h"
 #include "shell/AppStartup.h"
 
+#ifdef QUORIX_WITH_JEMALLOC
+// Read by jemalloc when the program starts: its heap and its own records in
+// transparent huge pages, so that a large project's open faults in a few
+// large pages instead of tens of thousands of small ones.
+extern "C" const char* malloc_conf;
+const char* malloc_conf = "thp:always,metadata_thp:always";
+#endif
+
 int main(int argc, char** argv)
 {
     RegisterSetupSheets();
