@@ -19,6 +19,8 @@ constexpr DWORD kFolderRetryPauseMs = 1013;
 CString MakeMonthlyDataFolder(LPCTSTR projectPath, const CTime& time, BOOL bPrompt)
 {
     const CString folder = GetMonthlyDataFolder(projectPath, time);
+    if (::FolderExists(folder))
+        return folder;
     for (int attempt = 0; attempt < kFolderAttempts && !::FolderExists(folder); ++attempt) {
         if (::CreateDirectoryTree(folder))
             break;

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 IMPLEMENT_SERIAL(CDataStorage, CObject, 1)
 
@@ -216,9 +215,8 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
     m_lastTimes.resize(static_cast<std::size_t>(count), 0);
     if (pTails != nullptr)
         pTails->assign(static_cast<std::size_t>(count), OpenedTail{});
-    // Parameters of the same time share its folder and month: found once,
-    // not once per parameter.
-    std::optional<CTime> folderTime;
+    // Parameters of the same month share its folder: found once, not once
+    // per parameter.
     CString folder;
     MonthSpan month{};
     for (int i = 0; i < count; ++i) {
@@ -228,10 +226,9 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
             m_files.Add(nullptr);
             continue;
         }
-        if (folderTime != fileTime) {
+        if (folder.IsEmpty() || !month.Holds(static_cast<LONG>(fileTime.GetTime()))) {
             folder = MakeDataFolder(projectPath, fileTime, FALSE);
             month = MonthOf(static_cast<LONG>(fileTime.GetTime()));
-            folderTime = fileTime;
         }
         if (folder.IsEmpty()) {
             Fail(CString("Fail creating data folder.") + " '" + GetMonthlyDataFolder(projectPath, fileTime) + "'");
