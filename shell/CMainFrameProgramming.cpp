@@ -1,13 +1,14 @@
 // The main frame's logger programming commands: the Pelk programming sheet
 // (with SHIFT the older single-dialog setup), the logger's radio sheet, the
-// logger diagnostic terminal and the communication timing dialog, each
-// behind the supervisor gate.
+// logger's firmware update wizard, the logger diagnostic terminal and the
+// communication timing dialog, each behind the supervisor gate.
 
 #include "shell/CMainFrame.h"
 
 #include "comm/ui/CCommTimingDlg.h"
 #include "platform/ui/InputState.h"
 #include "programming/diag/CPelkDiagDlg.h"
+#include "programming/firmware/CCodeUpdateSht.h"
 #include "programming/logger/CPelkProgSheet.h"
 #include "programming/radio/CRadioProgSheet.h"
 #include "shell/OrraSetupCommands.h"
@@ -33,6 +34,16 @@ void CMainFrame::OnRadioSetup()
     if (!PassSupervisorGate(bReachesDevices))
         return;
     CRadioProgSheet sheet(this);
+    sheet.DoModal();
+}
+
+void CMainFrame::OnPelkCodeUpdate()
+{
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_PELK_CODE_UPDATE, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices))
+        return;
+    CCodeUpdateSht sheet(this);
     sheet.DoModal();
 }
 

@@ -1,8 +1,9 @@
 """The boot loader of a simulated Pelk logger (a device of pelk_sim.py with
 the field flash=PATH).
 
-The logger starts in its application (or, with boot=1, in its boot loader,
-as an interrupted update leaves it). Commands:
+The logger starts in its application, with an erased flash whose CRC word
+makes it a valid image (or, with boot=1, in its boot loader with an erased
+flash, as an interrupted update leaves it). Commands:
   133/0  the application restarts into the boot loader (device id 0xFFFE,
          version word bootver=N, default 250, build 0)
   136    acknowledged in both modes (the boot loader is there)
@@ -79,6 +80,11 @@ class BootLoader:
         self.crc_word = crc_page * PAGE + PAGE - 2 if crc_page else None
         size = (crc_page + 1) * PAGE if crc_page else UNKNOWN_FLASH
         self.flash = bytearray(b"\xff" * size)
+        if not self.in_boot and self.crc_word is not None:
+            # A logger running its application holds a valid image: its
+            # boot loader would start it again.
+            crc = crc16_umts(self.flash[: self.crc_word])
+            self.flash[self.crc_word:self.crc_word + 2] = bytes([crc >> 8, crc & 0xFF])
         self.buffer = None
         self.buffer_page = None
         self.dump()
@@ -120,7 +126,8 @@ class BootLoader:
 
     def boot_1(self, request, args, reply):
         dev = self.device
-        data = [BOOT_ID & 0xFF, BOOT_ID >> 8, self.boot_version & 0xFF, self.boot_version >> 8, 0, dev.ver[1]]
+        # The hardware revision, then build 0.
+        data = [BOOT_ID & 0xFF, BOOT_ID >> 8, self.boot_version & 0xFF, self.boot_version >> 8, dev.ver[0], 0]
         dev.answer(request, reply, ACK, data[: dev.id_len])
 
     def boot_136(self, request, args, reply):
@@ -194,7 +201,7 @@ class BootLoader:
         if self.version_at is not None:
             at = self.version_at
             dev.model = self.flash[at] | (self.flash[at + 1] << 8)
-            dev.ver = (self.flash[at + 2], dev.ver[1])
-        self.log("RUN crc=0x%04X version=%d.%d" % (computed, dev.model, dev.ver[0]))
+            dev.ver = (dev.ver[0], self.flash[at + 2])
+        self.log("RUN crc=0x%04X version=%d.%d" % (computed, dev.model, dev.ver[1]))
         dev.ack(request, reply)
         self.in_boot = False
