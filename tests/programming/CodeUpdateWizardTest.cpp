@@ -274,6 +274,43 @@ TEST_F(CodeUpdateWizardTest, LoggersTheUpdateRefusesOrSubstitutesAVersionFor)
     }
 }
 
+// A logger found in its boot loader resumes with the installed version of
+// an unfinished update of its own address; any other profile, or one cut
+// short, leaves it to the boot loader's substitute (6.00.00 for a boot
+// loader of version 2.50).
+TEST_F(CodeUpdateWizardTest, ResumeTakesTheProfileOnlyWhenItFits)
+{
+    struct ResumeCase {
+        const char* what;
+        const char* profile;  // [Current] Update
+        DWORD installed;      // the installed version the new profile records
+    };
+    const ResumeCase cases[] = {
+        {"unfinished, this address", "0 1700000000 0 61503 61601 4660 7 3 169758", 61503},
+        {"eight numbers of an older program", "0 1700000000 0 61503 61601 4660 7 3", 61503},
+        {"version word of an older program", "0 1700000000 0 594 61601 4660 7 3 169758", 59400},
+        {"another address", "0 1700000000 0 61503 61601 4660 7 5 169758", 60000},
+        {"finished", "1 1700000000 0 61503 61601 4660 7 3 169758", 60000},
+        {"cut short", "0 1700000000 0 61503", 60000},
+    };
+    WriteContainer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(GetFirmwareIniPath().GetString()) << "[Current]\nUpdate=" << c.profile << "\n";
+        responder.ClearMessageBoxes();
+        StartLogger("boot=1,bootver=250");
+        RunWizard();
+        EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+        EXPECT_TRUE(sim.WaitEvent("BOOT RUN 3", CSimLink::EventWaitMs));
+        CDWordRecord current;
+        ASSERT_TRUE(ReadProfile(current));
+        EXPECT_EQ(current.m_dwField[FWP_INSTALLED_VERSION], c.installed);
+        EXPECT_EQ(current.m_dwField[FWP_DONE], 1u);
+        sim.Stop();
+        port.reset();
+    }
+}
+
 // Page 1 takes the container with the largest number, whatever the case of
 // its name, and refuses to go on when the folder holds none.
 TEST_F(CodeUpdateWizardTest, PageOneFindsTheNewestContainer)
