@@ -1,13 +1,14 @@
 // The main frame's logger programming commands: the Pelk programming sheet
 // (with SHIFT the older single-dialog setup), the logger's radio sheet, the
-// logger diagnostic terminal and the communication timing dialog, each
-// behind the supervisor gate.
+// Pelk-V2 code update, the logger diagnostic terminal and the communication
+// timing dialog, each behind the supervisor gate.
 
 #include "shell/CMainFrame.h"
 
 #include "comm/ui/CCommTimingDlg.h"
 #include "platform/ui/InputState.h"
 #include "programming/diag/CPelkDiagDlg.h"
+#include "programming/firmware/CCodeUpdateV2Dlg.h"
 #include "programming/logger/CPelkProgSheet.h"
 #include "programming/radio/CRadioProgSheet.h"
 #include "shell/OrraSetupCommands.h"
@@ -34,6 +35,16 @@ void CMainFrame::OnRadioSetup()
         return;
     CRadioProgSheet sheet(this);
     sheet.DoModal();
+}
+
+void CMainFrame::OnCodeUpdateV2()
+{
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_CODE_UPDATE_V2, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices))
+        return;
+    CCodeUpdateV2Dlg dlg(this);
+    dlg.DoModal();
 }
 
 // The diagnostic terminal sends raw commands to a logger: behind the same
