@@ -369,10 +369,18 @@ CCommKorvane* CCodeUpdateDlg::GetComm() const
     return m_pParmSrc != nullptr ? m_pParmSrc->GetOrraComm() : nullptr;
 }
 
+void CCodeUpdateDlg::SetLinkPortSettings(const CCommPortInfo& info)
+{
+    CCommKorvane* pComm = GetComm();
+    if (pComm != nullptr && pComm->IsOpen())
+        pComm->SetPortInfo(info);
+}
+
 void CCodeUpdateDlg::RestorePortSettings()
 {
     if (m_pParmSrc != nullptr)
         m_pParmSrc->CopyPortInfo(m_portInfo);
+    SetLinkPortSettings(m_portInfo);
 }
 
 // ---------------------------------------------------------------- runs
@@ -412,10 +420,6 @@ void CCodeUpdateDlg::OnUpdateButton()
     if (m_bBusy || !UpdateData(TRUE))
         return;
     RunUpdate();
-}
-
-void CCodeUpdateDlg::RunUpdate()
-{
 }
 
 void CCodeUpdateDlg::OnCloseButton()

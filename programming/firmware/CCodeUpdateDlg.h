@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class CBaseFile;
 class CCommConnection;
 class COrra630ParmSrc;
 class CCommKorvane;
@@ -123,12 +124,22 @@ protected:
     CCommKorvane* GetComm() const;
     // The form's port settings onto the link (after a boot loader's).
     void RestorePortSettings();
+    // Other settings for the open link: the boot loader's.
+    void SetLinkPortSettings(const CCommPortInfo& info);
     const CCommPortInfo& GetPortInfo() const { return m_portInfo; }
 
     std::unique_ptr<COrra630ParmSrc> m_pParmSrc;
     DWORD m_dwCpuSignature = 0;
 
 private:
+    class CProgramView;
+    // The single-dialog update's steps (CCodeUpdateDlgUpdate.cpp).
+    BOOL ReadLoggerID(BOOL bSkip, WORD& nDeviceID, WORD& nVersion, WORD& nBuild, WORD& nHardware);
+    BOOL CheckBootLoaderTwice(BOOL bSkip, const CCommPortInfo& bootPort);
+    void EnterBootLoader(BOOL bSkip, WORD nDeviceID);
+    void ReadBootLoaderID(BOOL bSkip, WORD& nDeviceID, WORD& nVersion, WORD& nBuild, WORD& nHardware);
+    void ProgramFile(BOOL bSkip, CBaseFile& file, WORD nDeviceID, WORD nVersion, WORD nBuild, WORD nHardware);
+
     void LoadLinkDefaults();
     void FillConnectionCombo();
     void EnableRelayControls();
