@@ -264,6 +264,9 @@ public:
     BOOL ContFileXfer(const BYTE* pData, int nLength, int nBlock, int nAddress);
     BOOL EndFileXfer(DWORD nCheck, int nAddress);
     BOOL WarmBoot(int nAddress);
+    // Command 134 as the Pelk-V2 takes it after a firmware transfer: the
+    // logger restarts on the files it received.
+    BOOL EndFileXferV2(int nAddress);
 
     // ---- analog channels, counters, temperatures, digital lines
     BOOL RdAnalogChannelRaw(DWORD& value, int nChannelCode, int nAddress);

@@ -38,11 +38,11 @@
 
 namespace {
 
-constexpr int kCodeUpdateComNumber = 78;
-constexpr int kCodeUpdateImageSize = 1500;
+constexpr int kWizardComNumber = 78;
+constexpr int kWizardImageSize = 1500;
 // Where the made images keep their version (version word, low byte first,
 // then the build), which the simulated logger reports once it runs them.
-constexpr unsigned kCodeUpdateVersionAt = 0x40;
+constexpr unsigned kWizardVersionAt = 0x40;
 
 // The shell's message boxes go to the scripted responder, as the program's
 // do.
@@ -79,7 +79,7 @@ protected:
                               {"--latency", "0", "--device", "addr=3,flash=" + FlashPath() + ",verat=0x40," + fields},
                               error))
             << error;
-        port = std::make_unique<CScopedComPort>(kCodeUpdateComNumber, sim.PtyPath());
+        port = std::make_unique<CScopedComPort>(kWizardComNumber, sim.PtyPath());
     }
 
     // A container of one image for installed versions up to 61600 that
@@ -87,10 +87,10 @@ protected:
     void WriteContainer(const std::string& name = "MPU_PELK_061601.HEX",
                         const std::string& version = "61601 0 61600 169758")
     {
-        auto bytes = fwimage::RandomBytes(kCodeUpdateImageSize, 5);
-        bytes[kCodeUpdateVersionAt] = 616 & 0xFF;
-        bytes[kCodeUpdateVersionAt + 1] = 616 >> 8;
-        bytes[kCodeUpdateVersionAt + 2] = 1;
+        auto bytes = fwimage::RandomBytes(kWizardImageSize, 5);
+        bytes[kWizardVersionAt] = 616 & 0xFF;
+        bytes[kWizardVersionAt + 1] = 616 >> 8;
+        bytes[kWizardVersionAt + 2] = 1;
         fwimage::WriteBytes(Path("image.bin"), bytes);
         std::string error;
         ASSERT_TRUE(fwimage::MakeHex(Path("image.bin"), Path("image.hex"), fwimage::HexTool::Objcopy, 0, error))
@@ -103,7 +103,7 @@ protected:
     {
         auto* pPorts = static_cast<CComboBox*>(page.GetDlgItem(CCodeUpdatePg1::IDC_PC_PORT));
         for (int i = 0; i < pPorts->GetCount(); ++i)
-            if (static_cast<int>(pPorts->GetItemData(i)) == kCodeUpdateComNumber - 1)
+            if (static_cast<int>(pPorts->GetItemData(i)) == kWizardComNumber - 1)
                 CUserInput::Choose(page, CCodeUpdatePg1::IDC_PC_PORT, i);
         CUserInput::Type(page, CCodeUpdatePg1::IDC_LOGGER_ADDR, "3");
     }

@@ -14,6 +14,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/QtMessagePump.h"
 #include "platform/win/MessagePump.h"
+#include "programming/firmware/CCodeUpdateDlg.h"
 #include "programming/firmware/CCodeUpdateSht.h"
 #include "programming/firmware/RunCodeUpdate.h"
 #include "settings/CAppCfg.h"
@@ -27,7 +28,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <fstream>
 #include <memory>
@@ -70,11 +73,15 @@ protected:
         ASSERT_TRUE(Start({"/nodoc"}));
         ASSERT_TRUE(app->GetSettings().GetAppCfg().SetSupervisorPassword("Tide-42"));
         WriteContainer();
+    }
+
+    std::string FlashPath() const { return (home.Path() / "flash.bin").string(); }
+
+    void StartLogger(const std::string& fields)
+    {
         std::string error;
-        const std::string flash = (home.Path() / "flash.bin").string();
         ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/pelk_sim.py",
-                              {"--latency", "0", "--device",
-                               "addr=3,model=615,ver=7/3,verat=0x40,flash=" + flash},
+                              {"--latency", "0", "--device", "addr=3,verat=0x40,flash=" + FlashPath() + "," + fields},
                               error))
             << error;
         port = std::make_unique<CScopedComPort>(kCodeUpdateMenuComNumber, sim.PtyPath());
@@ -203,6 +210,7 @@ protected:
 
 TEST_F(PelkCodeUpdateCommandTest, CancelledAtPageFiveThenResumedWithTheSameImage)
 {
+    StartLogger("model=615,ver=7/3");
     bool bCancelled = false;
     RunWizardFromMenu("code-update-menu-cancelled", [&](CCodeUpdateSht& sheet) {
         if (bCancelled || !sim.HasEvent("BOOT PROG 3 5"))
@@ -238,4 +246,76 @@ TEST_F(PelkCodeUpdateCommandTest, CancelledAtPageFiveThenResumedWithTheSameImage
     EXPECT_EQ(nVersionWord, 616);
     EXPECT_EQ(nBuild, 1);
     EXPECT_NE(nDeviceId, kBootLoaderDeviceId);
+}
+
+// SHIFT+Code Update... opens the single-dialog update, which programs the
+// plain .hex file from page 5 into a logger that an interrupted update left
+// in its boot loader with pages 0 to 4 written; the logger then runs the
+// whole image and reports its version.
+TEST_F(PelkCodeUpdateCommandTest, ShiftCodeUpdateProgramsAHexFileFromPageFive)
+{
+    constexpr unsigned kShiftCrcPage = 495;
+    constexpr unsigned kShiftCrcWord = kShiftCrcPage * 256 + 254;
+    const std::string hex = (home.Path() / "image.hex").string();
+    const std::string back = (home.Path() / "back.bin").string();
+    std::string error;
+    ASSERT_TRUE(fwimage::HexToBinary(hex, back, error)) << error;
+    const auto image = fwimage::ReadBytes(back);
+    std::vector<unsigned char> expected((kShiftCrcPage + 1) * 256, 0xFF);
+    std::copy(image.begin(), image.end(), expected.begin());
+    std::vector<unsigned char> interrupted((kShiftCrcPage + 1) * 256, 0xFF);
+    std::copy(image.begin(), image.begin() + 5 * 256, interrupted.begin());
+    const std::string flashIn = (home.Path() / "interrupted.bin").string();
+    fwimage::WriteBytes(flashIn, interrupted);
+    const std::string expectedPath = (home.Path() / "expected.bin").string();
+    fwimage::WriteBytes(expectedPath, expected);
+    const long crc = fwimage::CrcmodUmts(expectedPath, kShiftCrcWord);
+    ASSERT_GE(crc, 0) << "python3-crcmod";
+    expected[kShiftCrcWord] = static_cast<unsigned char>(crc >> 8);
+    expected[kShiftCrcWord + 1] = static_cast<unsigned char>(crc & 0xFF);
+
+    StartLogger("boot=1,model=615,ver=7/3,flashin=" + flashIn);
+    // The dialog takes the link of the last connection.
+    CCommPortInfo link;
+    link.SetDefaultsLogger(kCodeUpdateMenuComNumber - 1);
+    const CCommOption direct;
+    SaveDefCommOpt(link, &direct);
+
+    QStringList path;
+    QAction* item = MenuItem(CMainFrame::ID_PELK_CODE_UPDATE, path);
+    ASSERT_NE(item, nullptr);
+    AnswerPassword();
+    std::string status;
+    responder.ExpectWindow([&](CWnd& window) {
+        EXPECT_NE(dynamic_cast<CCodeUpdateDlg*>(&window), nullptr) << "not the single-dialog update";
+        CUserInput::Type(window, CCodeUpdateDlg::IDC_FILE, hex.c_str());
+        CUserInput::Type(window, CCodeUpdateDlg::IDC_LOGGER_ADDR, std::to_string(kCodeUpdateMenuAddr).c_str());
+        CUserInput::Type(window, CCodeUpdateDlg::IDC_START_PAGE, "5");
+        Shot(window, "code-update-menu-shift.png");
+        CUserInput::Press(window, CCodeUpdateDlg::IDC_UPDATE);
+        CString text;
+        window.GetDlgItem(CCodeUpdateDlg::IDC_STATUS)->GetWindowText(text);
+        status = text.GetString();
+        Shot(window, "code-update-menu-shift-done.png");
+        CUserInput::Press(window, CCodeUpdateDlg::IDC_CLOSE);
+    });
+    QWindow* mainWindow = app->GetMainFrame()->m_hWnd->windowHandle();
+    ASSERT_NE(mainWindow, nullptr);
+    QTest::keyPress(mainWindow, Qt::Key_Shift, Qt::ShiftModifier);
+    item->trigger();
+    QTest::keyRelease(mainWindow, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(status, "Success!") << ::testing::PrintToString(Messages());
+
+    for (const std::string& event : sim.EventsAfter("BOOT FILL 3 0x")) {
+        const unsigned long address = std::stoul(event.substr(0, 5), nullptr, 16);
+        EXPECT_GE(address, 5u * 256u) << "a page below the starting page was sent: " << event;
+    }
+    EXPECT_FALSE(sim.HasEvent("BOOT ERASE"));
+    ASSERT_TRUE(sim.WaitEvent("BOOT RUN 3", kCodeUpdateMenuWaitMs)) << ::testing::PrintToString(sim.Events());
+    EXPECT_EQ(fwimage::ReadBytes(FlashPath()), expected);
+    WORD nDeviceId = 0, nVersionWord = 0, nBuild = 0;
+    ASSERT_TRUE(AskLogger(nDeviceId, nVersionWord, nBuild));
+    EXPECT_EQ(nVersionWord, 616);
+    EXPECT_EQ(nBuild, 1);
 }

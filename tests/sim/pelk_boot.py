@@ -20,7 +20,8 @@ flash, as an interrupted update leaves it). Commands:
          flash below it; the application then reports the version stored in
          its flash at verat=ADDR (version word, low byte first, then the
          build), when given. Otherwise NAK and the boot loader stays.
-After every erase and program the flash goes to PATH (the application
+With flashin=FILE the flash starts with the file's bytes. After every
+erase and program the flash goes to PATH (the application
 area, up to the end of the CRC page). mute=N: after N loads the boot loader
 answers nothing more.
 
@@ -80,6 +81,11 @@ class BootLoader:
         self.crc_word = crc_page * PAGE + PAGE - 2 if crc_page else None
         size = (crc_page + 1) * PAGE if crc_page else UNKNOWN_FLASH
         self.flash = bytearray(b"\xff" * size)
+        if "flashin" in fields:
+            # The flash as an earlier, interrupted update left it.
+            with open(fields["flashin"], "rb") as f:
+                start = f.read(size)
+            self.flash[: len(start)] = start
         if not self.in_boot and self.crc_word is not None:
             # A logger running its application holds a valid image: its
             # boot loader would start it again.
