@@ -8,6 +8,8 @@
 #include "core/ProgramPaths.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/QtMessagePump.h"
+#include "platform/win/MessagePump.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "programming/firmware/CAX485CodeUpdateSht.h"
@@ -27,6 +29,7 @@
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -309,6 +312,47 @@ TEST_F(CodeUpdateWizardTest, ResumeTakesTheProfileOnlyWhenItFits)
         sim.Stop();
         port.reset();
     }
+}
+
+// Cancel while the image goes out stops the update at its next line: the
+// wizard closes by itself once the update has returned, the logger stays in
+// its boot loader and the profile stays open for a resume.
+TEST_F(CodeUpdateWizardTest, CancelDuringTheUpdateClosesTheWizardAfterIt)
+{
+    // The waits run the event loop as in the program, so Cancel is live.
+    CQtMessagePump pump;
+    AfxSetMessagePump(&pump);
+    WriteContainer();
+    StartLogger("model=615,ver=7/3");
+    bool bPressed = false;
+    responder.ExpectWindow([&](CWnd& window) {
+        auto& sheet = static_cast<CCodeUpdateSht&>(window);
+        ChoosePort(sheet.m_page1);
+        CUserInput::Press(sheet, ID_WIZNEXT);
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (bPressed || !sim.HasEvent("BOOT PROG 3 2"))
+                return;
+            bPressed = true;
+            CUserInput::Press(sheet, IDCANCEL);
+            // Busy: the first Cancel only asks the update to stop.
+            EXPECT_TRUE(sheet.IsWindowVisible());
+        });
+        timer.start(10);
+        CUserInput::Press(sheet, ID_WIZNEXT);
+        timer.stop();
+    });
+    CCodeUpdateSht sheet;
+    const INT_PTR nResult = sheet.DoModal();
+    AfxSetMessagePump(nullptr);
+    EXPECT_TRUE(bPressed);
+    EXPECT_EQ(nResult, IDCANCEL);
+    EXPECT_TRUE(Showed("User canceled!")) << ::testing::PrintToString(Messages());
+    EXPECT_FALSE(sim.HasEvent("BOOT RUN"));
+    EXPECT_FALSE(sim.HasEvent("BOOT PROG 3 495"));
+    CDWordRecord current;
+    ASSERT_TRUE(ReadProfile(current));
+    EXPECT_EQ(current.m_dwField[FWP_DONE], 0u);
 }
 
 // Page 1 takes the container with the largest number, whatever the case of
