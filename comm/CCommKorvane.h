@@ -214,6 +214,13 @@ public:
     BOOL EraseFlash(int nAddress);
     BOOL ProgFlashPage(int nAddress);
     BOOL FillFlashBuf(int nAddress, const BYTE* pBytes, int nCount);
+    // The boot-loader steps under the names the firmware update uses:
+    // StartBootLoader is command 133/0 with its settling wait, FillBuf loads
+    // three address bytes (low first) and the data into the page buffer
+    // (refused unsent above 255 bytes), ProgBuf programs that buffer.
+    BOOL StartBootLoader(int nAddress) { return EnterBootLoader(nAddress); }
+    BOOL FillBuf(const BYTE* pBytes, int nCount, int nAddress) { return FillFlashBuf(nAddress, pBytes, nCount); }
+    BOOL ProgBuf(int nAddress) { return ProgFlashPage(nAddress); }
     BOOL RdFlash(int nAddress, BYTE* pBuffer, DWORD flashAddress, int nCount);
     BOOL WrSlotCmd101(int nMinutes, BYTE value, WORD value16, int nAddress);
     BOOL WrSlotCmd104(int nMinutes, BYTE value, int nAddress);
@@ -257,6 +264,9 @@ public:
     BOOL ContFileXfer(const BYTE* pData, int nLength, int nBlock, int nAddress);
     BOOL EndFileXfer(DWORD nCheck, int nAddress);
     BOOL WarmBoot(int nAddress);
+    // Command 134 as the Pelk-V2 takes it after a firmware transfer: the
+    // logger restarts on the files it received.
+    BOOL EndFileXferV2(int nAddress);
 
     // ---- analog channels, counters, temperatures, digital lines
     BOOL RdAnalogChannelRaw(DWORD& value, int nChannelCode, int nAddress);

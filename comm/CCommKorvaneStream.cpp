@@ -454,3 +454,12 @@ BOOL CCommKorvane::WarmBoot(int nAddress)
     LogXferError(packet, "WarmBoot() error.  Ecode=%d\r\n");
     return FALSE;
 }
+
+BOOL CCommKorvane::EndFileXferV2(int nAddress)
+{
+    CPelkPacket packet;
+    if (RunCommand(packet, CMD_WARMBOOT, nullptr, 0, nAddress))
+        return TRUE;
+    LogXferError(packet, "EndFileXfer() error.  Ecode=%d\r\n");
+    return FALSE;
+}

@@ -6,6 +6,7 @@
 #include "settings/CAppCfg.h"
 #include "settings/CIridiumCfg.h"
 #include "settings/CWebDB.h"
+#include "settings/CodeUpdateOverrideCodes.h"
 #include "settings/OwnerOnlyFile.h"
 #include "settings/PelkUnlockCode.h"
 
@@ -69,6 +70,12 @@ void ApplyPelkUnlockCode(const std::string& value)
     SetPelkUnlockCode(value.c_str());
 }
 
+template <int nSlot>
+void ApplyCodeUpdateOverride(const std::string& value)
+{
+    SetCodeUpdateOverrideCode(nSlot, value.c_str());
+}
+
 struct SecretKey {
     const char* name;
     // Whether the text can be this secret; the reason names the rule.
@@ -83,6 +90,10 @@ constexpr SecretKey kSecretKeys[] = {
     {"SatelliteMailboxPassword", AnyValue, "", ApplySatelliteMailboxPassword},
     {"PasswordScrambleKey", IsScrambleKey, "must be 32 hexadecimal digits", ApplyPasswordScrambleKey},
     {"PelkUnlockCode", AnyValue, "", ApplyPelkUnlockCode},
+    {"CodeUpdateOverride1", AnyValue, "", ApplyCodeUpdateOverride<0>},
+    {"CodeUpdateOverride2", AnyValue, "", ApplyCodeUpdateOverride<1>},
+    {"CodeUpdateOverride3", AnyValue, "", ApplyCodeUpdateOverride<2>},
+    {"CodeUpdateOverride4", AnyValue, "", ApplyCodeUpdateOverride<3>},
 };
 
 const SecretKey* FindSecretKey(const std::string& name)
@@ -150,6 +161,8 @@ void RestoreBuiltInSecrets()
     CIridiumCfg::SetStandardMailboxDefaults(CIridiumCfg::GetBuiltInStandardMailbox());
     CPassword::SetScrambleKey(CPassword::GetDefaultScrambleKey());
     SetPelkUnlockCode(GetBuiltInPelkUnlockCode());
+    for (int i = 0; i < kCodeUpdateOverrideCount; ++i)
+        SetCodeUpdateOverrideCode(i, GetBuiltInCodeUpdateOverrideCode(i));
 }
 
 BOOL ApplySecretsSetting(const CString& setting, CString& strError)

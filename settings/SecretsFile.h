@@ -14,6 +14,9 @@
 //                             (CPassword), as 32 hexadecimal digits
 //   PelkUnlockCode            the service code of a logger's reset to
 //                             manufacturer defaults (PelkUnlockCode.h)
+//   CodeUpdateOverride1 to 4  the service codes that stand in for a
+//                             logger's firmware version in the code update
+//                             (CodeUpdateOverrideCodes.h)
 //
 // A key the file leaves out keeps its built-in value, as do all of them
 // when the setting is empty. The value is everything after the first '=',

@@ -1,13 +1,17 @@
 // The main frame's logger programming commands: the Pelk programming sheet
 // (with SHIFT the older single-dialog setup), the logger's radio sheet, the
-// logger diagnostic terminal and the communication timing dialog, each
-// behind the supervisor gate.
+// logger's firmware update wizard (with SHIFT the single-dialog update), the
+// Pelk-V2 code update, the logger diagnostic terminal and the communication
+// timing dialog, each behind the supervisor gate.
 
 #include "shell/CMainFrame.h"
 
 #include "comm/ui/CCommTimingDlg.h"
 #include "platform/ui/InputState.h"
 #include "programming/diag/CPelkDiagDlg.h"
+#include "programming/firmware/CCodeUpdateDlg.h"
+#include "programming/firmware/CCodeUpdateSht.h"
+#include "programming/firmware/CCodeUpdateV2Dlg.h"
 #include "programming/logger/CPelkProgSheet.h"
 #include "programming/radio/CRadioProgSheet.h"
 #include "shell/OrraSetupCommands.h"
@@ -34,6 +38,33 @@ void CMainFrame::OnRadioSetup()
         return;
     CRadioProgSheet sheet(this);
     sheet.DoModal();
+}
+
+// With SHIFT the service form: a plain .hex file, optionally resumed from
+// a starting page.
+void CMainFrame::OnPelkCodeUpdate()
+{
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_PELK_CODE_UPDATE, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices))
+        return;
+    if (GetKeyState(VK_SHIFT) < 0) {
+        CCodeUpdateDlg dlg(this);
+        dlg.DoModal();
+        return;
+    }
+    CCodeUpdateSht sheet(this);
+    sheet.DoModal();
+}
+
+void CMainFrame::OnCodeUpdateV2()
+{
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_CODE_UPDATE_V2, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices))
+        return;
+    CCodeUpdateV2Dlg dlg(this);
+    dlg.DoModal();
 }
 
 // The diagnostic terminal sends raw commands to a logger: behind the same

@@ -203,7 +203,9 @@ TEST_F(LoggerCommandsTest, ALoggerThatKeepsAnotherTotalFlowLevelFails)
 
 TEST_F(LoggerCommandsTest, FileTransferLimits)
 {
-    ASSERT_NO_FATAL_FAILURE(Open({"--device", "addr=1", "--nak", "209=1200"}));
+    // The end is acknowledged whatever the logger received: only its wire
+    // form is looked at here.
+    ASSERT_NO_FATAL_FAILURE(Open({"--device", "addr=1", "--nak", "209=1200", "--reply", "210="}));
     const std::string name241(241, 'f');
     ASSERT_TRUE(m_comm.BegFileXfer(name241.c_str(), 500, 1));
     const std::string sent = Ops(208).back();

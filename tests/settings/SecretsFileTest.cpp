@@ -13,6 +13,7 @@
 #include "platform/win/PrivateProfile.h"
 #include "settings/CWebDB.h"
 #include "settings/PelkUnlockCode.h"
+#include "settings/CodeUpdateOverrideCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,12 @@ const std::vector<Secret>& Secrets()
          ScrambleKeyHex(CPassword::GetDefaultScrambleKey())},
         {"PelkUnlockCode", "Service 9",
          [](CSettingsSet&) { return std::string(GetPelkUnlockCode().GetString()); }, GetBuiltInPelkUnlockCode()},
+        {"CodeUpdateOverride1", "Code one",
+         [](CSettingsSet&) { return std::string(GetCodeUpdateOverrideCode(0).GetString()); },
+         GetBuiltInCodeUpdateOverrideCode(0)},
+        {"CodeUpdateOverride4", "Code four",
+         [](CSettingsSet&) { return std::string(GetCodeUpdateOverrideCode(3).GetString()); },
+         GetBuiltInCodeUpdateOverrideCode(3)},
     };
     return secrets;
 }
@@ -232,3 +239,31 @@ TEST_F(SecretsFileTest, ScrambleKeyIsInForceBeforeTheMainSettingsLoad)
 }
 
 } // namespace
+
+// The override codes stand for their versions; a replaced code stands for
+// its slot's version and the built-in one no longer does.
+TEST(CodeUpdateOverrideCodes, CodesStandForTheirVersions)
+{
+    struct OverrideCase {
+        const char* typed;
+        BOOL found;
+        DWORD version;
+    };
+    const OverrideCase cases[] = {
+        {"VKT5093", TRUE, 40000},  {"VKT60418", TRUE, 50000}, {"VKT718263", TRUE, 60000},
+        {"VKT8301957", TRUE, 60000}, {"vkt5093", FALSE, 0},    {" VKT5093", FALSE, 0},
+        {"", FALSE, 0},              {"VKT509", FALSE, 0},
+    };
+    for (const auto& c : cases) {
+        DWORD version = 0;
+        EXPECT_EQ(FindCodeUpdateOverrideVersion(c.typed, version), c.found) << c.typed;
+        EXPECT_EQ(version, c.version) << c.typed;
+    }
+    SetCodeUpdateOverrideCode(1, "Other 5");
+    DWORD version = 0;
+    EXPECT_TRUE(FindCodeUpdateOverrideVersion("Other 5", version));
+    EXPECT_EQ(version, 50000u);
+    EXPECT_FALSE(FindCodeUpdateOverrideVersion("VKT60418", version));
+    RestoreBuiltInSecrets();
+    EXPECT_TRUE(FindCodeUpdateOverrideVersion("VKT60418", version));
+}

@@ -19,6 +19,8 @@ Extra device fields (besides those of pelk_sim.py):
   burst=N         samples in the burst of each record (default 1024)
   streamdelay=MS  pause between an acknowledgement and its framed stream
   flowkeep=1      the total-flow level write keeps the old level
+  xferdir=PATH    files sent with commands 208-210 are kept under this
+                  folder, the name's backslash-separated parts as folders
 Extra options:
   --reply CMD=HEX     fixed acknowledgement arguments for a command
   --nak CMD=HEX       negative acknowledgement with these arguments
@@ -29,6 +31,7 @@ import calendar
 import os
 import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pelk_sim  # noqa: E402
@@ -315,11 +318,101 @@ class OrraDevice(pelk_sim.Device):
             return self.stored(*keyed[name])
         plain = {"cmd_18": "CALDOSAT", "cmd_19": "CALDOCONC", "cmd_21": "SETTEMPCO", "cmd_40": "ERASELOGMEM",
                  "cmd_46": "GRAB", "cmd_60": "NEXTSAMPBOT", "cmd_76": "AUTOCLOSE", "cmd_186": "GOES",
-                 "cmd_193": "GOESINTV", "cmd_208": "BEGXFER", "cmd_209": "CONTXFER", "cmd_210": "ENDXFER",
-                 "cmd_134": "WARMBOOT"}
+                 "cmd_193": "GOESINTV", "cmd_134": "WARMBOOT"}
         if name in plain:
             return self.simple_ack(plain[name])
         return super().__getattr__(name)
+
+
+# ---- File transfer (commands 208-210). Begin: length (4 bytes, low first),
+# the bytes 1 0 0 0, the name and its zero; blocks: number (2 bytes, low
+# first) from 0 on, then the data; end: the CRC-32 (zlib's) of the whole
+# file, low byte first. A block that repeats the last one (its
+# acknowledgement was lost) is acknowledged again and not kept twice; any
+# other block out of turn, a block without a begin, or an end whose length
+# or CRC-32 does not match is refused (NAK 2, 3, 4). Events:
+#   "BEGXFER <addr> <name> <length>", "CONTXFER <addr> <block> <count>",
+#   "ENDXFER <addr> <name> OK <path>" or "ENDXFER <addr> <name> BAD <why>".
+# Without xferdir the file is checked and then dropped.
+
+XFER_NAK_ORDER = 2
+XFER_NAK_BEGIN = 3
+XFER_NAK_CHECK = 4
+
+
+def xfer_target(device, name):
+    """Where a received file goes; None for a name that would leave xferdir."""
+    folder = device.fields.get("xferdir")
+    if not folder:
+        return None
+    parts = [part for part in name.replace("/", "\\").split("\\") if part]
+    if not parts or any(part in (".", "..") for part in parts):
+        return None
+    return os.path.join(folder, *parts)
+
+
+def xfer_cmd_208(self, request, args, reply):
+    args = bytes(args)
+    end = args.find(b"\0", 8)
+    if len(args) < 10 or args[4:8] != bytes([1, 0, 0, 0]) or end < 0 or end != len(args) - 1:
+        self.sim.events.log("BEGXFER %d BAD %s" % (self.addr, args.hex()))
+        self.nak(request, reply, XFER_NAK_BEGIN)
+        return
+    name = args[8:end].decode("latin-1")
+    length = struct.unpack_from("<I", args, 0)[0]
+    self.xfer = {"name": name, "length": length, "data": bytearray(), "next": 0, "last": None}
+    self.sim.events.log("BEGXFER %d %s %d" % (self.addr, name, length))
+    self.ack(request, reply)
+
+
+def xfer_cmd_209(self, request, args, reply):
+    args = bytes(args)
+    xfer = getattr(self, "xfer", None)
+    if xfer is None or len(args) < 2:
+        self.nak(request, reply, XFER_NAK_BEGIN)
+        return
+    number = struct.unpack_from("<H", args, 0)[0]
+    data = args[2:]
+    if number == xfer["next"] - 1 and data == xfer["last"]:
+        self.sim.events.log("CONTXFER %d %d %d again" % (self.addr, number, len(data)))
+        self.ack(request, reply)
+        return
+    if number != xfer["next"]:
+        self.sim.events.log("CONTXFER %d %d %d out of turn" % (self.addr, number, len(data)))
+        self.nak(request, reply, XFER_NAK_ORDER)
+        return
+    xfer["data"] += data
+    xfer["next"] += 1
+    xfer["last"] = data
+    self.sim.events.log("CONTXFER %d %d %d" % (self.addr, number, len(data)))
+    self.ack(request, reply)
+
+
+def xfer_cmd_210(self, request, args, reply):
+    args = bytes(args)
+    xfer = getattr(self, "xfer", None)
+    if xfer is None or len(args) < 4:
+        self.nak(request, reply, XFER_NAK_BEGIN)
+        return
+    data = bytes(xfer["data"])
+    given = struct.unpack_from("<I", args, 0)[0]
+    why = None
+    if len(data) != xfer["length"]:
+        why = "length %d of %d" % (len(data), xfer["length"])
+    elif zlib.crc32(data) != given:
+        why = "crc32 %08x given %08x" % (zlib.crc32(data), given)
+    if why is not None:
+        self.sim.events.log("ENDXFER %d %s BAD %s" % (self.addr, xfer["name"], why))
+        self.nak(request, reply, XFER_NAK_CHECK)
+        return
+    target = xfer_target(self, xfer["name"])
+    if target is not None:
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(data)
+    self.sim.events.log("ENDXFER %d %s OK %s" % (self.addr, xfer["name"], target or "-"))
+    self.xfer = None
+    self.ack(request, reply)
 
 
 # ---- Smart-sensor memory and probe commands. Extra device fields:
@@ -409,6 +502,9 @@ OrraDevice.cmd_35 = gauge_cmd_35
 OrraDevice.cmd_99 = sensor_cmd_99
 OrraDevice.cmd_33 = sensor_cmd_33
 OrraDevice.cmd_40 = sensor_cmd_40
+OrraDevice.cmd_208 = xfer_cmd_208
+OrraDevice.cmd_209 = xfer_cmd_209
+OrraDevice.cmd_210 = xfer_cmd_210
 
 
 def take_options(argv, name, table):

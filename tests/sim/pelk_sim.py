@@ -58,6 +58,7 @@ import time
 import tty
 from zoneinfo import ZoneInfo
 
+from pelk_boot import BootLoader
 from pelk_program import ChannelProgram
 
 SYNC = 0x21
@@ -604,6 +605,9 @@ class Device(ChannelProgram):
         # time of its next record once a program makes it log.
         self.log_interval = int(fields.get("logstep", "900"))
         self.log_next = None
+        # With flash=PATH the logger has a boot loader that programs a flash
+        # image (pelk_boot.py).
+        self.boot = BootLoader(self, fields) if "flash" in fields else None
 
     # ---- routing
 
@@ -697,6 +701,9 @@ class Device(ChannelProgram):
     def handle(self, request, reply):
         cmd = request[4]
         args = request[6:-1]
+        boot = getattr(self, "boot", None)
+        if boot is not None and boot.handle(request, args, reply):
+            return
         handler = getattr(self, "cmd_%d" % cmd, None)
         if handler is None:
             self.nak(request, reply)

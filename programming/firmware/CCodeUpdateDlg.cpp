@@ -1,0 +1,444 @@
+#include "programming/firmware/CCodeUpdateDlg.h"
+
+#include "comm/CCommConnection.h"
+#include "comm/CCommOrra.h"
+#include "comm/ui/CSetModemDlg.h"
+#include "drivers/korvane/smartsensors/COrraParmSrc.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/DDX.h"
+#include "programming/CMultiPelkDlg.h"
+#include "programming/logger/PelkRelayRoute.h"
+#include "settings/CAppProfile.h"
+#include "settings/CPersistProfile.h"
+#include "settings/SettingsServices.h"
+#include "settings/ui/PortSettingsEditor.h"
+#include "widgets/CMsgDlg.h"
+#include "widgets/CMsgDlgProgressBox.h"
+
+namespace {
+
+// The kinds of link of the logger device type the form is filled for
+// (0x00010081), as the device pages offer them.
+constexpr int kCodeUpdateConnKinds[] = {0, 12, 20, 26, 16, 24, 28, 30, 34, 36, 38, -1};
+
+constexpr UINT kCodeUpdateTitleID = 62857;  // "Code Update HEX File"
+constexpr UINT kCodeUpdateFilterID = 62858; // "HEX File (*.hex)|*.hex|..."
+
+constexpr int kRelayControlIDs[] = {CCodeUpdateDlg::IDC_RELAY_PORT, CCodeUpdateDlg::IDC_RELAY_ADDR,
+                                    CCodeUpdateDlg::IDC_CASCADE};
+
+// RTS/CTS: a modem link needs the hardware handshake.
+constexpr int kCodeUpdateHandshakeRtsCts = 2;
+constexpr int kCodeUpdateModemBaud = 9600;
+
+constexpr const char* kCodeUpdateNoParmSrc = "Error intialized parm src.";
+constexpr const char* kCodeUpdateNoNumber = "No '%s' specified";
+constexpr const char* kCodeUpdateInitFailed = "Unable to initialize I/O device.";
+constexpr const char* kCodeUpdateOpenFailed = "Fail established communication.";
+constexpr const char* kCodeUpdateCloseFailed = "Fail closed communication channel.";
+constexpr const char* kCodeUpdateWaiting = "Waiting for 'Update' button";
+
+void CodeUpdateMessage(LPCTSTR text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CCodeUpdateDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CCodeUpdateDlg, CDialog)
+    ON_BN_CLICKED(CCodeUpdateDlg::IDC_PORT_SETTINGS, OnPortSettings)
+    ON_CBN_SELCHANGE(CCodeUpdateDlg::IDC_CONNECTION, OnConnTypeChange)
+    ON_BN_CLICKED(CCodeUpdateDlg::IDC_CUSTOMIZE, OnModemSettings)
+    ON_BN_CLICKED(CCodeUpdateDlg::IDC_RELAY, OnRelayCheck)
+    ON_CBN_SELCHANGE(CCodeUpdateDlg::IDC_RELAY_PORT, OnRelayRouteUpdate)
+    ON_BN_CLICKED(CCodeUpdateDlg::IDC_CASCADE, OnCascade)
+    ON_BN_CLICKED(CCodeUpdateDlg::IDC_UPDATE, OnUpdateButton)
+    ON_BN_CLICKED(CCodeUpdateDlg::IDC_CLOSE, OnCloseButton)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CCodeUpdateDlg::CCodeUpdateDlg(CWnd* pParent)
+    : CCodeUpdateDlg(Form{IDD, kCodeUpdateConnKinds, kCodeUpdateTitleID, kCodeUpdateFilterID}, pParent)
+{
+}
+
+CCodeUpdateDlg::CCodeUpdateDlg(const Form& form, CWnd* pParent)
+    : CDialog(form.nIDTemplate, pParent), m_pParmSrc(std::make_unique<COrra630ParmSrc>()), m_form(form)
+{
+    m_nIPPort = GetAppProfile().m_nDefaultIPPort;
+    m_strFilePath = GetAppProfile().m_strFirmwareUpdateDir;
+}
+
+CCodeUpdateDlg::~CCodeUpdateDlg()
+{
+    if (m_bConnected && m_pParmSrc != nullptr)
+        m_pParmSrc->closeCommChannel();
+    if (m_pParmSrc != nullptr)
+        m_pParmSrc->SetStatusWnd(nullptr);
+    m_portInfo.SetMsgDlg(nullptr);
+}
+
+void CCodeUpdateDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_FILE, m_strFilePath);
+    DDX_Text(pDX, IDC_STATUS, m_strStatus);
+    DDX_Text(pDX, IDC_PORT_DESC, m_strPortDesc);
+    DDX_Text(pDX, IDC_NUMBER, m_strNumber);
+    DDX_Text(pDX, IDC_NUMBER_LABEL, m_strNumberLabel);
+    DDX_Text(pDX, IDC_IP_PORT, m_nIPPort);
+    DDV_MinMaxInt(pDX, m_nIPPort, 1, 65535);
+    DDX_Text(pDX, IDC_LOGGER_ADDR, m_nLoggerAddr);
+    DDX_Check(pDX, IDC_RELAY, m_bRelay);
+    DDX_Text(pDX, IDC_RELAY_ADDR, m_nRelayAddr);
+    DDX_CBIndex(pDX, IDC_RELAY_PORT, m_nRelayPort);
+    DDX_Text(pDX, IDC_START_PAGE, m_nStartPage);
+}
+
+CCommConnection* CCodeUpdateDlg::FirstHop()
+{
+    if (m_commOption.GetConnectionCount() == 0)
+        m_commOption.AddConnection(new CCommConnection(0));
+    return m_commOption.GetConnection(0);
+}
+
+void CCodeUpdateDlg::LoadLinkDefaults()
+{
+    // Read into copies: a file cut short leaves both partly read, and then
+    // neither is used.
+    CCommPortInfo savedPort;
+    CCommOption savedOption;
+    if (LoadDefCommOpt(savedPort, savedOption)) {
+        m_portInfo.Copy(savedPort);
+        m_commOption.Copy(savedOption);
+    } else {
+        m_portInfo.SetDefaultsLogger(0);
+    }
+    m_strPortDesc = m_portInfo.GetDescription();
+    CCommConnection* pFirst = FirstHop();
+    m_nConnType = pFirst->GetType();
+    m_strNumber = pFirst->GetNumber();
+    m_bRelay = m_commOption.GetConnectionCount() > 1 ? 1 : 0;
+    if (m_bRelay)
+        ParseRoute(m_commOption.GetConnection(1)->GetNumber());
+}
+
+BOOL CCodeUpdateDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_CLOSE, "Close");
+    m_fileEdit.m_strTitle.LoadString(m_form.nBrowseTitleID);
+    m_fileEdit.m_strFilter.LoadString(m_form.nBrowseFilterID);
+    m_fileEdit.m_strInitialFolder = m_strFilePath;
+    m_fileEdit.Initialize(IDC_FILE, this);
+    m_strStatus = kCodeUpdateWaiting;
+    auto* pBox = new CMsgDlg(this);
+    if (pBox->CreateDlg()) {
+        m_pStatusBox = std::make_unique<CMsgDlgProgressBox>(pBox);
+        m_pStatusBox->ShowProgressWindow(FALSE);
+        m_pStatusBox->ResetCancel();
+    } else {
+        delete pBox;
+    }
+    LoadLinkDefaults();
+    m_portInfo.SetMsgDlg(m_pStatusBox.get());
+    EnableRelayControls();
+    FillConnectionCombo();
+    UpdateData(FALSE);
+    OnConnTypeChange();
+    OnRelayRouteUpdate();
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CCodeUpdateDlg::FillConnectionCombo()
+{
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
+    FillConnTypeCombo(pCombo, m_form.pConnKinds, CONN_NAME_LONG);
+    for (int i = 0; i < pCombo->GetCount(); ++i)
+        if (static_cast<int>(pCombo->GetItemData(i)) == m_nConnType)
+            pCombo->SetCurSel(i);
+    // A stored kind this form does not offer: its first kind.
+    if (pCombo->GetCurSel() < 0 && pCombo->GetCount() > 0)
+        pCombo->SetCurSel(0);
+}
+
+void CCodeUpdateDlg::ParseRoute(const CString& route)
+{
+    const PelkRelayRoute parsed = PelkRelayRoute::Parse(route);
+    m_nRelayAddr = parsed.nRelayAddr;
+    m_nRelayPort = parsed.nRelayPort;
+    m_bCascade = parsed.bCascade;
+    m_nCascadeAddr = parsed.nCascadeAddr;
+    m_nCascadePort = parsed.nCascadePort;
+}
+
+CString CCodeUpdateDlg::FormatRoute() const
+{
+    return PelkRelayRoute{m_nRelayAddr, m_nRelayPort, m_bCascade, m_nCascadeAddr, m_nCascadePort}.Format();
+}
+
+void CCodeUpdateDlg::EnableRelayControls()
+{
+    for (int nID : kRelayControlIDs)
+        if (CWnd* pCtrl = GetDlgItem(nID))
+            pCtrl->EnableWindow(m_bRelay);
+}
+
+void CCodeUpdateDlg::OnConnTypeChange()
+{
+    UpdateData(TRUE);
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
+    const int nItem = pCombo->GetCurSel();
+    if (nItem < 0)
+        return;
+    m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
+
+    const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
+    GetDlgItem(IDC_NUMBER)->ShowWindow(bNeedsNumber ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_NUMBER_LABEL)->ShowWindow(bNeedsNumber ? SW_SHOW : SW_HIDE);
+    m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
+
+    const BOOL bModem = IsModemConnType(m_nConnType);
+    GetDlgItem(IDC_CUSTOMIZE)->ShowWindow(bModem ? SW_SHOW : SW_HIDE);
+    if (bModem) {
+        m_portInfo.SetBaudRate(kCodeUpdateModemBaud);
+        m_portInfo.SetHandshake(kCodeUpdateHandshakeRtsCts);
+    } else {
+        m_portInfo.SetHandshake(0);
+    }
+    m_strPortDesc = m_portInfo.GetDescription();
+
+    const BOOL bTcp = IsTcpConnType(m_nConnType);
+    GetDlgItem(IDC_IP_PORT)->ShowWindow(bTcp ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDC_IP_PORT_LABEL)->ShowWindow(bTcp ? SW_SHOW : SW_HIDE);
+
+    CCommConnection* pFirst = FirstHop();
+    if (pFirst->GetType() == m_nConnType) {
+        if (bTcp)
+            pFirst->SetIPPort(m_nIPPort);
+        pFirst->SetNumber(m_strNumber);
+        RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
+    } else {
+        RememberedHop(GetPersistProfile().m_CommConnections, pFirst->GetType()).SetNumber(m_strNumber);
+        pFirst->SetType(m_nConnType);
+        m_strNumber = RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).GetNumber();
+    }
+    UpdateData(FALSE);
+}
+
+void CCodeUpdateDlg::OnRelayCheck()
+{
+    UpdateData(TRUE);
+    if (m_bRelay) {
+        const int nHops = m_commOption.GetConnectionCount();
+        if (nHops == 1)
+            m_commOption.AddConnection(new CCommConnection(RelayConnType));
+        else if (nHops == 2)
+            m_commOption.GetConnection(1)->SetType(RelayConnType);
+        if (nHops <= 2) {
+            CCommConnection* pRelay = m_commOption.GetConnection(1);
+            pRelay->SetNumber(RememberedHop(GetPersistProfile().m_CommConnections, RelayConnType).GetNumber());
+            ParseRoute(pRelay->GetNumber());
+        }
+    } else if (m_commOption.GetConnectionCount() == 2) {
+        RememberedHop(GetPersistProfile().m_CommConnections, RelayConnType).SetNumber(FormatRoute());
+        m_commOption.RemoveConnection(1);
+    }
+    EnableRelayControls();
+    UpdateData(FALSE);
+}
+
+void CCodeUpdateDlg::OnRelayRouteUpdate()
+{
+    if (!UpdateData(TRUE))
+        return;
+    if (!m_bRelay || m_commOption.GetConnectionCount() != 2)
+        return;
+    m_commOption.GetConnection(1)->SetNumber(FormatRoute());
+    UpdateData(FALSE);
+}
+
+void CCodeUpdateDlg::OnPortSettings()
+{
+    UpdateData(TRUE);
+    EditPortSettingsCopy(m_portInfo, this);
+    m_strPortDesc = m_portInfo.GetDescription();
+    UpdateData(FALSE);
+}
+
+void CCodeUpdateDlg::OnModemSettings()
+{
+    UpdateData(TRUE);
+    CSetModemDlg dlg(this);
+    dlg.m_nDialMode = m_commOption.GetDialMode();
+    dlg.m_nTimeoutSec = m_commOption.GetTimeout();
+    dlg.m_strModemType = m_commOption.GetModemType();
+    dlg.m_strPhoneNo = m_strNumber;
+    if (dlg.DoModal() == IDOK) {
+        m_commOption.SetModemType(dlg.m_strModemType);
+        m_commOption.SetDialMode(dlg.m_nDialMode);
+        m_commOption.SetTimeout(dlg.m_nTimeoutSec);
+        m_strNumber = dlg.m_strPhoneNo;
+        CCommConnection* pFirst = FirstHop();
+        pFirst->SetType(m_nConnType);
+        pFirst->SetNumber(m_strNumber);
+    }
+    UpdateData(FALSE);
+}
+
+void CCodeUpdateDlg::OnCascade()
+{
+    UpdateData(TRUE);
+    CMultiPelkDlg dlg(this);
+    dlg.m_bCascade = m_bCascade;
+    dlg.m_nCascadeAddr = m_nCascadeAddr;
+    dlg.m_nCascadePort = m_nCascadePort;
+    if (dlg.DoModal() == IDOK) {
+        m_bCascade = dlg.m_bCascade;
+        m_nCascadeAddr = dlg.m_nCascadeAddr;
+        m_nCascadePort = dlg.m_nCascadePort;
+        OnRelayRouteUpdate();
+    }
+}
+
+// ---------------------------------------------------------------- link
+
+BOOL CCodeUpdateDlg::ConnectCodeUpdateDevice(BOOL bOpen)
+{
+    if (m_pParmSrc == nullptr) {
+        CodeUpdateMessage(kCodeUpdateNoParmSrc);
+        return FALSE;
+    }
+    if (!bOpen) {
+        if (!m_bConnected)
+            return TRUE;
+        m_bConnected = FALSE;
+        if (!m_pParmSrc->closeCommChannel()) {
+            CodeUpdateMessage(kCodeUpdateCloseFailed);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    if (m_bConnected)
+        return TRUE;
+    UpdateData(TRUE);
+    m_strNumber.Trim();
+    CCommConnection* pFirst = FirstHop();
+    if (pFirst->NeedsNumber() && m_strNumber.IsEmpty()) {
+        CString text;
+        text.Format(kCodeUpdateNoNumber, m_strNumberLabel.GetString());
+        CodeUpdateMessage(text);
+        if (CWnd* pNumber = GetDlgItem(IDC_NUMBER))
+            pNumber->SetFocus();
+        return FALSE;
+    }
+    if (pFirst->IsTcp())
+        pFirst->SetIPPort(m_nIPPort);
+    pFirst->SetNumber(m_strNumber);
+    m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
+    m_pParmSrc->CopyPortInfo(m_portInfo);
+    OnConnTypeChange();
+    OnRelayRouteUpdate();
+    m_pParmSrc->SetCommOption(m_commOption);
+    m_pParmSrc->SetStatusWnd(m_pStatusBox.get());
+    if (!m_pParmSrc->initializeIODevice()) {
+        CodeUpdateMessage(kCodeUpdateInitFailed);
+        return FALSE;
+    }
+    CWnd* pParent = GetParent();
+    EnableWindow(FALSE);
+    if (pParent != nullptr)
+        pParent->EnableWindow(FALSE);
+    if (m_pStatusBox != nullptr)
+        m_pStatusBox->ResetCancel();
+    m_bConnected = m_pParmSrc->openCommChannel();
+    if (!m_bConnected)
+        CodeUpdateMessage(kCodeUpdateOpenFailed);
+    EnableWindow(TRUE);
+    if (pParent != nullptr)
+        pParent->EnableWindow(TRUE);
+    return m_bConnected;
+}
+
+CCommKorvane* CCodeUpdateDlg::GetComm() const
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->GetOrraComm() : nullptr;
+}
+
+void CCodeUpdateDlg::SetLinkPortSettings(const CCommPortInfo& info)
+{
+    CCommKorvane* pComm = GetComm();
+    if (pComm != nullptr && pComm->IsOpen())
+        pComm->SetPortInfo(info);
+}
+
+void CCodeUpdateDlg::RestorePortSettings()
+{
+    if (m_pParmSrc != nullptr)
+        m_pParmSrc->CopyPortInfo(m_portInfo);
+    SetLinkPortSettings(m_portInfo);
+}
+
+// ---------------------------------------------------------------- runs
+
+void CCodeUpdateDlg::SetStatus(LPCTSTR text)
+{
+    m_strStatus = text;
+    SetDlgItemText(IDC_STATUS, text);
+}
+
+void CCodeUpdateDlg::EnableButtons(BOOL bEnable)
+{
+    GetDlgItem(IDC_UPDATE)->EnableWindow(bEnable);
+    GetDlgItem(IDC_CLOSE)->EnableWindow(bEnable);
+}
+
+void CCodeUpdateDlg::BeginRun()
+{
+    m_bCancel = FALSE;
+    m_bBusy = TRUE;
+    SetDlgItemText(IDC_CLOSE, "Cancel");
+    GetDlgItem(IDC_CLOSE)->EnableWindow(TRUE);
+}
+
+void CCodeUpdateDlg::EndRun()
+{
+    ConnectCodeUpdateDevice(FALSE);
+    m_bBusy = FALSE;
+    if (m_bCancel)
+        CodeUpdateMessage("User canceled!");
+    EnableButtons(TRUE);
+    SetDlgItemText(IDC_CLOSE, "Close");
+}
+
+void CCodeUpdateDlg::OnUpdateButton()
+{
+    if (m_bBusy || !UpdateData(TRUE))
+        return;
+    RunUpdate();
+}
+
+void CCodeUpdateDlg::OnCloseButton()
+{
+    if (!m_bBusy) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    m_bCancel = TRUE;
+    SetStatus("Cancelling...");
+}
+
+void CCodeUpdateDlg::OnDestroy()
+{
+    if (m_bConnected && m_pParmSrc != nullptr)
+        ConnectCodeUpdateDevice(FALSE);
+    if (m_pParmSrc != nullptr)
+        m_pParmSrc->SetStatusWnd(nullptr);
+    m_portInfo.SetMsgDlg(nullptr);
+    m_pStatusBox.reset();
+    CDialog::OnDestroy();
+}
