@@ -575,14 +575,6 @@ void CRunDevOpView::RebuildCalMenu(CBaseDataSrc* pDataSrc)
 
 // ---- Commands
 
-void CRunDevOpView::ShowNotAvailable(LPCTSTR windowName)
-{
-    CString text;
-    text.Format("The %s window is not available yet.", windowName);
-    GetDebugObj().DiagLine(text);
-    AfxMessageBox(text, MB_OK);
-}
-
 BOOL CRunDevOpView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr &&

@@ -140,7 +140,6 @@ private:
     void AttachGrid();
     void SubclassPanels();
     void LayoutControls();
-    void ShowNotAvailable(LPCTSTR windowName);
     // The colour set of a row: the document's value colours, or black on
     // grey for a disabled device or parameter.
     void RowColors(const CBaseDataSrc& dataSrc, const CParmObj& parm, CColorProp& colors) const;
