@@ -3,6 +3,7 @@
 #include "comm/OrraSettings.h"
 #include "core/Base64.h"
 #include "core/CDebugObj.h"
+#include "core/FileOperations.h"
 #include "core/ProgramPaths.h"
 #include "platform/win/WinFiles.h"
 
@@ -238,6 +239,10 @@ BOOL CIridium::OpenMailbox(int& nCount)
     CString url;
     url.Format("pop3://%s:%d/", static_cast<LPCTSTR>(m_strServer), m_nPort);
     if (Perform(url, nullptr, false, &listing) != Outcome::Done) {
+        CString text;
+        text.Format("Fail connecting to POP3 server '%s', Port '%d', User '%s'.", static_cast<LPCTSTR>(m_strServer),
+                    m_nPort, static_cast<LPCTSTR>(m_strUser));
+        GetDebugObj().DiagLine(text);
         CloseMailbox(FALSE);
         return FALSE;
     }
@@ -293,7 +298,9 @@ BOOL CIridium::ReadNextMsg(CString& fileName, int& nMsgNo, LPCTSTR imei, LPCTSTR
         unit.Trim();
         if (unit != imei)
             continue;
-        if (mail.attachmentName.Right(4).CompareNoCase(".sbd") != 0) {
+        // The service names the attachment after the unit and the message
+        // ("<imei>_<momsn>.sbd"); a name that is only the extension is not one.
+        if (mail.attachmentName.Find(".sbd") < 1) {
             GetDebugObj().DiagPrintf("Message %d of unit %s carries no .sbd attachment.\r\n", nMsg, imei);
             continue;
         }
@@ -354,4 +361,52 @@ void CIridium::CloseMailbox(BOOL bDelete)
     // deletions; without a QUIT the server keeps every message.
     curl_easy_cleanup(static_cast<CURL*>(m_pCurl));
     m_pCurl = nullptr;
+}
+
+BOOL CIridium::EndRead()
+{
+    CloseMailbox(TRUE);
+    return TRUE;
+}
+
+int CIridium::GetMessageCount()
+{
+    int nCount = 0;
+    if (!OpenMailbox(nCount))
+        return 0;
+    CloseMailbox(TRUE);
+    return nCount;
+}
+
+BOOL CIridium::DownloadToFile(LPCTSTR destination, LPCTSTR imei)
+{
+    int nCount = 0;
+    if (!BeginRead(nCount))
+        return FALSE;
+    const BOOL bDone = nCount > 0 && DownloadMessages(destination, imei, nullptr);
+    EndRead();
+    return bDone;
+}
+
+BOOL CIridium::DownloadMessages(LPCTSTR destination, LPCTSTR imei, LPCTSTR projectName)
+{
+    CString file;
+    int nMsgNo = 0;
+    bool bFirst = true;
+    while (ReadNextMsg(file, nMsgNo, imei, projectName)) {
+        const bool bStored = bFirst ? CopyFileBlocks(destination, file, FALSE, FALSE) != 0
+                                    : AppendFileData(destination, file, FALSE) != 0;
+        if (!bStored) {
+            CString text;
+            text.Format(bFirst ? "Download Iridium Message: fail to copy file '%s' to '%s'"
+                               : "Download Iridium Message: fail to append file '%s' to '%s'",
+                        static_cast<LPCTSTR>(file), destination);
+            GetDebugObj().DiagLine(text);
+            return FALSE;
+        }
+        bFirst = false;
+    }
+    // No more messages is the end of a good read; a message that could not
+    // be read is not, and the caller must not take a part for the whole.
+    return m_bExhausted;
 }

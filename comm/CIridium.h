@@ -23,6 +23,26 @@ public:
     BOOL FlagMessageForDeletion(int nMsgNo) override;
     void CloseMailbox(BOOL bDelete = TRUE) override;
 
+    // The read of one poll: BeginRead opens the mailbox (when it is not open)
+    // and starts at message 1; EndRead closes it, which deletes the flagged
+    // messages. IsAllRead tells "no more messages of the unit" from a failure
+    // after ReadNextMsg gave FALSE.
+    BOOL BeginRead(int& nCount) { return OpenMailbox(nCount); }
+    BOOL EndRead();
+    BOOL IsAllRead() const { return m_bExhausted; }
+
+    // Opens the mailbox, counts its messages and closes it again; 0 when it
+    // cannot be opened.
+    int GetMessageCount();
+    // Gathers the unit's messages into one file (see DownloadMessages) in a
+    // read of its own. FALSE when the mailbox cannot be opened or is empty.
+    BOOL DownloadToFile(LPCTSTR destination, LPCTSTR imei);
+    // Copies the unit's first message onto the destination and appends each
+    // further one; the messages stay in the mailbox. The destination is not
+    // touched when the unit has none. FALSE when a file cannot be copied or
+    // appended, or when a message cannot be read.
+    BOOL DownloadMessages(LPCTSTR destination, LPCTSTR imei, LPCTSTR projectName);
+
     // Where the message files of a project (or none) are saved.
     static CString MessageFolder(LPCTSTR projectName);
 

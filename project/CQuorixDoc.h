@@ -259,6 +259,12 @@ public:
     int m_nDispDurationSec = 3600;
     int m_nDefSampleIntervalSec = 4;
     CDisplayProp m_DispProp;
+    // The value windows' properties (the second window record of the
+    // display properties) and their colour set, which the run views and the
+    // instrument tool bar draw and edit live values with.
+    CGraphWndProp* GetValueWndProp() { return &m_DispProp.m_Wnd2; }
+    CColorProp* GetValueColorProp() { return &m_DispProp.m_Wnd2.m_Font.m_Colors; }
+    const CColorProp* GetValueColorProp() const { return &m_DispProp.m_Wnd2.m_Font.m_Colors; }
     CDataBackup m_DataBackup;
     std::unique_ptr<CDocMessageDisplay> m_pMsgDlg;
     std::unique_ptr<CProgressDisplay> m_pProgressDlg;

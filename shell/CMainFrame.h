@@ -205,6 +205,11 @@ public:
     void ShowBasemapBar(BOOL bShow) override;
     BOOL IsBasemapBarVisible() const override;
     void ShowZentroBar(BOOL bShow);
+    BOOL IsZentroBarVisible() const;
+    // Shows page nPage of the instrument tool bar.
+    void SetZentroBarPage(int nPage);
+    // The project the instrument tool bar edits (null for none).
+    void SetZentroBarDocument(CQuorixDoc* pDoc);
 
     // ---- The MDI background.
     void SetProjectSetupWallpaper();

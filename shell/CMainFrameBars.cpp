@@ -19,6 +19,7 @@
 #include "shell/CInstanceChannel.h"
 #include "shell/CMainFrameHooks.h"
 #include "shell/CPanelStandInBar.h"
+#include "shell/CZentroBar.h"
 #include "shell/CProjectTourDlg.h"
 #include "shell/CTrueColorCoolToolBar.h"
 
@@ -112,6 +113,8 @@ BOOL CMainFrame::CreatePanels()
     for (int nPanel = 0; nPanel < kPanelCount; ++nPanel) {
         const PanelLayout& layout = kPanels[nPanel];
         std::unique_ptr<COXSizeControlBar> pBar = Hooks().CreatePanel(nPanel);
+        if (pBar == nullptr && nPanel == kPanelZentro)
+            pBar = std::make_unique<CZentroBar>();
         if (pBar == nullptr)
             pBar = std::make_unique<CPanelStandInBar>();
         if (!pBar->Create(this, layout.title, layout.nID, kPanelStyle, layout.rect))
@@ -174,6 +177,24 @@ BOOL CMainFrame::IsBasemapBarVisible() const
 void CMainFrame::ShowZentroBar(BOOL bShow)
 {
     ShowOnlyPanel(kPanelZentro, bShow);
+}
+
+BOOL CMainFrame::IsZentroBarVisible() const
+{
+    CControlBar* pBar = GetPanel(kPanelZentro);
+    return pBar != nullptr && pBar->m_hWnd != nullptr && pBar->IsWindowVisible() ? TRUE : FALSE;
+}
+
+void CMainFrame::SetZentroBarPage(int nPage)
+{
+    if (auto* pBar = dynamic_cast<CZentroBar*>(GetPanel(kPanelZentro)))
+        pBar->ShowPage(nPage);
+}
+
+void CMainFrame::SetZentroBarDocument(CQuorixDoc* pDoc)
+{
+    if (auto* pBar = dynamic_cast<CZentroBar*>(GetPanel(kPanelZentro)))
+        pBar->SetDocument(pDoc);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "settings/SettingsServices.h"
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CMainFrameHooks.h"
+#include "shell/CZentroBar.h"
 
 #include <QMdiSubWindow>
 
@@ -125,8 +126,11 @@ void CMainFrame::RunPanelCommitStage()
     if (m_bTimer15Busy)
         return;
     CBusyFlag busy(m_bTimer15Busy);
-    if (GetAppProfile().m_bAdapativeKeyStrokes)
-        Hooks().CommitPanelEdits();
+    if (!GetAppProfile().m_bAdapativeKeyStrokes)
+        return;
+    Hooks().CommitPanelEdits();
+    if (auto* pBar = dynamic_cast<CZentroBar*>(GetPanel(kPanelZentro)))
+        pBar->GetGeneralPage().OnTypingTimer();
 }
 
 // ---------------------------------------------------------------------------

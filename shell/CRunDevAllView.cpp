@@ -2,6 +2,7 @@
 
 #include "project/CQuorixDoc.h"
 #include "shell/CLabelWnd.h"
+#include "shell/CMainFrame.h"
 #include "shell/CValWnd.h"
 #include "widgets/COXSeparator.h"
 
@@ -94,12 +95,16 @@ BOOL CRunDevAllView::WantsRedTime(const CBaseDataSrc&) const
 
 CColorProp CRunDevAllView::GetValueColors() const
 {
-    // The project keeps no value colours of its own yet: the default set.
-    return CColorProp();
+    const CQuorixDoc* pDoc = GetDocument();
+    return pDoc != nullptr ? *pDoc->GetValueColorProp() : CColorProp();
 }
 
-void CRunDevAllView::SetCompanionBarPage(int)
+void CRunDevAllView::SetCompanionBarPage(int nPage)
 {
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+        pFrame->SetZentroBarDocument(GetDocument());
+        pFrame->SetZentroBarPage(nPage);
+    }
 }
 
 // ---- Row codes and layout
@@ -361,8 +366,10 @@ void CRunDevAllView::ShowValues()
 BOOL CRunDevAllView::IsUpdateForShownDevices(LPARAM lHint, CObject* pHint) const
 {
     // Values are refreshed once the last device shown has its new values,
-    // not once per device.
-    if (m_rows.GetSize() == 0 || lHint == kHintDeviceEnabled)
+    // not once per device. The instrument tool bar's changes name no
+    // device: they are for all.
+    if (m_rows.GetSize() == 0 || lHint == kHintDeviceEnabled || lHint == kHintValueColors ||
+        lHint == kHintReadoutsPerColumn)
         return TRUE;
     const CQuorixDoc* pDoc = GetDocument();
     const DWORD dwLast = m_rowCodes[m_rowCodes.GetSize() - 1];
@@ -377,6 +384,7 @@ void CRunDevAllView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
     switch (lHint) {
     case kHintSettingsSaved:
     case kHintDeviceEnabled:
+    case kHintReadoutsPerColumn:
         BuildRows();
         ShowValues();
         break;

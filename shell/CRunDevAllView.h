@@ -51,6 +51,7 @@ public:
         kHintDeviceEnabled = 12,
         kHintFailInterrogation = 13,
         kHintValueColors = 14,
+        kHintReadoutsPerColumn = 15,
     };
 
     static constexpr UINT ID_FILE_PRINT = 57607;
@@ -115,8 +116,8 @@ protected:
     virtual BOOL WantsRedTime(const CBaseDataSrc& dataSrc) const;
     // The project's value colours.
     virtual CColorProp GetValueColors() const;
-    // Switches the main frame's companion bar to a page; the main frame has
-    // no paged companion bar yet, so the default does nothing.
+    // Switches the main frame's instrument tool bar to a page, on this
+    // view's project.
     virtual void SetCompanionBarPage(int nPage);
 
     afx_msg void OnUpdateDisabledWhileActive(CCmdUI* pCmdUI);

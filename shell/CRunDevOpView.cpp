@@ -15,6 +15,7 @@
 
 #include "platform/afx/CPtrArray.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "shell/CMainFrame.h"
 #include "shell/CViewDOREVORReportDlg.h"
 
 #include <QGridLayout>
@@ -39,6 +40,7 @@ BEGIN_MESSAGE_MAP(CRunDevOpView, MySECBitmapFormView)
     ON_COMMAND(CRunDevOpView::ID_DEPLOY_DEVICE, OnDeploy)
     ON_COMMAND(CRunDevOpView::ID_EDIT_INSTRUMENT_BAR, OnToggleInstrumentBar)
     ON_COMMAND(CRunDevOpView::ID_VIEW_INSTRUMENT_TOOLS, OnToggleInstrumentBar)
+    ON_UPDATE_COMMAND_UI(CRunDevOpView::ID_EDIT_INSTRUMENT_BAR, OnUpdateToggleInstrumentBar)
     ON_MESSAGE(MyCug::WM_GRID_DROPLIST_CHOICE, OnUnitChoice)
 END_MESSAGE_MAP()
 
@@ -465,8 +467,8 @@ void CRunDevOpView::RowColors(const CBaseDataSrc& dataSrc, const CParmObj& parm,
         colors.m_crBack = kDisabledBack;
         return;
     }
-    // The project keeps no value colours of its own yet: the default set.
-    colors = CColorProp();
+    const CQuorixDoc* pDoc = GetDocument();
+    colors = pDoc != nullptr ? *pDoc->GetValueColorProp() : CColorProp();
 }
 
 void CRunDevOpView::UpdateValues(CBaseDataSrc* pDataSrc)
@@ -572,14 +574,6 @@ void CRunDevOpView::RebuildCalMenu(CBaseDataSrc* pDataSrc)
 }
 
 // ---- Commands
-
-void CRunDevOpView::ShowNotAvailable(LPCTSTR windowName)
-{
-    CString text;
-    text.Format("The %s window is not available yet.", windowName);
-    GetDebugObj().DiagLine(text);
-    AfxMessageBox(text, MB_OK);
-}
 
 BOOL CRunDevOpView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
@@ -693,7 +687,25 @@ void CRunDevOpView::OnCalibrateParm(UINT nID)
 
 void CRunDevOpView::OnToggleInstrumentBar()
 {
-    ShowNotAvailable("instrument tools");
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        pFrame->ShowZentroBar(!pFrame->IsZentroBarVisible());
+}
+
+void CRunDevOpView::OnUpdateToggleInstrumentBar(CCmdUI* pCmdUI)
+{
+    const auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    pCmdUI->SetCheck(pFrame != nullptr && pFrame->IsZentroBarVisible() ? 1 : 0);
+}
+
+void CRunDevOpView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    if (bActivate) {
+        if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+            pFrame->SetZentroBarDocument(GetDocument());
+            pFrame->SetZentroBarPage(0);
+        }
+    }
+    MySECBitmapFormView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
 void CRunDevOpView::OnViewReport()

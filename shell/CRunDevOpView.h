@@ -81,6 +81,8 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // Becoming active shows the instrument tool bar's page for this project.
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // Command handlers.
@@ -93,7 +95,10 @@ public:
     void OnCalibrateMenu();
     void OnViewReport();
     void OnDeploy() {}
+    // Shows the main frame's instrument tool bar when hidden, hides it when
+    // shown; the Edit button is checked while it shows.
     void OnToggleInstrumentBar();
+    void OnUpdateToggleInstrumentBar(CCmdUI* pCmdUI);
     LRESULT OnUnitChoice(WPARAM wParam, LPARAM lParam);
 
     // What the view shows, for the document's other windows and tests.
@@ -135,7 +140,6 @@ private:
     void AttachGrid();
     void SubclassPanels();
     void LayoutControls();
-    void ShowNotAvailable(LPCTSTR windowName);
     // The colour set of a row: the document's value colours, or black on
     // grey for a disabled device or parameter.
     void RowColors(const CBaseDataSrc& dataSrc, const CParmObj& parm, CColorProp& colors) const;

@@ -120,6 +120,8 @@ BOOL CShellProjectServices::InitNavPanel(CQuorixDoc& doc)
     if (!pPanel->SetupControls())
         return FALSE;
     pPanel->SetDocument(&doc);
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->SetZentroBarDocument(&doc);
     const BOOL bTree = pPanel->RebuildSiteTree();
     const BOOL bBasemaps = pPanel->FillBasemapList();
     return bTree && bBasemaps;
@@ -148,6 +150,14 @@ void CShellProjectServices::DetachNavPanel()
 {
     if (CNavPanelMainViewDlgBar* pPanel = NavPanel())
         pPanel->SetDocument(nullptr);
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->SetZentroBarDocument(nullptr);
+}
+
+void CShellProjectServices::HideCompanionViewerBar()
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->ShowZentroBar(FALSE);
 }
 
 void CShellProjectServices::ClearMainBackground()

@@ -59,6 +59,7 @@ public:
     // The navigation panel's site tree shows the project, or nothing.
     BOOL InitNavPanel(CQuorixDoc& doc) override;
     void DetachNavPanel() override;
+    void HideCompanionViewerBar() override;
     BOOL RefreshNavPanel(CQuorixDoc& doc) override;
     // The panel's tree is built again when it shows this project.
     void RebuildSiteTree(CQuorixDoc& doc) override;

@@ -2,11 +2,17 @@
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
+#include "datasrc/CParmObj.h"
 #include "reports/document/CMirelReportDoc.h"
+#include "reports/model/CReptItemRef.h"
+#include "reports/model/CReptParm.h"
+#include "services/ui/CMapNDBCXMLTagDlg.h"
+#include "services/ui/CZarvoCAPXMLDlg.h"
 #include "widgets/DateTimeCtrlAt.h"
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -418,17 +424,104 @@ void CReportSchToolBar::OnFormatChange()
     EnableControl(IDC_FORMAT_SETUP, bSetup);
 }
 
-// The tag setup dialogs belong to the data services, which this program
-// does not have yet: the user is told so instead of getting an empty form.
+// "..." edits the settings of the chosen XML format.
 void CReportSchToolBar::OnFormatSetup()
 {
     UpdateData(TRUE);
     if (m_pDoc == nullptr)
         return;
     if (m_nFormat == CReptSchedule::kFormatNDBCXML || m_nFormat == CReptSchedule::kFormatGLOSXML)
-        AfxMessageBox(kXmlTagSetupMissing, MB_OK | MB_ICONINFORMATION);
+        EditNDBCTags();
     else if (m_nFormat == CReptSchedule::kFormatZarvoCAPXML)
-        AfxMessageBox(kCapSetupMissing, MB_OK | MB_ICONINFORMATION);
+        EditCAPSettings();
+}
+
+namespace {
+
+// The parameters of the report's columns, in report order.
+std::vector<CParmObj*> ReportParms(CMirelReportDoc& doc)
+{
+    std::vector<CParmObj*> parms;
+    const CReptItemRefPtrArray& columns = doc.GetColumns();
+    for (int i = 0; i < columns.GetSize(); ++i) {
+        const CReptParm* pItem = columns.GetAt(i)->GetItem();
+        if (pItem != nullptr && pItem->GetParm() != nullptr)
+            parms.push_back(pItem->GetParm());
+    }
+    return parms;
+}
+
+} // namespace
+
+void CReportSchToolBar::EditCAPSettings()
+{
+    CMirelReportDoc& doc = *m_pDoc;
+    CZarvoCAPXMLDlg dlg(this);
+    dlg.m_strProjectID = doc.GetCAPSource(kCapSourceProjectID);
+    dlg.m_strUserDefined = doc.GetCAPSource(kCapSourceUserDefined);
+    dlg.m_strInstrumentType = doc.GetCAPSource(kCapSourceInstrumentType);
+    dlg.m_strStreamID = doc.GetCAPSource(kCapSourceStreamID);
+    dlg.m_dLatitude = doc.GetCAPLatitude();
+    dlg.m_dLongitude = doc.GetCAPLongitude();
+    dlg.m_strSender = doc.GetCAPSender();
+    const std::vector<CParmObj*> parms = ReportParms(doc);
+    for (const CParmObj* pParm : parms) {
+        dlg.m_ParmTexts.push_back(pParm->GetNameUnit());
+        dlg.m_SensorNames.push_back(pParm->GetCAPText(kCapTextSensorName));
+        dlg.m_SensorUnits.push_back(pParm->GetCAPText(kCapTextSensorUnit));
+    }
+    if (dlg.DoModal() != IDOK)
+        return;
+    doc.SetCAPSource(kCapSourceProjectID, dlg.m_strProjectID);
+    doc.SetCAPSource(kCapSourceUserDefined, dlg.m_strUserDefined);
+    doc.SetCAPSource(kCapSourceInstrumentType, dlg.m_strInstrumentType);
+    doc.SetCAPSource(kCapSourceStreamID, dlg.m_strStreamID);
+    doc.SetCAPLatitude(dlg.m_dLatitude);
+    doc.SetCAPLongitude(dlg.m_dLongitude);
+    doc.SetCAPSender(dlg.m_strSender);
+    for (size_t i = 0; i < parms.size(); ++i) {
+        parms[i]->SetCAPText(kCapTextSensorName, dlg.m_SensorNames[i]);
+        parms[i]->SetCAPText(kCapTextSensorUnit, dlg.m_SensorUnits[i]);
+    }
+    // The settings are saved with the report file.
+    doc.SetModifiedFlag(TRUE);
+}
+
+void CReportSchToolBar::EditNDBCTags()
+{
+    CMirelReportDoc& doc = *m_pDoc;
+    CMapNDBCXMLTagDlg dlg(this);
+    dlg.m_strStationID = doc.GetNDBCStation();
+    const CStringArray& names = doc.GetNDBCTagNames();
+    const CStringArray& values = doc.GetNDBCTagValues();
+    for (int i = 0; i < names.GetSize(); ++i)
+        dlg.m_GlobalTagNames.push_back(names.GetAt(i));
+    for (int i = 0; i < values.GetSize(); ++i)
+        dlg.m_GlobalTagValues.push_back(values.GetAt(i));
+    const std::vector<CParmObj*> parms = ReportParms(doc);
+    for (const CParmObj* pParm : parms) {
+        dlg.m_ParmTexts.push_back(pParm->GetNameUnit());
+        dlg.m_ParmTags.push_back(pParm->GetNDBCText(kNdbcTextParmTag));
+        dlg.m_DepthTags.push_back(pParm->GetNDBCText(kNdbcTextDepthTag));
+        dlg.m_DepthValues.push_back(pParm->GetNDBCText(kNdbcTextDepthValue));
+    }
+    if (dlg.DoModal() != IDOK)
+        return;
+    doc.SetNDBCStation(dlg.m_strStationID);
+    CStringArray& storedNames = doc.GetNDBCTagNames();
+    CStringArray& storedValues = doc.GetNDBCTagValues();
+    storedNames.RemoveAll();
+    storedValues.RemoveAll();
+    for (const CString& name : dlg.m_GlobalTagNames)
+        storedNames.Add(name);
+    for (const CString& value : dlg.m_GlobalTagValues)
+        storedValues.Add(value);
+    for (size_t i = 0; i < parms.size(); ++i) {
+        parms[i]->SetNDBCText(kNdbcTextParmTag, dlg.m_ParmTags[i]);
+        parms[i]->SetNDBCText(kNdbcTextDepthTag, dlg.m_DepthTags[i]);
+        parms[i]->SetNDBCText(kNdbcTextDepthValue, dlg.m_DepthValues[i]);
+    }
+    doc.SetModifiedFlag(TRUE);
 }
 
 void CReportSchToolBar::OnEvery()

@@ -68,8 +68,19 @@ public:
     static constexpr const char* kInvalidTime = "Invalid time";
     static constexpr const char* kNoScheduleWarning = "WARNING: No schedule specified.";
     static constexpr const char* kFolderTitle = "Report Output Folder";
-    static constexpr const char* kXmlTagSetupMissing = "The NDBC and GLOS XML tag setup is not available yet.";
-    static constexpr const char* kCapSetupMissing = "The CAP XML setup is not available yet.";
+    // The report's CAP sources (the fields of the alert's "source") and the
+    // parameters' CAP and NDBC texts, by number.
+    enum : int {
+        kCapSourceInstrumentType = 1,
+        kCapSourceStreamID = 2,
+        kCapSourceProjectID = 3,
+        kCapSourceUserDefined = 4,
+        kCapTextSensorName = 1,
+        kCapTextSensorUnit = 2,
+        kNdbcTextParmTag = 1,
+        kNdbcTextDepthTag = 2,
+        kNdbcTextDepthValue = 3,
+    };
 
     CReportSchToolBar();
     ~CReportSchToolBar() override;
@@ -90,6 +101,11 @@ public:
     void TakeSchedule();
     // The page's values into a schedule record, as the report takes them.
     void FillRecord(CReptSchedule& record) const;
+
+    // The setup dialogs of the XML formats, run on the attached report: on
+    // OK the report and its parameters take the dialog's values.
+    void EditCAPSettings();
+    void EditNDBCTags();
 
     // ---- The page's fields (the report's values while attached).
     int m_nDestination = CReptSchedule::kDestDisplay;

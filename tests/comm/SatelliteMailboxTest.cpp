@@ -305,3 +305,103 @@ TEST_F(SatelliteMailboxTest, AMessageTooLargeToBeSatelliteMailStaysAndTheNextIsR
     EXPECT_TRUE(m_server.Holds("1.a"));
     EXPECT_FALSE(m_server.Holds("2.b"));
 }
+
+namespace {
+
+std::string SatelliteMailboxFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(SatelliteMailboxTest, MessageCountOpensAndClosesTheMailbox)
+{
+    CIridium empty("127.0.0.1", m_server.port, "sbd", "secret");
+    EXPECT_EQ(empty.GetMessageCount(), 0);
+    const std::string subject = std::string("SBD Msg From Unit: ") + kImei;
+    for (const char* name : {"1.a", "2.b", "3.c"})
+        m_server.Deliver(name, SbdMessage(subject, Base64(Records({kSatelliteMailboxBase})), "a.sbd"));
+    CIridium mailbox("127.0.0.1", m_server.port, "sbd", "secret");
+    EXPECT_EQ(mailbox.GetMessageCount(), 3);
+    // Closed again: a read starts with an open of its own, and nothing went.
+    EXPECT_EQ(mailbox.GetMessageCount(), 3);
+    EXPECT_EQ(m_server.Count(), 3);
+
+    // Nobody listens on the port the server had before it stopped.
+    const int nPort = m_server.port;
+    m_server.Stop();
+    CIridium gone("127.0.0.1", nPort, "sbd", "secret");
+    EXPECT_EQ(gone.GetMessageCount(), 0);
+    CString expect;
+    expect.Format("Fail connecting to POP3 server '127.0.0.1', Port '%d', User 'sbd'.", nPort);
+    EXPECT_NE(m_shell.diag.find(static_cast<LPCTSTR>(expect)), std::string::npos) << m_shell.diag;
+    EXPECT_FALSE(gone.DownloadToFile(TempPath("none.bin").c_str(), kImei));
+}
+
+TEST_F(SatelliteMailboxTest, DownloadGathersTheUnitsMessagesInOrderAndLeavesThemInTheMailbox)
+{
+    const std::string subject = std::string("SBD Msg From Unit: ") + kImei;
+    m_server.Deliver("1.a", SbdMessage(subject, Base64({1, 2, 3}), "first.sbd"));
+    m_server.Deliver("2.b", SbdMessage("SBD Msg From Unit: 300234019999999", Base64({9, 9}), "other.sbd"));
+    m_server.Deliver("3.c", SbdMessage(subject, Base64({0, 4}), "report.txt")); // no .sbd attachment
+    m_server.Deliver("4.d", SbdMessage(subject, Base64({0, 5, 0}), "data.sbd.txt"));
+    m_server.Deliver("5.e", SbdMessage(subject, Base64({7}), "last.sbd"));
+    m_server.Deliver("6.f", SbdMessage(subject, Base64({8}), ".sbd")); // no name before the extension
+
+    struct Case {
+        const char* what;
+        const char* imei;
+        BOOL bExpect;
+        std::string content; // "-" when the destination must stay as it was
+    };
+    const Case cases[] = {
+        {"the unit's three messages", kImei, TRUE, std::string("\x01\x02\x03\x00\x05\x00\x07", 7)},
+        {"the other unit's", "300234019999999", TRUE, std::string("\x09\x09", 2)},
+        // A unit with no message leaves what the destination held.
+        {"a unit without messages", "300234011111111", TRUE, "-"},
+        // The unit id is compared whole.
+        {"a unit id with a trailing space", "300234019999999 ", TRUE, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string destination = TempPath("gathered.bin");
+        std::ofstream(destination, std::ios::binary) << "before";
+        CIridium mailbox("127.0.0.1", m_server.port, "sbd", "secret");
+        EXPECT_EQ(mailbox.DownloadToFile(destination.c_str(), c.imei), c.bExpect);
+        EXPECT_EQ(SatelliteMailboxFileText(destination), c.content == "-" ? std::string("before") : c.content);
+        EXPECT_EQ(m_server.Count(), 6);
+    }
+    // Without a project the message files go to the temporary folder.
+    const CString folder = CIridium::MessageFolder(nullptr);
+    EXPECT_NE(folder.Find("Iridium"), -1);
+    struct stat info {};
+    EXPECT_EQ(stat(folder, &info), 0);
+}
+
+TEST_F(SatelliteMailboxTest, DownloadReportsAFileItCannotWriteAndAMessageItCannotRead)
+{
+    const std::string subject = std::string("SBD Msg From Unit: ") + kImei;
+    m_server.Deliver("1.a", SbdMessage(subject, Base64({1}), "one.sbd"));
+    CIridium mailbox("127.0.0.1", m_server.port, "sbd", "secret");
+    int nCount = 0;
+    ASSERT_TRUE(mailbox.BeginRead(nCount));
+    EXPECT_EQ(nCount, 1);
+    EXPECT_FALSE(mailbox.DownloadMessages("/nonexistent-folder/gathered.bin", kImei, nullptr));
+    EXPECT_NE(m_shell.diag.find("Download Iridium Message: fail to copy file '"), std::string::npos) << m_shell.diag;
+    EXPECT_NE(m_shell.diag.find("' to '/nonexistent-folder/gathered.bin'"), std::string::npos);
+    EXPECT_TRUE(mailbox.IsAllRead() == FALSE);
+    EXPECT_TRUE(mailbox.EndRead());
+
+    // A server that goes away in the middle of the read is a failure, not
+    // the end of the unit's messages.
+    m_server.Deliver("2.b", SbdMessage(subject, Base64({2}), "two.sbd"));
+    CIridium broken("127.0.0.1", m_server.port, "sbd", "secret");
+    ASSERT_TRUE(broken.BeginRead(nCount));
+    EXPECT_EQ(nCount, 2);
+    m_server.Stop();
+    const std::string destination = TempPath("partial.bin");
+    EXPECT_FALSE(broken.DownloadMessages(destination.c_str(), kImei, nullptr));
+    EXPECT_FALSE(broken.IsAllRead());
+}

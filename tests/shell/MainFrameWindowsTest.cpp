@@ -199,8 +199,9 @@ TEST_F(MainFrameTest, PanelsDockOnTheirSidesAndOneToolPanelShowsAtATime)
         EXPECT_EQ(dock->windowTitle().toStdString(), e.title);
         EXPECT_EQ(static_cast<UINT>(pBar->GetDlgCtrlID()), e.nID);
         EXPECT_EQ(window->dockWidgetArea(dock), e.area);
-        // No subsystem gave a panel: the stand-in says so.
-        EXPECT_NE(dynamic_cast<CPanelStandInBar*>(pBar), nullptr);
+        // No subsystem gave a panel: the stand-in says so; the instrument
+        // tool bar is the frame's own.
+        EXPECT_EQ(dynamic_cast<CPanelStandInBar*>(pBar) != nullptr, e.nPanel != CMainFrame::kPanelZentro);
         EXPECT_EQ(pBar->IsWindowVisible(), e.nPanel == CMainFrame::kPanelNavigation);
     }
 

@@ -366,9 +366,7 @@ TEST_F(RunDevOpViewTest, WindowsNotBuiltYetSaySo)
     CUserInput::Press(*pView, CRunDevOpView::IDC_SETUP);
     CUserInput::Press(*pView, CRunDevOpView::IDC_SCHEDULE);
     pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_VIEW_REPORT);
-    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_VIEW_INSTRUMENT_TOOLS);
-    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"No DOREVOR .rql_sum report available.",
-                                                               "The instrument tools window is not available yet."}));
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"No DOREVOR .rql_sum report available."}));
     // Setup and Schedule are the document's: the test logger has no power
     // schedule, which stops the setup silently; the schedule sheet is not
     // there yet.

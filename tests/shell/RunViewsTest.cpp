@@ -119,6 +119,28 @@ TEST_F(RunViewsTest, RowsFillColumnsEvenlyUpToTheSettingsRowsPerColumn)
     }
 }
 
+// The instrument tool bar's two changes: a new number of readouts per
+// column (hint 15) lays the rows out again; the project's value colours
+// (hint 14) are those the values are drawn with.
+TEST_F(RunViewsTest, ReadoutsPerColumnAndTheProjectsValueColoursRedrawTheLiveView)
+{
+    appSettings.Settings().GetAppProfile().m_nNumReadoutPerCol = 12;
+    AddDeviceWithParms("A", std::vector<ParmSpec>(9, ParmSpec{"Level", "m", 2}));
+    AddDeviceWithParms("B", std::vector<ParmSpec>(9, ParmSpec{"Flow", "l/s", 1}));
+    CRunDevAllView* pView = OpenView<CRunDevAllView>();
+    ASSERT_EQ(pView->GetRowsPerColumn(), 10);
+    appSettings.Settings().GetAppProfile().m_nNumReadoutPerCol = 5;
+    doc->UpdateAllViews(nullptr, CRunDevAllView::kHintReadoutsPerColumn);
+    EXPECT_EQ(pView->GetRowsPerColumn(), 5);
+
+    CValWnd* pValue = pView->GetRows()[1]->GetValueWnd();
+    ASSERT_NE(pValue, nullptr);
+    EXPECT_EQ(pValue->GetTextColor(), doc->GetValueColorProp()->m_crText);
+    doc->GetValueColorProp()->m_crText = RGB(10, 120, 30);
+    doc->UpdateAllViews(nullptr, CRunDevAllView::kHintValueColors);
+    EXPECT_EQ(pView->GetRows()[1]->GetValueWnd()->GetTextColor(), RGB(10, 120, 30));
+}
+
 TEST_F(RunViewsTest, TwentyRowsStandInTwoColumnsOfTen)
 {
     appSettings.Settings().GetAppProfile().m_nNumReadoutPerCol = 12;

@@ -228,6 +228,9 @@ TEST_F(SampleRunViewAlarmsTest, ATemperatureAboveItsSetPointShowsInTheAlarmColou
     ASSERT_NE(doc, nullptr) << DiagText();
     CRunDevOpView* view = RunView(*doc);
     ASSERT_NE(view, nullptr);
+    // The views draw values in the project's value colours: blue text here,
+    // told apart from the alarm's red.
+    doc->GetValueColorProp()->m_crText = RGB(0, 0, 255);
     // The inlet temperature's alarm: above 11.5 degrees C. The logger's last
     // record holds 11.875.
     CParmObj* temperature = doc->GetDataSrc(0)->GetParmObj(0);

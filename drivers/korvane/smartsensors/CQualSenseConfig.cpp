@@ -36,6 +36,29 @@ void ReadBytes(CArchive& ar, BYTE* p, int n)
         ar >> p[i];
 }
 
+// The first form of the configuration and calibration records had five
+// bytes in place of the four-byte head: the second and third are bytes 2 and
+// 3 of today's head, the others mean nothing now. Records of that form were
+// all valid; the index byte gets what the record kind takes for "none".
+constexpr BYTE kOldSetupIndex = 0xFF;
+constexpr BYTE kOldCalDOPointIndex = 0;
+constexpr int kOldRecordHeadSize = 5;
+
+bool IsOldRecordForm(int nVersion)
+{
+    return nVersion == 0 || nVersion == 1;
+}
+
+void LoadOldRecordHead(CArchive& ar, BYTE* pRecord, BYTE index)
+{
+    BYTE head[kOldRecordHeadSize] = {};
+    ReadBytes(ar, head, kOldRecordHeadSize);
+    pRecord[0] = CQualSenseConfig::kValidMarker;
+    pRecord[1] = index;
+    pRecord[2] = head[1];
+    pRecord[3] = head[2];
+}
+
 void StoreIDBlock(CArchive& ar, const BYTE* pRecord)
 {
     ar << kRecordBlockVersion;
@@ -47,8 +70,10 @@ void LoadIDBlock(CArchive& ar, BYTE* pRecord)
     int nVersion = 0;
     ar >> nVersion;
     if (nVersion == 1) {
-        // One byte stood where bytes 0-3 stand now.
-        ar >> pRecord[0];
+        // One byte stood where bytes 0-3 stand now; it means nothing to us, and
+        // the record's own signature and version stay as they are.
+        BYTE dropped = 0;
+        ar >> dropped;
         ReadBytes(ar, pRecord + kRecordHeadSize, kIDBlockEnd - kRecordHeadSize);
         return;
     }
@@ -67,6 +92,11 @@ void LoadConfigBlock(CArchive& ar, BYTE* pRecord)
 {
     int nVersion = 0;
     ar >> nVersion;
+    if (IsOldRecordForm(nVersion)) {
+        LoadOldRecordHead(ar, pRecord, kOldSetupIndex);
+        ReadBytes(ar, pRecord + kRecordHeadSize, CQualSenseConfig::kConfigRecordSize - kRecordHeadSize);
+        return;
+    }
     if (nVersion != kRecordBlockVersion)
         QualSenseConfigRefuse("CQualSenseConfig: unknown version of the configuration record");
     ReadBytes(ar, pRecord, CQualSenseConfig::kConfigRecordSize);
@@ -88,10 +118,13 @@ void LoadCalBlock(CArchive& ar, CQualSenseConfig::CalRecord& record)
 {
     int nVersion = 0;
     ar >> nVersion;
-    if (nVersion != kRecordBlockVersion)
-        QualSenseConfigRefuse("CQualSenseConfig: unknown version of a calibration record");
     CQualSenseConfig::CalRecord loaded{};
-    ReadBytes(ar, loaded.data(), kRecordHeadSize);
+    if (IsOldRecordForm(nVersion))
+        LoadOldRecordHead(ar, loaded.data(), kOldCalDOPointIndex);
+    else if (nVersion == kRecordBlockVersion)
+        ReadBytes(ar, loaded.data(), kRecordHeadSize);
+    else
+        QualSenseConfigRefuse("CQualSenseConfig: unknown version of a calibration record");
     int nPoints = 0;
     ar >> nPoints;
     if (nPoints < 0 || nPoints > CQualSenseConfig::kCalPoints)

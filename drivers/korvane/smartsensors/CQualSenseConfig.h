@@ -16,9 +16,11 @@
 // 0-35, a calibration block its head (bytes 0-3), a point count (3) and per
 // point a version word (1) and the point's 16 bytes; the GLP block its
 // 8-byte head, an entry count (16) and that many calibration blocks. An ID
-// block of version 1 holds one byte in place of bytes 0-3. The older forms
-// of the other blocks are not known to this program and are refused, as
-// are counts past what a record holds.
+// block of version 1 holds one byte in place of bytes 0-3 (dropped: the
+// record keeps its own head); configuration and calibration blocks of
+// version 0 or 1 hold five bytes in place of their head (see the .cpp).
+// Later block forms are not known to this program and are refused, as are
+// counts past what a record holds.
 
 #include "model/CBaseDevConfig.h"
 #include "platform/afx/AfxTypes.h"

@@ -97,10 +97,20 @@ void SensorConfigRecordPutBytes(std::vector<BYTE>& out, int nCount, BYTE value)
     out.insert(out.end(), static_cast<size_t>(nCount), value);
 }
 
-void PutCalBlock(std::vector<BYTE>& out, int nPoints, BYTE value)
+// The head of a record of the first form: five bytes, 0xA1 to 0xA5.
+void PutOldRecordHead(std::vector<BYTE>& out)
 {
-    PutInt(out, 2);
-    SensorConfigRecordPutBytes(out, 4, value);
+    for (BYTE b = 0xA1; b <= 0xA5; ++b)
+        out.push_back(b);
+}
+
+void PutCalBlock(std::vector<BYTE>& out, int nPoints, BYTE value, int nBlockVersion = 2)
+{
+    PutInt(out, nBlockVersion);
+    if (nBlockVersion < 2)
+        PutOldRecordHead(out);
+    else
+        SensorConfigRecordPutBytes(out, 4, value);
     PutInt(out, nPoints);
     for (int i = 0; i < nPoints; ++i) {
         PutInt(out, 1);
@@ -114,6 +124,7 @@ struct QualSenseLayout {
     int nPoints = 3;
     int nIDVersion = 2;
     int nConfigVersion = 2;
+    int nCalVersion = 2;
 };
 
 std::vector<BYTE> QualSenseRecord(const QualSenseLayout& layout)
@@ -142,9 +153,11 @@ std::vector<BYTE> QualSenseRecord(const QualSenseLayout& layout)
     PutInt(out, layout.nIDVersion);
     SensorConfigRecordPutBytes(out, layout.nIDVersion == 1 ? 33 : 36, 0x11);
     PutInt(out, layout.nConfigVersion);
-    SensorConfigRecordPutBytes(out, 36, 0x22);
-    PutCalBlock(out, layout.nPoints, 0x33);
-    PutCalBlock(out, 3, 0x44);
+    if (layout.nConfigVersion < 2)
+        PutOldRecordHead(out);
+    SensorConfigRecordPutBytes(out, layout.nConfigVersion < 2 ? 32 : 36, 0x22);
+    PutCalBlock(out, layout.nPoints, 0x33, layout.nCalVersion);
+    PutCalBlock(out, 3, 0x44, layout.nCalVersion);
     return out;
 }
 
@@ -174,13 +187,59 @@ TEST(QualSenseConfigRecord, VersionOneHasNoGLPFileNorDeviceID)
 
 TEST(QualSenseConfigRecord, IDRecordOfVersionOneHasOneByteForItsHead)
 {
+    // The byte in place of the head is dropped: the record in memory keeps
+    // its signature and version, and the rest follows from byte 4.
     QualSenseLayout layout;
     layout.nIDVersion = 1;
     CQualSenseConfig loaded;
+    loaded.m_IDRecord[0] = 'F';
+    loaded.m_IDRecord[1] = 'X';
+    loaded.m_IDRecord[2] = 'W';
+    loaded.m_IDRecord[3] = 3;
     ASSERT_EQ(LoadFailure(loaded, QualSenseRecord(layout)), -1);
-    EXPECT_EQ(loaded.m_IDRecord[0], 0x11);
-    EXPECT_EQ(loaded.m_IDRecord[1], 0);
+    EXPECT_EQ(loaded.m_IDRecord[0], 'F');
+    EXPECT_EQ(loaded.m_IDRecord[1], 'X');
+    EXPECT_EQ(loaded.m_IDRecord[2], 'W');
+    EXPECT_EQ(loaded.m_IDRecord[3], 3);
+    EXPECT_EQ(loaded.m_IDRecord[4], 0x11);
     EXPECT_EQ(loaded.m_IDRecord[35], 0x11);
+    // The stream was read to its end in step: the blocks after it hold theirs.
+    EXPECT_EQ(loaded.m_ConfigRecord[0], 0x22);
+    EXPECT_EQ(loaded.m_CurrentCal[51], 0x44);
+}
+
+TEST(QualSenseConfigRecord, FirstFormOfSettingsAndCalibrationRecordsIsRead)
+{
+    // Bytes 2 and 3 come from the second and third of the five head bytes;
+    // the marker and index are those of a valid record of the kind.
+    struct Case {
+        const char* what;
+        int nVersion;
+    };
+    const Case cases[] = {{"version 0", 0}, {"version 1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QualSenseLayout layout;
+        layout.nConfigVersion = c.nVersion;
+        layout.nCalVersion = c.nVersion;
+        CQualSenseConfig loaded;
+        ASSERT_EQ(LoadFailure(loaded, QualSenseRecord(layout)), -1);
+        const std::vector<BYTE> configHead(loaded.m_ConfigRecord.begin(), loaded.m_ConfigRecord.begin() + 4);
+        EXPECT_EQ(configHead, (std::vector<BYTE>{'V', 0xFF, 0xA2, 0xA3}));
+        EXPECT_EQ(loaded.m_ConfigRecord[4], 0x22);
+        EXPECT_EQ(loaded.m_ConfigRecord[35], 0x22);
+        for (const CQualSenseConfig::CalRecord* cal : {&loaded.m_FactoryCal, &loaded.m_CurrentCal}) {
+            const std::vector<BYTE> calHead(cal->begin(), cal->begin() + 4);
+            EXPECT_EQ(calHead, (std::vector<BYTE>{'V', 0, 0xA2, 0xA3}));
+        }
+        EXPECT_EQ(loaded.m_FactoryCal[4], 0x33);
+        EXPECT_EQ(loaded.m_CurrentCal[51], 0x44);
+        // Stored again, the records are in today's form.
+        CQualSenseConfig again;
+        ASSERT_EQ(LoadFailure(again, Stored(loaded)), -1);
+        EXPECT_EQ(again.m_ConfigRecord, loaded.m_ConfigRecord);
+        EXPECT_EQ(again.m_CurrentCal, loaded.m_CurrentCal);
+    }
 }
 
 TEST(QualSenseConfigRecord, CountsPastTheRecordAndUnknownBlockFormsAreRefused)
@@ -194,8 +253,14 @@ TEST(QualSenseConfigRecord, CountsPastTheRecordAndUnknownBlockFormsAreRefused)
     QualSenseLayout points;
     points.nPoints = 4;
     QualSenseLayout config;
-    config.nConfigVersion = 1;
-    const Case cases[] = {{"GLP entries", glp}, {"calibration points", points}, {"configuration form", config}};
+    config.nConfigVersion = 3;
+    QualSenseLayout cal;
+    cal.nCalVersion = 3;
+    QualSenseLayout negative;
+    negative.nConfigVersion = -1;
+    const Case cases[] = {{"GLP entries", glp},          {"calibration points", points},
+                          {"configuration form", config}, {"calibration form", cal},
+                          {"negative form", negative}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CQualSenseConfig loaded;

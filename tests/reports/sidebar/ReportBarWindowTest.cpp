@@ -2,14 +2,15 @@
 // the real report view: View > Report Tools shows the bar on the active
 // report, each commit on the main page is seen in the page the browser
 // shows (the chosen parameters, the sections, the statistic columns), the
-// changes that change nothing leave the page file alone, and a closed
-// report leaves the bar.
+// changes that change nothing leave the page file alone, a closed report
+// leaves the bar, and the schedule tab's XML setup reaches the next output.
 
 #include "tests/reports/BrowserTestSupport.h"
 #include "tests/datasrc/StorageTestSupport.h"
 #include "tests/reports/document/ReportDocTestSupport.h"
 #include "tests/reports/sidebar/ReportBarTestSupport.h"
 #include "tests/shell/MainFrameTestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
 
 #include "app/CAppReportShellLink.h"
@@ -376,6 +377,111 @@ TEST_F(ReportBarWindowTest, TheScheduleTimeFieldsShowTheirWholeText)
             << page.m_hWnd->minimumSizeHint().width();
     }
     EXPECT_TRUE(quorix_test::SaveScreenshot(bar->m_hWnd, "report-tool-bar-schedule-times.png"));
+}
+
+} // namespace
+
+namespace {
+
+std::string ReportBarWindowFileText(const CString& path)
+{
+    std::ifstream in(path.GetString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The schedule tab's "..." in the main window: the CAP and the NDBC setup
+// of a report of a day's data, and the output of each format that follows
+// carries what was entered; each file passes xmllint.
+TEST_F(ReportBarWindowTest, TheScheduleSetupDialogsFeedTheNextXmlOutput)
+{
+    std::filesystem::copy_file(QUORIX_SOURCE_DIR "/resources/System/_ndbcxmltag.txt",
+                               home.Path() + "System/_ndbcxmltag.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+    CMirelReportDoc* doc = NewReportWindow();
+    ASSERT_NE(doc, nullptr) << (shell.boxes.empty() ? "" : shell.boxes.back());
+    AddLoggerWithData(*doc);
+    frame->SendMessage(WM_COMMAND, ReportIds::ID_VIEW_REPORT_TOOLS, 0);
+    CReportToolbar& main = bar->GetMainPage();
+    CUserInput::Press(main, CReportToolbar::IDC_TIME_DAY);
+    const CTime day(2009, 3, 5, 0, 0, 0);
+    main.GetFromPicker().SetTime(&day);
+    CUserInput::Press(main, CReportToolbar::IDC_TIME_DAY);
+    for (int nParm : {0, 1}) {
+        const int nItem = main.GetTree().FindParmItem(doc, nParm, 0);
+        ASSERT_GE(nItem, 0);
+        HTREEITEM hItem = main.GetTree().SearchTreeItem(nItem);
+        main.GetTree().SetCheck(hItem, TRUE);
+        main.SendMessage(WM_SITETREE_CHECKCHANGED, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(hItem));
+    }
+    bar->SetActivePage(CReportBar::kPageSchedule);
+    QCoreApplication::processEvents();
+    CReportSchToolBar& sch = bar->GetSchPage();
+    CUserInput::SetCheck(sch, CReportSchToolBar::IDC_ENABLE, BST_CHECKED);
+    CUserInput::Choose(sch, CReportSchToolBar::IDC_DESTINATION, CReptSchedule::kDestFolder);
+
+    // ---- CAP
+    CUserInput::Choose(sch, CReportSchToolBar::IDC_FORMAT, CReptSchedule::kFormatZarvoCAPXML);
+    responder.ExpectWindow([&](CWnd& window) {
+        CUserInput::Type(window, 2969, "Water temperature");
+        CUserInput::Type(window, 2972, "degC");
+        CUserInput::Choose(window, 1021, 1);
+        CUserInput::Type(window, 2969, "Air temperature");
+        CUserInput::Type(window, 2963, "P-17");
+        CUserInput::Type(window, 2970, "stream-9");
+        CUserInput::Type(window, 2968, "buoy A");
+        CUserInput::Type(window, 2967, "Sonde");
+        CUserInput::Type(window, 2964, "Lake Varn Authority");
+        CUserInput::Type(window, 2965, "45.5");
+        CUserInput::Type(window, 2966, "-81.25");
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "report-cap-setup-window.png"));
+        CUserInput::Press(window, IDOK);
+    });
+    CUserInput::Press(sch, CReportSchToolBar::IDC_FORMAT_SETUP);
+    ASSERT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_STREQ(doc->GetCAPSender(), "Lake Varn Authority");
+    EXPECT_TRUE(doc->IsModified());
+
+    doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatZarvoCAPXML);
+    doc->GetReptProperty().SetLastReportTime(0);
+    CString path = ViewOf(doc)->OutputReport(TRUE);
+    ASSERT_FALSE(path.IsEmpty()) << shell.Log();
+    const std::vector<CString> alerts = ViewOf(doc)->GetOutputFiles();
+    ASSERT_FALSE(alerts.empty());
+    for (const CString& file : alerts) {
+        const CommandResult lint = RunCommand({"xmllint", "--noout", file.GetString()}, 30000);
+        EXPECT_TRUE(lint.Succeeded()) << file.GetString() << lint.Describe();
+    }
+    const std::string alert = ReportBarWindowFileText(alerts.front());
+    for (const char* part : {"<sender>Lake Varn Authority</sender>", "<source>Sonde,stream-9,P-17,buoy A</source>",
+                             "Water temperature;10", "degC;Green;", "Air temperature;20",
+                             "<circle>45.5000000,-81.2500000 0</circle>"})
+        EXPECT_NE(alert.find(part), std::string::npos) << part << "\n" << alert;
+
+    // ---- NDBC
+    CUserInput::Choose(sch, CReportSchToolBar::IDC_FORMAT, CReptSchedule::kFormatNDBCXML);
+    responder.ExpectWindow([&](CWnd& window) {
+        EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{});
+        CUserInput::Type(window, 2568, "45013");
+        CUserInput::Type(window, 2606, "wtmp3");
+        CUserInput::Type(window, 2607, "dp001");
+        CUserInput::Type(window, 2608, "1.5");
+        CUserInput::SetCheck(window, 2811, BST_CHECKED);
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "report-ndbc-setup-window.png"));
+        CUserInput::Press(window, IDOK);
+    });
+    CUserInput::Press(sch, CReportSchToolBar::IDC_FORMAT_SETUP);
+    ASSERT_EQ(responder.PendingWindowActions(), 0);
+
+    doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatNDBCXML);
+    doc->GetReptProperty().SetLastReportTime(0);
+    path = ViewOf(doc)->OutputReport(TRUE);
+    ASSERT_FALSE(path.IsEmpty()) << shell.Log();
+    EXPECT_NE(path.Find("45013_"), -1) << path.GetString();
+    const CommandResult lint = RunCommand({"xmllint", "--noout", path.GetString()}, 30000);
+    EXPECT_TRUE(lint.Succeeded()) << lint.Describe();
+    const std::string ndbc = ReportBarWindowFileText(path);
+    for (const char* part : {"<station>45013</station>", "<fm64iii>820</fm64iii>", "<dp001>1.5</dp001>", "<wtmp3>10"})
+        EXPECT_NE(ndbc.find(part), std::string::npos) << part << "\n" << ndbc.substr(0, 800);
 }
 
 } // namespace

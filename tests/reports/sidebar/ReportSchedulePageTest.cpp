@@ -340,9 +340,9 @@ TEST_F(ReportSchedulePageTest, AScheduleTheReportTakesHasItsNextDueTime)
     }
 }
 
-// "..." serves the XML formats only; their setup dialogs are not part of
-// this program yet, which the user is told.
-TEST_F(ReportSchedulePageTest, TheFormatSetupButtonServesTheXmlFormatsAndSaysTheirSetupIsMissing)
+// "..." serves the XML formats only: the NDBC and GLOS formats open the tag
+// setup, the CAP format its own; Cancel leaves the report as it was.
+TEST_F(ReportSchedulePageTest, TheFormatSetupButtonServesTheXmlFormatsWithTheirDialogs)
 {
     OpenScheduleTab();
     SPage& page = SchPage();
@@ -356,11 +356,19 @@ TEST_F(ReportSchedulePageTest, TheFormatSetupButtonServesTheXmlFormatsAndSaysThe
         EXPECT_EQ(page.GetDlgItem(SPage::IDC_FORMAT_SETUP)->IsWindowEnabled() != FALSE, bXml);
         if (!bXml)
             continue;
-        responder.ClearMessageBoxes();
+        CString caption;
+        responder.ExpectWindow([&](CWnd& window) {
+            window.GetWindowText(caption);
+            CUserInput::Type(window, nFormat == CReptSchedule::kFormatZarvoCAPXML ? 2964 : 2568, "changed");
+            CUserInput::Press(window, IDCANCEL);
+        });
         CUserInput::Press(page, SPage::IDC_FORMAT_SETUP);
-        EXPECT_EQ(LastBox(), nFormat == CReptSchedule::kFormatZarvoCAPXML ? SPage::kCapSetupMissing
-                                                                            : SPage::kXmlTagSetupMissing);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        EXPECT_STREQ(caption, nFormat == CReptSchedule::kFormatZarvoCAPXML ? "Zarvo CAP XML Setup" : "NDBC/GLOS Setup");
     }
+    const CMirelReportDoc& doc = *docs.back();
+    EXPECT_STREQ(doc.GetCAPSender(), "Korvane Quorix");
+    EXPECT_STREQ(doc.GetNDBCStation(), "00000");
 }
 
 // Schedules made on the page, saved with the report and read back from
