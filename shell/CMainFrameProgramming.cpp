@@ -1,12 +1,13 @@
 // The main frame's logger programming commands: the Pelk programming sheet
 // (with SHIFT the older single-dialog setup), the logger's radio sheet, the
-// logger diagnostic terminal and the communication timing dialog, each
-// behind the supervisor gate.
+// Z-Node FR/Ax-RS485 adapter sheet, the logger diagnostic terminal and the
+// communication timing dialog, each behind the supervisor gate.
 
 #include "shell/CMainFrame.h"
 
 #include "comm/ui/CCommTimingDlg.h"
 #include "platform/ui/InputState.h"
+#include "programming/adapter/CAX485ProgSht.h"
 #include "programming/diag/CPelkDiagDlg.h"
 #include "programming/logger/CPelkProgSheet.h"
 #include "programming/radio/CRadioProgSheet.h"
@@ -33,6 +34,16 @@ void CMainFrame::OnRadioSetup()
     if (!PassSupervisorGate(bReachesDevices))
         return;
     CRadioProgSheet sheet(this);
+    sheet.DoModal();
+}
+
+void CMainFrame::OnAx485Setup()
+{
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_AX485_SETUP, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices))
+        return;
+    CAX485ProgSht sheet(this);
     sheet.DoModal();
 }
 
