@@ -48,6 +48,9 @@ public:
     CString m_strRequest;
     CString m_strReply;
     CString m_strStatus;
+    // The link's settings: the diagnostic defaults of the first port at
+    // 38400 baud until the user changes them.
+    CCommPortInfo m_portInfo;
 
 protected:
     BOOL OnInitDialog() override;
@@ -76,7 +79,6 @@ private:
     void DiagExchange();
 
     CComboBox m_registers;
-    CCommPortInfo m_portInfo;
     std::unique_ptr<CModbusASCII> m_pModbus;
     CCommModbus* m_pLink;
 };
