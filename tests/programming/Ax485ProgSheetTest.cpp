@@ -131,13 +131,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The adapter straight on the PC port.
-    void StartDirect()
+    // The adapter (or the registers given) straight on the PC port.
+    void StartDirect(const std::vector<std::string>& regs = AdapterRegisters())
     {
         std::string error;
         ASSERT_TRUE(pair.Start(error)) << error;
         std::vector<std::string> args{pair.EndB(), std::to_string(kAx485SheetSlave), "19200"};
-        const std::vector<std::string> regs = AdapterRegisters();
         args.insert(args.end(), regs.begin(), regs.end());
         ASSERT_TRUE(slave.Start(args, error)) << error;
         port = std::make_unique<CScopedComPort>(kAx485SheetCom, pair.EndA());
@@ -517,6 +516,80 @@ TEST_F(Ax485ProgSheetTest, ASilentAdapterShowsUnknownIdentity)
         auto* pCommands = static_cast<CComboBox*>(cmd.GetDlgItem(CAX485ProgCmdPg::IDC_COMMAND));
         ASSERT_EQ(pCommands->GetCount(), 1);
         EXPECT_NE(shell.diag.find("Unrecognized device ID: 0x00000000"), std::string::npos);
+    });
+}
+
+// An adapter set to a Cyclops sensor (39:8) has a fixed gain: its group
+// shows, the point captions name the calibration block the combo chooses,
+// and Refresh reads that block.
+TEST_F(Ax485ProgSheetTest, AGainSensorNamesItsCalibrationBlockInThePointCaptions)
+{
+    std::vector<std::string> regs = AdapterRegisters();
+    for (size_t i = 0; i + 1 < regs.size(); ++i) {
+        if (regs[i] == "0x0021" && regs[i + 1] == "0x000F") {
+            regs[i] = "0x0027";
+            regs[i + 1] = "0x0008";
+        }
+    }
+    // Point 1 mV of the gain-100 block (0x4010).
+    const std::vector<std::string> mV55 = Ax485FloatWords(55.0f);
+    for (size_t i = 0; i < regs.size(); ++i) {
+        if (regs[i] == "0x4000") {
+            regs[i + 1 + 16] = mV55[0];
+            regs[i + 1 + 17] = mV55[1];
+        }
+    }
+    StartDirect(regs);
+    RunSheet([&](CAX485ProgSht& sheet) {
+        Connect(sheet, 0, kAx485SheetSlave);
+        CAX485ProgGenPg& gen = Activate(sheet, sheet.GetGenPage());
+        EXPECT_TRUE(Ax485Visible(gen, CAX485ProgGenPg::IDC_GAIN_X1)) << shell.diag;
+        EXPECT_TRUE(Ax485Visible(gen, CAX485ProgGenPg::IDC_CAL_GAIN));
+        EXPECT_EQ(Ax485Text(gen, CAX485ProgGenPg::IDC_PT1_GROUP), "Point 1 [Gain 1]");
+        EXPECT_EQ(Ax485Text(gen, CAX485ProgGenPg::IDC_PT1_MV), "100.000");
+        CUserInput::Choose(gen, CAX485ProgGenPg::IDC_CAL_GAIN, 2);
+        EXPECT_EQ(Ax485Text(gen, CAX485ProgGenPg::IDC_PT2_GROUP), "Point 2 [Gain 100]");
+        EXPECT_EQ(Ax485Text(gen, CAX485ProgGenPg::IDC_PT1_MV), "100.000") << "not read again until Refresh";
+        CUserInput::Press(gen, CAX485ProgGenPg::IDC_REFRESH);
+        EXPECT_EQ(Ax485Text(gen, CAX485ProgGenPg::IDC_PT1_MV), "55.000") << shell.diag;
+        Shot(sheet, "ax485-sheet-gain-sensor.png");
+    });
+}
+
+// A Z-Node FR node answers on the adapter's layout with its own device id:
+// no sensor, point or polynomial groups, and the command page reads its
+// temperature.
+TEST_F(Ax485ProgSheetTest, AZNodeShowsItsIdentityAndTemperatureOnly)
+{
+    std::vector<std::string> regs{"--start", "0x0006"};
+    regs.insert(regs.end(), {"0x41AC", "0x0000"}); // 21.5
+    regs.insert(regs.end(), {"--start", "0x1000", "17", "0", "0", "0", "0", "0", "1", "0x0010", "0x0109", "0", "310"});
+    StartDirect(regs);
+    RunSheet([&](CAX485ProgSht& sheet) {
+        Connect(sheet, 0, kAx485SheetSlave);
+        CAX485ProgGenPg& gen = Activate(sheet, sheet.GetGenPage());
+        EXPECT_EQ(Ax485Text(gen, CAX485ProgGenPg::IDC_DEV_ID), "0x00100109 (Z-Node FR)") << shell.diag;
+        EXPECT_EQ(Ax485Text(gen, CAX485ProgGenPg::IDC_FIRMWARE), "V3.10");
+        for (int nID : {CAX485ProgGenPg::IDC_SENSOR, CAX485ProgGenPg::IDC_PT1_MV, CAX485ProgGenPg::IDC_COEF_A})
+            EXPECT_FALSE(Ax485Visible(gen, nID)) << nID;
+        CAX485ProgCmdPg& cmd = Activate(sheet, sheet.GetCmdPage());
+        auto* pCommands = static_cast<CComboBox*>(cmd.GetDlgItem(CAX485ProgCmdPg::IDC_COMMAND));
+        ASSERT_EQ(pCommands->GetCount(), 1);
+        CUserInput::Press(cmd, CAX485ProgCmdPg::IDC_SEND);
+        EXPECT_EQ(Ax485Text(cmd, CAX485ProgCmdPg::IDC_RESULT), "21.50 C");
+        EXPECT_EQ(shell.diag.find("Unrecognized device ID"), std::string::npos);
+    });
+}
+
+// Disconnected, the command page's controls are off, and Enter says so.
+TEST_F(Ax485ProgSheetTest, TheCommandPageNeedsAConnection)
+{
+    RunSheet([&](CAX485ProgSht& sheet) {
+        CAX485ProgCmdPg& cmd = Activate(sheet, sheet.GetCmdPage());
+        EXPECT_FALSE(cmd.GetDlgItem(CAX485ProgCmdPg::IDC_SEND)->IsWindowEnabled());
+        EXPECT_FALSE(cmd.GetDlgItem(CAX485ProgCmdPg::IDC_ARG)->IsWindowEnabled());
+        CUserInput::PressEnter(cmd);
+        EXPECT_EQ(Messages().back(), "Connection not opened.");
     });
 }
 
