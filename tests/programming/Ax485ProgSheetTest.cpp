@@ -28,6 +28,7 @@
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -590,6 +591,12 @@ TEST_F(Ax485ProgSheetTest, TheCommandPageNeedsAConnection)
         EXPECT_FALSE(cmd.GetDlgItem(CAX485ProgCmdPg::IDC_ARG)->IsWindowEnabled());
         CUserInput::PressEnter(cmd);
         EXPECT_EQ(Messages().back(), "Connection not opened.");
+        // Ctrl+Alt+B opens the Modbus scale dialog only while connected: a
+        // dialog here would find no action and fail the test.
+        CAX485ProgGenPg& gen = Activate(sheet, sheet.GetGenPage());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("b"));
+        QApplication::sendEvent(gen.GetDlgItem(CAX485ProgGenPg::IDC_NEW_ADDR)->m_hWnd, &press);
+        EXPECT_EQ(gen.m_strDevID.GetLength(), 0) << "nothing was read";
     });
 }
 
