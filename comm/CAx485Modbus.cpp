@@ -4,10 +4,8 @@
 #include "comm/ModbusRtu.h"
 #include "core/CDebugObj.h"
 #include "core/Crc16.h"
-#include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "platform/win/WinTime.h"
-#include "platform/win/WinUser.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,6 +25,17 @@ void PutCrc(BYTE* pFrame, int nLength)
 }
 
 } // namespace
+
+CAx485Modbus::CAx485Modbus(CCommKorvane* pComm, int nLoggerAddress, int nModbusAddress)
+{
+    SetLink(pComm, nLoggerAddress, nModbusAddress);
+}
+
+CAx485Modbus::~CAx485Modbus()
+{
+    m_pComm = nullptr;
+    m_nLoggerAddress = DefaultLoggerAddress;
+}
 
 void CAx485Modbus::SetLink(CCommKorvane* pComm, int nLoggerAddress, int nModbusAddress)
 {
@@ -50,7 +59,7 @@ int CAx485Modbus::SendRequest(const BYTE* pFrame, int nLength)
 {
     m_pComm->ClearRxBuffer();
     BOOL bSent = FALSE;
-    if (m_bPassThru) {
+    if (m_bViaLogger) {
         const BYTE cr = '\r';
         m_pComm->SendPassThru(m_nLoggerAddress, &cr, 1, 0);
         SleepWithMessages(kWakeSettleMs);
@@ -90,10 +99,11 @@ int CAx485Modbus::ReadRegs(BYTE* pDest, WORD nRegister, int nCount, int nModbusA
 {
     if (m_pComm == nullptr)
         return -1;
-    // The count travels in one byte; what cannot be put in it is refused
-    // before a wrong request goes out.
-    if (nCount < 0 || nCount > 0xFF)
+    // A reply of more registers would not fit a Modbus frame: refused
+    // before the slave is troubled with it.
+    if (nCount < 0 || nCount > MaxReadRegisters)
         return -3;
+    m_nRequestAddress = static_cast<BYTE>(nModbusAddress);
     BYTE request[8] = {static_cast<BYTE>(nModbusAddress), 4, static_cast<BYTE>(nRegister >> 8),
                        static_cast<BYTE>(nRegister), 0, static_cast<BYTE>(nCount)};
     PutCrc(request, 6);
@@ -129,6 +139,8 @@ int CAx485Modbus::RecvReadReply(BYTE* pDest, int nCount)
             GetDebugObj().DiagPrintf("Invalid Checksum");
             return -5;
         }
+        if (!IsFromRequestedSlave(reply[0]))
+            return -8;
         m_exceptionCode = reply[2];
         return -9;
     }
@@ -138,6 +150,8 @@ int CAx485Modbus::RecvReadReply(BYTE* pDest, int nCount)
         GetDebugObj().DiagPrintf("Invalid Checksum");
         return -5;
     }
+    if (!IsFromRequestedSlave(reply[0]))
+        return -8;
     if (reply[2] != 2 * nCount)
         return -6;
     if (nCount > 0)
@@ -158,6 +172,9 @@ int CAx485Modbus::WriteRegs(const BYTE* pSource, WORD nRegister, int nCount, int
         std::memcpy(request + 7, pSource, static_cast<size_t>(2 * nCount));
     const int length = 7 + 2 * nCount;
     PutCrc(request, length);
+    m_nRequestAddress = static_cast<BYTE>(nModbusAddress);
+    m_nWriteRegister = nRegister;
+    m_nWriteCount = nCount;
     const int sent = SendRequest(request, length + 2);
     if (sent != 0)
         return sent;
@@ -186,10 +203,31 @@ int CAx485Modbus::RecvWriteReply(int nCount)
         GetDebugObj().DiagPrintf("Invalid Checksum");
         return -5;
     }
-    if (reply[1] == 16)
-        return 0;
-    m_exceptionCode = reply[2];
-    return -9;
+    if (!IsFromRequestedSlave(reply[0]))
+        return -8;
+    if (reply[1] == 16 + 0x80) {
+        m_exceptionCode = reply[2];
+        return -9;
+    }
+    // A slave that took another register or count than asked has not done
+    // what was asked.
+    const WORD echoedRegister = static_cast<WORD>((reply[2] << 8) | reply[3]);
+    const int echoedCount = (reply[4] << 8) | reply[5];
+    if (echoedRegister != m_nWriteRegister || echoedCount != m_nWriteCount) {
+        GetDebugObj().DiagPrintf("Write reply for register 0x%04x count %d, not 0x%04x count %d.", echoedRegister,
+                                 echoedCount, m_nWriteRegister, m_nWriteCount);
+        return -6;
+    }
+    return 0;
+}
+
+BOOL CAx485Modbus::IsFromRequestedSlave(BYTE nReplyAddress) const
+{
+    if (m_nRequestAddress < 0 || m_nRequestAddress == AnyAdapterAddress ||
+        m_nRequestAddress == NodeAddressingAddress || nReplyAddress == m_nRequestAddress)
+        return TRUE;
+    GetDebugObj().DiagPrintf("Reply from another Modbus address.");
+    return FALSE;
 }
 
 int CAx485Modbus::ReadRegisters(WORD nRegister, int nCount, WORD* pWords)
@@ -217,12 +255,12 @@ int CAx485Modbus::WriteRegisters(WORD nRegister, int nCount, const WORD* pWords)
     return WriteRegs(bytes, nRegister, nCount, m_nModbusAddress);
 }
 
-int CAx485Modbus::Read16(WORD nRegister, WORD& value)
+int CAx485Modbus::RdReg16(WORD& value, WORD nRegister)
 {
     return ReadRegisters(nRegister, 1, &value);
 }
 
-int CAx485Modbus::Read32(WORD nRegister, DWORD& value)
+int CAx485Modbus::RdReg32(DWORD& value, WORD nRegister)
 {
     WORD words[2] = {};
     const int result = ReadRegisters(nRegister, 2, words);
@@ -231,51 +269,46 @@ int CAx485Modbus::Read32(WORD nRegister, DWORD& value)
     return result;
 }
 
-int CAx485Modbus::ReadFloat(WORD nRegister, float& value)
+int CAx485Modbus::RdRegFloat(float& value, WORD nRegister)
 {
     DWORD bits = 0;
-    const int result = Read32(nRegister, bits);
+    const int result = RdReg32(bits, nRegister);
     if (result == 0)
         std::memcpy(&value, &bits, sizeof value);
     return result;
 }
 
-int CAx485Modbus::Write16(WORD nRegister, WORD value)
+int CAx485Modbus::WrReg16(WORD value, WORD nRegister)
 {
     return WriteRegisters(nRegister, 1, &value);
 }
 
-int CAx485Modbus::Write32(WORD nRegister, DWORD value)
+int CAx485Modbus::WrReg32(DWORD value, WORD nRegister)
 {
     const WORD words[2] = {static_cast<WORD>(value >> 16), static_cast<WORD>(value)};
     return WriteRegisters(nRegister, 2, words);
 }
 
-int CAx485Modbus::WriteFloat(WORD nRegister, float value)
+int CAx485Modbus::WrRegFloat(float value, WORD nRegister)
 {
     DWORD bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    return Write32(nRegister, bits);
+    return WrReg32(bits, nRegister);
 }
 
 int CAx485Modbus::RdModbusAddr(int& nAddress)
 {
     WORD value = 0;
-    const int result = Read16(REG_MODBUS_ADDR, value);
+    const int result = RdReg16(value, REG_MODBUS_ADDR);
     if (result == 0)
         nAddress = value & 0xFF;
     return result;
 }
 
-int CAx485Modbus::WrModbusAddr(int nAddress)
-{
-    return Write16(REG_MODBUS_ADDR, static_cast<WORD>(nAddress));
-}
-
 int CAx485Modbus::RdGain(int& nCode)
 {
     WORD value = 0;
-    const int result = Read16(REG_GAIN, value);
+    const int result = RdReg16(value, REG_GAIN);
     if (result != 0)
         return result;
     switch (value) {
@@ -298,7 +331,7 @@ int CAx485Modbus::WrGain(int nCode)
     static constexpr WORD kGains[3] = {1, 10, 100};
     if (nCode < 0 || nCode > 2)
         return -14;
-    return Write16(REG_GAIN, kGains[nCode]);
+    return WrReg16(kGains[nCode], REG_GAIN);
 }
 
 int CAx485Modbus::CalPointRegister(int nPoint, int nGainCode)
@@ -313,25 +346,25 @@ int CAx485Modbus::CalPointRegister(int nPoint, int nGainCode)
 int CAx485Modbus::RdCalMv(int nPoint, int nGainCode, float& mV)
 {
     const int reg = CalPointRegister(nPoint, nGainCode);
-    return reg < 0 ? reg : ReadFloat(static_cast<WORD>(reg), mV);
+    return reg < 0 ? reg : RdRegFloat(mV, static_cast<WORD>(reg));
 }
 
 int CAx485Modbus::RdCalConc(int nPoint, int nGainCode, float& conc)
 {
     const int reg = CalPointRegister(nPoint, nGainCode);
-    return reg < 0 ? reg : ReadFloat(static_cast<WORD>(reg + 2), conc);
+    return reg < 0 ? reg : RdRegFloat(conc, static_cast<WORD>(reg + 2));
 }
 
 int CAx485Modbus::WrCalMv(int nPoint, int nGainCode, float mV)
 {
     const int reg = CalPointRegister(nPoint, nGainCode);
-    return reg < 0 ? reg : WriteFloat(static_cast<WORD>(reg), mV);
+    return reg < 0 ? reg : WrRegFloat(mV, static_cast<WORD>(reg));
 }
 
 int CAx485Modbus::WrCalConc(int nPoint, int nGainCode, float conc)
 {
     const int reg = CalPointRegister(nPoint, nGainCode);
-    return reg < 0 ? reg : WriteFloat(static_cast<WORD>(reg + 2), conc);
+    return reg < 0 ? reg : WrRegFloat(conc, static_cast<WORD>(reg + 2));
 }
 
 int CAx485Modbus::PolyRegister(int nIndex)
@@ -341,20 +374,16 @@ int CAx485Modbus::PolyRegister(int nIndex)
     return REG_POLY_BASE + 2 * nIndex;
 }
 
-int CAx485Modbus::RdPolyCoef(int nIndex, float& value)
+int CAx485Modbus::RdPolyCoef(float& value, int nIndex)
 {
     const int reg = PolyRegister(nIndex);
-    return reg < 0 ? reg : ReadFloat(static_cast<WORD>(reg), value);
+    return reg < 0 ? reg : RdRegFloat(value, static_cast<WORD>(reg));
 }
 
-int CAx485Modbus::WrPolyCoef(int nIndex, float value)
+int CAx485Modbus::WrPolyCoef(float value, int nIndex)
 {
     const int reg = PolyRegister(nIndex);
-    if (reg < 0) {
-        GetShellServices().MessageBox("Invalid polynomial coefficient number.", MB_OK | MB_ICONERROR);
-        return reg;
-    }
-    return WriteFloat(static_cast<WORD>(reg), value);
+    return reg < 0 ? reg : WrRegFloat(value, static_cast<WORD>(reg));
 }
 
 CString CAx485Modbus::GetErrorText(int nCode)

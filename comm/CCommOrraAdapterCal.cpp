@@ -92,7 +92,7 @@ BOOL CCommOrra::RdAdapterPoly(float& a, float& b, float& c, int nAddress, int nM
             for (int i = 0; i < 3; ++i) {
                 if (!RunModbusStep(pProgress, WithItem("Reading polynominal coefficient %c...", kCoefNames[i]), nullptr,
                                    WithItem("Fail reading polynomial coefficient %c - Ecode = %%d - %%s", kCoefNames[i]),
-                                   [&] { return reg.RdPolyCoef(i, *values[i]); }))
+                                   [&] { return reg.RdPolyCoef(*values[i], i); }))
                     return FALSE;
             }
             return TRUE;
@@ -107,7 +107,7 @@ BOOL CCommOrra::WrAdapterPoly(float a, float b, float c, int nAddress, int nModb
             for (int i = 0; i < 3; ++i) {
                 if (!RunModbusStep(pProgress, nullptr, WithItem("Writing coefficient %c...", kCoefNames[i]),
                                    WithItem("Fail writing coefficient %c - Ecode = %%d - %%s", kCoefNames[i]),
-                                   [&] { return reg.WrPolyCoef(i, values[i]); }))
+                                   [&] { return reg.WrPolyCoef(values[i], i); }))
                     return FALSE;
             }
             return TRUE;

@@ -87,7 +87,7 @@ void RunAx485Read(CAx485Modbus& modbus, uint8_t detail)
         modbus.RdCalConc((detail >> 3) & 1, (detail >> 4) % 3, real);
         break;
     default:
-        modbus.RdPolyCoef((detail >> 3) % 3, real);
+        modbus.RdPolyCoef(real, (detail >> 3) % 3);
         break;
     }
     CAx485Modbus::GetErrorText(code);

@@ -333,6 +333,7 @@ public:
     static constexpr UINT ID_RADIO_SETUP = 36293;
     static constexpr UINT ID_PELK_CODE_UPDATE = 35972;
     static constexpr UINT ID_CODE_UPDATE_V2 = 36438;
+    static constexpr UINT ID_AX485_SETUP = 36388;
     // The logger diagnostic terminal: no menu holds it.
     static constexpr UINT ID_PELK_DIAG = 36302;
     static constexpr UINT ID_COMM_TIMING = 36034;
@@ -437,6 +438,7 @@ protected:
     afx_msg void OnRadioSetup();
     afx_msg void OnPelkCodeUpdate();
     afx_msg void OnCodeUpdateV2();
+    afx_msg void OnAx485Setup();
     afx_msg void OnPelkDiag();
     afx_msg void OnOlderLoggerSetup();
     afx_msg void OnCommTiming();

@@ -1,13 +1,15 @@
 // The main frame's logger programming commands: the Pelk programming sheet
 // (with SHIFT the older single-dialog setup), the logger's radio sheet, the
 // logger's firmware update wizard (with SHIFT the single-dialog update), the
-// Pelk-V2 code update, the logger diagnostic terminal and the communication
-// timing dialog, each behind the supervisor gate.
+// Pelk-V2 code update, the Z-Node FR/Ax-RS485 adapter sheet, the logger
+// diagnostic terminal and the communication timing dialog, each behind the
+// supervisor gate.
 
 #include "shell/CMainFrame.h"
 
 #include "comm/ui/CCommTimingDlg.h"
 #include "platform/ui/InputState.h"
+#include "programming/adapter/CAX485ProgSht.h"
 #include "programming/diag/CPelkDiagDlg.h"
 #include "programming/firmware/CCodeUpdateDlg.h"
 #include "programming/firmware/CCodeUpdateSht.h"
@@ -65,6 +67,16 @@ void CMainFrame::OnCodeUpdateV2()
         return;
     CCodeUpdateV2Dlg dlg(this);
     dlg.DoModal();
+}
+
+void CMainFrame::OnAx485Setup()
+{
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_AX485_SETUP, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices))
+        return;
+    CAX485ProgSht sheet(this);
+    sheet.DoModal();
 }
 
 // The diagnostic terminal sends raw commands to a logger: behind the same

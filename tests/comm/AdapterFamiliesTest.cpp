@@ -146,14 +146,13 @@ TEST_F(AdapterFamiliesTest, PolynomialRoundTripAndBadIndex)
     EXPECT_TRUE(m_progress.Showed("Reading polynominal coefficient b..."));
     EXPECT_EQ(3, CountSlaveRequests(16));
 
-    // An index outside a, b, c never reaches the device; only the write
-    // tells the user.
+    // An index outside a, b, c never reaches the device; the register
+    // object shows nothing to the user, its code tells the caller.
     CAx485Modbus reg = DirectRegisters();
     float value = 0;
-    EXPECT_EQ(-13, reg.RdPolyCoef(3, value));
+    EXPECT_EQ(-13, reg.RdPolyCoef(value, 3));
+    EXPECT_EQ(-13, reg.WrPolyCoef(2.0f, -1));
     EXPECT_TRUE(m_shell.boxes.empty());
-    EXPECT_EQ(-13, reg.WrPolyCoef(-1, 2.0f));
-    EXPECT_EQ(std::vector<std::string>{"Invalid polynomial coefficient number."}, m_shell.boxes);
     EXPECT_EQ(0, CountSlaveRequests(16) + CountSlaveRequests(4));
 }
 

@@ -57,10 +57,10 @@ TEST_F(HoistrelModbusTest, BlockReadsAndWritesStopAtTheModbusLimits)
     EXPECT_EQ(kHoistrelFill, data[250]);
     EXPECT_EQ(1, CountSlaveRequests(4));
 
-    // 126 registers: the request goes out, the reply half refuses the count.
+    // 126 registers would not fit a reply: refused before anything is sent.
     std::fill(data.begin(), data.end(), kHoistrelFill);
     EXPECT_EQ(-3, reg.ReadRegs(data.data(), 0x100, 126, Slave));
-    EXPECT_EQ(1, CountSlaveRequests(4));
+    EXPECT_EQ(0, CountSlaveRequests(4));
     EXPECT_TRUE(std::all_of(data.begin(), data.end(), [](BYTE b) { return b == kHoistrelFill; }));
 
     std::vector<BYTE> source(2 * 124, 0);
@@ -118,8 +118,6 @@ TEST_F(HoistrelModbusTest, BlocksComeLittleEndianAndLongOnesAreRefused)
     blocks.Add(2, 26, words, true);
     blocks.Add(9, 251, words, true);
     blocks.Add(1, 0, words, true);
-    blocks.Add(9, 252, words, true);
-    blocks.Add(9, 300, words, true);
     StartWinch();
 
     struct Case {
@@ -129,7 +127,7 @@ TEST_F(HoistrelModbusTest, BlocksComeLittleEndianAndLongOnesAreRefused)
     };
     // A length of 0 still asks for 0 registers, which Modbus refuses
     // (exception 3).
-    const Case cases[] = {{24, 0, 6}, {26, 0, 6}, {251, 0, 62}, {0, -9, 0}, {252, -3, 0}, {300, -3, 0}};
+    const Case cases[] = {{24, 0, 6}, {26, 0, 6}, {251, 0, 62}, {0, -9, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         std::vector<BYTE> out;
@@ -156,6 +154,19 @@ TEST_F(HoistrelModbusTest, BlocksComeLittleEndianAndLongOnesAreRefused)
     EXPECT_EQ(-9, ReadBlock(none));
     EXPECT_EQ(CHoistrelModbus::NoMoreDataException, reg.GetExceptionCode());
     EXPECT_EQ(kHoistrelFill, none[0]);
+
+    // A block longer than one reply (126 registers) is refused without its
+    // data being asked for, so the winch offers it again.
+    blocks.Add(9, 252, words, true);
+    (void)CountSlaveRequests(4);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<BYTE> longBlock;
+        ASSERT_EQ(-3, ReadBlock(longBlock));
+        EXPECT_EQ(252, longBlock[2]);
+        EXPECT_EQ(kHoistrelFill, longBlock[4]);
+    }
+    const std::string out = m_slave.ReadOutput(300);
+    EXPECT_EQ(std::string::npos, out.find("BLOCK ")) << out;
 }
 
 } // namespace

@@ -1,0 +1,418 @@
+#include "programming/adapter/CAX485ProgConnPg.h"
+
+#include "comm/CCommConnection.h"
+#include "comm/ComPortProbe.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/DDX.h"
+#include "programming/adapter/CAX485ProgSht.h"
+#include "programming/logger/PelkPowerUpDialogue.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+#include "settings/ui/PortSettingsEditor.h"
+#include "widgets/CMsgDlg.h"
+#include "widgets/CMsgDlgProgressBox.h"
+
+#include <algorithm>
+
+namespace {
+
+// Straight on the PC port, or through a logger reached in one of its ways.
+constexpr int kConnAdapterConnKinds[] = {0, 9, 13, 21, 17, 29, 31, 35, 37, 39, -1};
+// The Kesta loggers' kinds, whose address group is titled for them.
+constexpr int kConnKestaConnKinds[] = {35, 37, 39};
+
+// The controls a connection locks, in this order.
+constexpr int kConnLinkControls[] = {CAX485ProgConnPg::IDC_PC_PORT, CAX485ProgConnPg::IDC_PORT_SETTINGS,
+                                 CAX485ProgConnPg::IDC_CONNECTION, CAX485ProgConnPg::IDC_NUMBER,
+                                 CAX485ProgConnPg::IDC_CUSTOMIZE};
+
+constexpr const char* kConnNoParmSrc = "Error intialized parm src.";
+constexpr const char* kConnNoNumber = "No '%s' specified";
+constexpr const char* kConnInitFailed = "Unable to initialize I/O device.";
+constexpr const char* kConnOpenFailed = "Fail established communication.";
+constexpr const char* kConnCloseFailed = "Fail closed communication channel.";
+constexpr const char* kConnOpened =
+    "Successfully openned connection to device.  Click 'Configuration' tab to read Z-Node FR/Ax-RS485 adapter setting.";
+
+// RTS/CTS: a modem link needs the hardware handshake.
+constexpr int kConnHandshakeRtsCts = 2;
+constexpr int kConnModemBaud = 9600;
+// The adapter itself talks at 19200 baud; a logger's PC port at 9600.
+constexpr int kConnDirectBaud = 19200;
+constexpr int kConnLoggerBaud = 9600;
+
+BOOL IsKestaConnKind(int nType)
+{
+    return std::find(std::begin(kConnKestaConnKinds), std::end(kConnKestaConnKinds), nType) != std::end(kConnKestaConnKinds);
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CAX485ProgConnPg, CPelkBasePg)
+
+BEGIN_MESSAGE_MAP(CAX485ProgConnPg, CPelkBasePg)
+    ON_BN_CLICKED(CAX485ProgConnPg::IDC_PORT_SETTINGS, OnPortSettings)
+    ON_CBN_SELCHANGE(CAX485ProgConnPg::IDC_PC_PORT, OnPortChange)
+    ON_CBN_SELCHANGE(CAX485ProgConnPg::IDC_CONNECTION, OnConnTypeChange)
+    ON_BN_CLICKED(CAX485ProgConnPg::IDC_CONNECT, OnConnect)
+    ON_EN_CHANGE(CAX485ProgConnPg::IDC_LOGGER_ADDR, OnAddrChange)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CAX485ProgConnPg::CAX485ProgConnPg()
+    : CPelkBasePg(IDD, 0), m_nLoggerAddr(GetAppProfile().m_nLastAx485PelkAddr),
+      m_nModbusAddr(GetAppProfile().m_nLastAx485MosbusAddr), m_nIPPort(GetAppProfile().m_nDefaultIPPort),
+      m_pParmSrc(std::make_unique<CPelkParmSrc>())
+{
+}
+
+// The link is closed when the window goes (OnDestroy); a page destroyed
+// without its window closes it here.
+CAX485ProgConnPg::~CAX485ProgConnPg()
+{
+    if (m_bConnected && m_pParmSrc != nullptr)
+        m_pParmSrc->closeCommChannel();
+    if (m_pParmSrc != nullptr)
+        m_pParmSrc->SetStatusWnd(nullptr);
+}
+
+void CAX485ProgConnPg::DoDataExchange(CDataExchange* pDX)
+{
+    CPelkBasePg::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_PORT_DESC, m_strPortDesc);
+    DDX_Text(pDX, IDC_NUMBER, m_strNumber);
+    DDX_Text(pDX, IDC_NUMBER_LABEL, m_strNumberLabel);
+    DDX_Text(pDX, IDC_LOGGER_ADDR, m_nLoggerAddr);
+    DDX_Text(pDX, IDC_MODBUS_ADDR, m_nModbusAddr);
+    DDX_Text(pDX, IDC_IP_PORT, m_nIPPort);
+    DDV_MinMaxInt(pDX, m_nIPPort, 1, 65535);
+}
+
+CCommConnection* CAX485ProgConnPg::FirstHop()
+{
+    if (m_commOption.GetConnectionCount() == 0)
+        m_commOption.AddConnection(new CCommConnection(0));
+    return m_commOption.GetConnection(0);
+}
+
+BOOL CAX485ProgConnPg::IsDirect()
+{
+    return FirstHop()->GetType() == 0;
+}
+
+void CAX485ProgConnPg::FillPortCombo()
+{
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
+    FillComPortCombo(pCombo);
+    const int nItem = FindComPortItem(pCombo, m_portInfo.GetPortIndex());
+    if (nItem >= 0) {
+        pCombo->SetCurSel(nItem);
+    } else if (pCombo->GetCount() > 0) {
+        pCombo->SetCurSel(0);
+        m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(0)));
+    }
+    m_strPortDesc = m_portInfo.GetDescription();
+}
+
+void CAX485ProgConnPg::SelectConnType(int nType)
+{
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
+    for (int i = 0; i < pCombo->GetCount(); ++i)
+        if (static_cast<int>(pCombo->GetItemData(i)) == nType)
+            pCombo->SetCurSel(i);
+}
+
+BOOL CAX485ProgConnPg::OnInitDialog()
+{
+    CPelkBasePg::OnInitDialog();
+    // Each opening starts from a one-hop chain of the direct kind and the
+    // remembered port; the remembered kind is chosen below.
+    m_commOption.SetSingleConnection(new CCommConnection(0));
+    m_portInfo.SetDefaultsLogger(GetAppProfile().m_nLastAx485COMPort);
+
+    auto* pBox = new CMsgDlg(this);
+    if (pBox->CreateDlg()) {
+        m_pStatus = std::make_unique<CMsgDlgProgressBox>(pBox);
+        m_pStatus->ShowProgressWindow(FALSE);
+        m_pStatus->ResetCancel();
+    } else {
+        delete pBox;
+    }
+    m_portInfo.SetMsgDlg(m_pStatus.get());
+    FillPortCombo();
+
+    CCommConnection* pFirst = FirstHop();
+    m_nConnType = pFirst->GetType();
+    m_strNumber = pFirst->GetNumber();
+    FillConnTypeCombo(static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION)), kConnAdapterConnKinds, CONN_NAME_THROUGH);
+    SelectConnType(m_nConnType);
+    UpdateData(FALSE);
+    OnConnTypeChange();
+    SelectConnType(GetAppProfile().m_nLastAx485Conn);
+    OnConnTypeChange();
+    if (CWnd* pAddr = GetDlgItem(IDC_LOGGER_ADDR))
+        pAddr->SetFocus();
+    return FALSE;
+}
+
+void CAX485ProgConnPg::OnConnTypeChange()
+{
+    UpdateData(TRUE);
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
+    const int nItem = pCombo->GetCurSel();
+    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+        return;
+    m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
+
+    const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
+    ShowControl(IDC_NUMBER, bNeedsNumber);
+    ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
+    m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
+
+    const BOOL bModem = IsModemConnType(m_nConnType);
+    ShowControl(IDC_CUSTOMIZE, bModem);
+    if (bModem) {
+        m_portInfo.SetBaudRate(kConnModemBaud);
+        m_portInfo.SetHandshake(kConnHandshakeRtsCts);
+    } else {
+        m_portInfo.SetHandshake(0);
+    }
+    m_portInfo.SetBaudRate(m_nConnType == 0 ? kConnDirectBaud : kConnLoggerBaud);
+    m_strPortDesc = m_portInfo.GetDescription();
+
+    ShowControl(IDC_RADIO_BASE, FALSE);
+    const BOOL bTcp = IsTcpConnType(m_nConnType);
+    ShowControl(IDC_IP_PORT, bTcp);
+    ShowControl(IDC_IP_PORT_LABEL, bTcp);
+
+    CCommConnection* pFirst = FirstHop();
+    if (pFirst->GetType() == m_nConnType) {
+        if (bTcp)
+            pFirst->SetIPPort(m_nIPPort);
+        pFirst->SetNumber(m_strNumber);
+    } else {
+        // Only the address of a TCP kind outlives a change of kind.
+        CAppProfile& profile = GetAppProfile();
+        if (IsTcpConnType(pFirst->GetType())) {
+            profile.m_strLastAx485IPAddr = m_strNumber;
+            profile.m_nLastAx485IPPort = m_nIPPort;
+        }
+        pFirst->SetType(m_nConnType);
+        if (bTcp) {
+            m_strNumber = profile.m_strLastAx485IPAddr;
+            m_nIPPort = profile.m_nLastAx485IPPort;
+        }
+    }
+    ShowLoggerAddress();
+    UpdateData(FALSE);
+}
+
+void CAX485ProgConnPg::ShowLoggerAddress()
+{
+    const BOOL bThroughLogger = m_nConnType != 0;
+    ShowControl(IDC_LOGGER_ADDR, bThroughLogger);
+    ShowControl(IDC_LOGGER_ADDR_LABEL, bThroughLogger);
+    ShowControl(IDC_LOGGER_GROUP, bThroughLogger);
+    const BOOL bKesta = IsKestaConnKind(m_nConnType);
+    SetDlgItemText(IDC_LOGGER_GROUP, bKesta ? "Kesta Settings" : "Pelk Settings");
+    SetDlgItemText(IDC_LOGGER_ADDR_LABEL, bKesta ? "Kesta Address" : "Pelk Address");
+}
+
+void CAX485ProgConnPg::OnPortChange()
+{
+    UpdateData(TRUE);
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
+    const int nItem = pCombo->GetCurSel();
+    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+        return;
+    m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(nItem)));
+    m_strPortDesc = m_portInfo.GetDescription();
+    UpdateData(FALSE);
+}
+
+void CAX485ProgConnPg::OnPortSettings()
+{
+    UpdateData(TRUE);
+    if (EditPortSettingsCopy(m_portInfo, this)) {
+        auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
+        SelectComPortCombo(pCombo, m_portInfo.GetPortIndex(), 0);
+    }
+    m_strPortDesc = m_portInfo.GetDescription();
+    UpdateData(FALSE);
+}
+
+void CAX485ProgConnPg::OnAddrChange()
+{
+    if (m_pParmSrc == nullptr || !m_bConnected)
+        return;
+    if (UpdateData(TRUE))
+        m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
+}
+
+void CAX485ProgConnPg::SetLoggerAddr(int nAddr)
+{
+    UpdateData(TRUE);
+    m_nLoggerAddr = nAddr;
+    UpdateData(FALSE);
+}
+
+void CAX485ProgConnPg::SetModbusAddr(int nAddr)
+{
+    UpdateData(TRUE);
+    m_nModbusAddr = nAddr;
+    UpdateData(FALSE);
+}
+
+void CAX485ProgConnPg::EnableLinkControls(BOOL bEnable)
+{
+    for (int nID : kConnLinkControls)
+        EnableControl(nID, bEnable);
+}
+
+void CAX485ProgConnPg::OnConnect()
+{
+    if (m_pParmSrc == nullptr) {
+        AfxMessageBox(kConnNoParmSrc, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!UpdateData(TRUE))
+        return;
+    if (m_bConnected)
+        Disconnect();
+    else
+        Connect();
+}
+
+void CAX485ProgConnPg::Disconnect()
+{
+    EnableControl(IDC_CONNECT, FALSE);
+    if (!m_pParmSrc->closeCommChannel())
+        AfxMessageBox(kConnCloseFailed, MB_OK | MB_ICONEXCLAMATION);
+    m_bConnected = FALSE;
+    EnableLinkControls(TRUE);
+    SetDlgItemText(IDC_CONNECT, "Connect");
+    SetModified(FALSE);
+    EnableControl(IDC_CONNECT, TRUE);
+}
+
+void CAX485ProgConnPg::Connect()
+{
+    m_strNumber.Trim();
+    CCommConnection* pFirst = FirstHop();
+    if (pFirst->NeedsNumber() && m_strNumber.IsEmpty()) {
+        CString text;
+        text.Format(kConnNoNumber, m_strNumberLabel.GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        if (CWnd* pNumber = GetDlgItem(IDC_NUMBER))
+            pNumber->SetFocus();
+        return;
+    }
+    if (pFirst->IsTcp())
+        pFirst->SetIPPort(m_nIPPort);
+    pFirst->SetNumber(m_strNumber);
+    m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
+    m_pParmSrc->CopyPortInfo(m_portInfo);
+    OnConnTypeChange();
+    m_pParmSrc->SetCommOption(m_commOption);
+    m_pParmSrc->SetStatusWnd(m_pStatus.get());
+    if (!m_pParmSrc->initializeIODevice()) {
+        AfxMessageBox(kConnInitFailed, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CWnd* pSheet = SheetWindow();
+    EnableWindow(FALSE);
+    if (pSheet != nullptr)
+        pSheet->EnableWindow(FALSE);
+    if (m_pStatus != nullptr)
+        m_pStatus->ResetCancel();
+    BOOL bOpened = FALSE;
+    {
+        auto* pBox = new CMsgDlg(this);
+        std::unique_ptr<CMsgDlgProgressBox> pOpening;
+        if (pBox->CreateDlg()) {
+            pBox->SetMsg(0, CAX485ProgSht::BoxCaption);
+            pBox->SetMsg(2, "Openning connection...");
+            pBox->SetMsg(1, "Please wait.");
+            pBox->ShowWindow(SW_SHOW);
+            pOpening = std::make_unique<CMsgDlgProgressBox>(pBox);
+        } else {
+            delete pBox;
+        }
+        bOpened = m_pParmSrc->openCommChannel();
+    }
+    EnableWindow(TRUE);
+    if (pSheet != nullptr)
+        pSheet->EnableWindow(TRUE);
+    if (!bOpened) {
+        AfxMessageBox(kConnOpenFailed, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_bConnected = TRUE;
+    EnableLinkControls(FALSE);
+    UpdateData(FALSE);
+    SetDlgItemText(IDC_CONNECT, "Disconnect");
+    SetModified(FALSE);
+    if (CAX485ProgSht* pAdapterSheet = CAX485ProgSht::FromPage(this))
+        pAdapterSheet->QuerySiblings(1, 1);
+    AfxMessageBox(kConnOpened, MB_OK | MB_ICONINFORMATION);
+}
+
+BOOL CAX485ProgConnPg::OnApply()
+{
+    if (m_bConnected) {
+        UpdateData(TRUE);
+        UpdateData(FALSE);
+        SetModified(FALSE);
+    }
+    return CPelkBasePg::OnApply();
+}
+
+void CAX485ProgConnPg::SaveSettings()
+{
+    if (m_commOption.GetConnectionCount() == 0)
+        return;
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(TRUE);
+    CAppProfile& profile = GetAppProfile();
+    profile.m_nLastAx485Conn = m_commOption.GetConnection(0)->GetType();
+    profile.m_strLastAx485IPAddr = m_strNumber;
+    profile.m_nLastAx485IPPort = m_nIPPort;
+    profile.m_nLastAx485MosbusAddr = m_nModbusAddr;
+    profile.m_nLastAx485PelkAddr = m_nLoggerAddr;
+    profile.m_nLastAx485COMPort = m_portInfo.GetPortIndex();
+}
+
+void CAX485ProgConnPg::OnOK()
+{
+    SaveSettings();
+    CPelkBasePg::OnOK();
+}
+
+void CAX485ProgConnPg::OnCancel()
+{
+    SaveSettings();
+    CPelkBasePg::OnCancel();
+}
+
+void CAX485ProgConnPg::OnDestroy()
+{
+    if (m_bConnected && m_pParmSrc != nullptr)
+        Disconnect();
+    if (m_pParmSrc != nullptr)
+        m_pParmSrc->SetStatusWnd(nullptr);
+    m_portInfo.SetMsgDlg(nullptr);
+    m_pStatus.reset();
+    CPelkBasePg::OnDestroy();
+}
+
+BOOL CAX485ProgConnPg::SetDirectProtocol()
+{
+    if (m_pParmSrc == nullptr)
+        return TRUE;
+    m_pParmSrc->CopyPortInfo(m_portInfo);
+    if (m_pParmSrc->initializeIODevice() && m_pParmSrc->GetOrraComm() != nullptr)
+        RunPelkPowerUp(PelkPowerUp::SetDirectProtocol, *m_pParmSrc, this, m_strPortDesc);
+    return TRUE;
+}
