@@ -7,6 +7,7 @@
 #include "programming/sensor/CSensorProgSht.h"
 
 #include "comm/CCommConnection.h"
+#include "comm/CCommOrra.h"
 #include "core/ProgramPaths.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ResourceStore.h"
@@ -22,6 +23,7 @@
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/SystemPython.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,7 +41,7 @@
 
 namespace {
 
-constexpr int kSensorSheetCom = 81;
+constexpr int kSensorSheetCom = 79;
 
 std::string SensorSimScript(const char* name)
 {
@@ -361,7 +363,7 @@ TEST_F(SensorProgSheetTest, StageMaxReadsSetsZeroesAndMovesTheSensorThroughTheLo
     std::string frames;
     for (const std::string& line : sensor.EventsAfter("REQ "))
         frames += line + " ";
-    const std::string check = "python3 -c \"import crcmod,sys\nf=crcmod.predefined.mkCrcFun('modbus')\n"
+    const std::string check = testpython::Command() + " -c \"import crcmod,sys\nf=crcmod.predefined.mkCrcFun('modbus')\n"
                               "for h in sys.argv[1:]:\n b=bytes.fromhex(h)\n"
                               " assert f(b[:-2])==int.from_bytes(b[-2:],'big'),h\" " + frames;
     EXPECT_EQ(std::system(check.c_str()), 0) << frames;
@@ -521,7 +523,7 @@ TEST_F(SensorProgSheetTest, TheCameraPageSavesThePhotoTheCameraServesAtTheFirstT
         ActivateGen(sheet);
         EXPECT_TRUE(sheet.GetGenPage().GetDlgItem(CCameraProgGenPg::IDC_TAKE_PHOTO)->IsWindowEnabled());
         Shot(sheet, "sensor-camera-operation.png");
-        ASSERT_TRUE(PumpUntil([&] { return sensor.HasEvent("CMD resume"); }, 20000));
+        ASSERT_TRUE(PumpUntil([&] { return sensor.HasEvent("CMD resume"); }, 20000)) << shell.diag;
         PumpUntil([&] { return shell.DiagHas("Successfully took photo."); }, 5000);
         // The next photo falls on the next five minutes of the clock.
         const CTime next = sheet.GetGenPage().m_timeNextPhoto;
