@@ -25,8 +25,11 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/SystemPython.h"
 
+#include "programming/logger/CModbusScaleDlg.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -510,6 +513,53 @@ TEST_F(SensorProgSheetTest, ADO500ReadingThatFailsLeavesTheEarlierOnesShown)
         EXPECT_EQ(SensorCtrlText(gen, CAPGProgGenPg::IDC_TEMPERATURE), "???");
         EXPECT_EQ(SensorCtrlText(gen, CAPGProgGenPg::IDC_ZERO_OFFSET), "???");
     });
+}
+
+// ------------------------------------------------------------------ the hidden Modbus scale key
+
+// Ctrl+Alt+B as the keyboard gives it to a control of the page.
+void SensorPressCtrlAltB(CWnd& page, int nFocusID)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("b"));
+    QApplication::sendEvent(page.GetDlgItem(nFocusID)->m_hWnd, &press);
+}
+
+TEST_F(SensorProgSheetTest, CtrlAltBSendsTheScaleToTheLoggerOnlyWhenConnectedAndConfirmed)
+{
+    StartLoggerWithStageMax({"--address", "3"});
+    RunSheet<CStageMaxProgSht>([&](CStageMaxProgSht& sheet) {
+        ActivateGen(sheet);
+        // Not connected: the key opens nothing (the responder fails on any window).
+        SensorPressCtrlAltB(sheet.GetGenPage(), CStageMaxProgGenPg::IDC_EDIT_ADDR);
+        sheet.SetActivePage(0);
+        Connect(sheet.GetConnPage(), 0, 1, 3);
+        ActivateGen(sheet);
+        responder.ExpectWindow([](CWnd& dlg) { CUserInput::Press(dlg, IDCANCEL); });
+        SensorPressCtrlAltB(sheet.GetGenPage(), CStageMaxProgGenPg::IDC_EDIT_ADDR);
+        responder.ExpectWindow([](CWnd& dlg) {
+            CUserInput::Type(dlg, CModbusScaleDlg::IDC_LOW_VALUE, "5");
+            CUserInput::Type(dlg, CModbusScaleDlg::IDC_HIGH_VALUE, "5");
+            CUserInput::Press(dlg, IDOK);
+        });
+        SensorPressCtrlAltB(sheet.GetGenPage(), CStageMaxProgGenPg::IDC_EDIT_ADDR);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+    });
+    EXPECT_EQ(OrraOps(logger, 159).size(), 1u) << "the cancelled dialog sent nothing";
+    EXPECT_TRUE(logger.HasEvent("MBSCALE 1 255 5 5 0 65535"));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Successfully set Modbus scale."});
+}
+
+TEST_F(SensorProgSheetTest, CtrlAltBOnTheCameraPageSendsNothingAndSaysSo)
+{
+    StartCamera({});
+    RunSheet<CCameraProgSht>([&](CCameraProgSht& sheet) {
+        Connect(sheet.GetConnPage(), 0, 0, 0);
+        ActivateGen(sheet);
+        responder.ExpectWindow([](CWnd& dlg) { CUserInput::Press(dlg, IDOK); });
+        SensorPressCtrlAltB(sheet.GetGenPage(), CCameraProgGenPg::IDC_TAKE_PHOTO);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+    });
+    EXPECT_TRUE(Showed("Fail to set Modbus scale."));
 }
 
 // ------------------------------------------------------------------ camera
