@@ -719,4 +719,31 @@ TEST_F(W850SheetTest, AnotherSensorShowsUnknownAndNoFrequency)
     EXPECT_TRUE(shell.DiagHas("Skip reading"));
 }
 
+// Through the logger: the same registers behind its RS-485 port, and the
+// logger's switched power output A read and shown.
+TEST_F(W850SheetTest, TheW850BehindALoggerShowsTheLoggersSwitchedPower)
+{
+    std::string error;
+    ASSERT_TRUE(pair.Start(error)) << error;
+    ASSERT_TRUE(slave.Start({pair.EndB(), "5", "19200", "--start", "4096", "5", "--start", "4103", "16", "276",
+                             "--start", "4105", "0", "210", "--start", "12288", "1"},
+                            error))
+        << error;
+    ASSERT_TRUE(StartProgSim(logger, port, kSensorSheetCom, {"--rs485", pair.EndA()}));
+    RunSheet<CW850ProgSht>([&](CW850ProgSht& sheet) {
+        Connect(sheet.GetConnPage(), 1, 1, 5);
+        ASSERT_TRUE(sheet.GetConnPage().IsConnected()) << ::testing::PrintToString(Messages());
+        EXPECT_EQ(sheet.GetConnPage().GetFirstHopType(), 9);
+        EXPECT_EQ(sheet.GetConnPage().GetPortInfo().GetBaudRate(), 9600);
+        ActivateGen(sheet);
+        CW850ProgGenPg& gen = sheet.GetGenPage();
+        EXPECT_EQ(SensorCtrlText(gen, CW850ProgGenPg::IDC_FIRMWARE), "V2.10") << shell.diag;
+        EXPECT_EQ(SensorCtrlText(gen, CW850ProgGenPg::IDC_FREQUENCY), "2 Hz (34 min)");
+        EXPECT_TRUE(SensorCtrlVisible(gen, CW850ProgGenPg::IDC_SWITCH_A));
+        EXPECT_EQ(gen.m_bSwitchA, 1);
+        CUserInput::SetCheck(gen, CW850ProgGenPg::IDC_SWITCH_A, BST_UNCHECKED);
+    });
+    EXPECT_TRUE(logger.HasEvent("SWITCHPWR 1 000001"));
+}
+
 } // namespace
