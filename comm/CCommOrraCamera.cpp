@@ -12,6 +12,8 @@
 namespace {
 
 constexpr DWORD kReplyTimeoutMs = 100;
+// The camera's commands are written within this time, as its replies come.
+constexpr DWORD kWriteTimeoutMs = 100;
 constexpr DWORD kBlockTimeoutMs = 1000;
 constexpr int kBlockSize = 512;
 
@@ -20,7 +22,7 @@ constexpr int kBlockSize = 512;
 BOOL CCommOrra::CameraCommand(const BYTE* pCommand, int nLength, const BYTE* pReply, int nReplyLength)
 {
     ClearRxBuffer();
-    if (WriteBuffer(pCommand, nLength, 0) < 0)
+    if (WriteBuffer(pCommand, nLength, kWriteTimeoutMs) < 0)
         return FALSE;
     BYTE reply[16] = {};
     if (ReadBuffer(reply, nReplyLength, kReplyTimeoutMs) != nReplyLength)
@@ -56,7 +58,7 @@ BOOL CCommOrra::CameraGetImageLength(DWORD& nLength)
     static constexpr BYTE command[] = {0x56, 0x00, 0x34, 0x01, 0x00};
     static constexpr BYTE header[] = {0x76, 0x00, 0x34, 0x00, 0x04};
     ClearRxBuffer();
-    if (WriteBuffer(command, sizeof command, 0) < 0)
+    if (WriteBuffer(command, sizeof command, kWriteTimeoutMs) < 0)
         return FALSE;
     BYTE reply[9] = {};
     if (ReadBuffer(reply, sizeof reply, kReplyTimeoutMs) != static_cast<int>(sizeof reply) ||
@@ -86,7 +88,7 @@ BOOL CCommOrra::CameraReadImage(LPCTSTR fileName, DWORD nLength)
     DWORD received = 0;
     bool bWritten = true;
     BYTE reply[sizeof header] = {};
-    if (WriteBuffer(command, sizeof command, 0) >= 0 &&
+    if (WriteBuffer(command, sizeof command, kWriteTimeoutMs) >= 0 &&
         ReadBuffer(reply, sizeof reply, kReplyTimeoutMs) == static_cast<int>(sizeof reply) &&
         std::memcmp(reply, header, sizeof header) == 0) {
         BYTE block[kBlockSize];

@@ -89,6 +89,8 @@ class Camera:
         out = b""
         known = list(COMMANDS) + [READ_PREFIX]
         while pending:
+            if pending == b"\x56":
+                break  # the rest of the command is on its way
             if not pending.startswith(b"\x56\x00"):
                 found = pending.find(b"\x56\x00", 1)
                 if found > 0:
