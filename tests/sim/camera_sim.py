@@ -129,6 +129,12 @@ def main():
     log = event_logger(args.events)
 
     camera = Camera(args, log)
+    # The camera answers within 100 ms; on a busy test machine the simulator
+    # asks to be scheduled first where it is allowed to.
+    try:
+        os.nice(-10)
+    except OSError:
+        pass
     master = open_raw_pty(9600)
     pending = b""
     while True:
