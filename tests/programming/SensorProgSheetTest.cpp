@@ -452,6 +452,19 @@ TEST_F(SensorProgSheetTest, StageMaxFailuresShowInTheirOwnFieldsOnly)
     }
 }
 
+// The sensor reports another address than it was reached at: the
+// connection page takes the reported one.
+TEST_F(SensorProgSheetTest, TheConnectionPageFollowsTheAddressTheStageMaxReports)
+{
+    StartLoggerWithStageMax({"--address", "3", "--reported-address", "7"});
+    RunSheet<CStageMaxProgSht>([&](CStageMaxProgSht& sheet) {
+        Connect(sheet.GetConnPage(), 0, 1, 3);
+        ActivateGen(sheet);
+        EXPECT_EQ(sheet.GetConnPage().GetSensorAddr(), 7);
+        EXPECT_EQ(SensorCtrlText(sheet.GetConnPage(), CSensorProgConnPg::IDC_SENSOR_ADDR), "7");
+    });
+}
+
 // ------------------------------------------------------------------ APG DO-500
 
 TEST_F(SensorProgSheetTest, TheDO500PageReadsZeroesSwitchesAndMovesTheTransducer)
@@ -744,6 +757,33 @@ TEST_F(W850SheetTest, TheW850BehindALoggerShowsTheLoggersSwitchedPower)
         CUserInput::SetCheck(gen, CW850ProgGenPg::IDC_SWITCH_A, BST_UNCHECKED);
     });
     EXPECT_TRUE(logger.HasEvent("SWITCHPWR 1 000001"));
+}
+
+// Reopened, the sheet restores the link, addresses and COM port that Close
+// kept.
+TEST_F(W850SheetTest, TheW850SheetRestoresItsLastLink)
+{
+    CAppProfile& profile = GetAppProfile();
+    profile.m_nLastW850Conn = 21;
+    profile.m_strLastW850IPAddr = "10.1.2.3";
+    profile.m_nLastW850IPPort = 4001;
+    profile.m_nLastW850MosbusAddr = 17;
+    profile.m_nLastW850PelkAddr = 4;
+    RunSheet<CW850ProgSht>([&](CW850ProgSht& sheet) {
+        CW850ProgConnPg& conn = sheet.GetConnPage();
+        EXPECT_EQ(conn.GetFirstHopType(), 21);
+        EXPECT_EQ(SensorCtrlText(conn, CSensorProgConnPg::IDC_NUMBER), "10.1.2.3");
+        EXPECT_EQ(SensorCtrlText(conn, CSensorProgConnPg::IDC_IP_PORT), "4001");
+        EXPECT_EQ(SensorCtrlText(conn, CW850ProgConnPg::IDC_W850_ADDR), "17");
+        EXPECT_EQ(SensorCtrlText(conn, CSensorProgConnPg::IDC_LOGGER_ADDR), "4");
+        EXPECT_EQ(conn.GetPortInfo().GetBaudRate(), 9600);
+        CUserInput::Choose(conn, CSensorProgConnPg::IDC_CONNECTION, 0);
+        EXPECT_EQ(conn.GetPortInfo().GetBaudRate(), 19200);
+        EXPECT_FALSE(SensorCtrlVisible(conn, CSensorProgConnPg::IDC_LOGGER_ADDR));
+        CUserInput::Type(conn, CW850ProgConnPg::IDC_W850_ADDR, "33");
+    });
+    EXPECT_EQ(profile.m_nLastW850Conn, 0);
+    EXPECT_EQ(profile.m_nLastW850MosbusAddr, 33);
 }
 
 } // namespace
