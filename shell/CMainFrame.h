@@ -334,6 +334,9 @@ public:
     static constexpr UINT ID_PELK_CODE_UPDATE = 35972;
     static constexpr UINT ID_CODE_UPDATE_V2 = 36438;
     static constexpr UINT ID_AX485_SETUP = 36388;
+    static constexpr UINT ID_STAGEMAX_SETUP = 36392;
+    static constexpr UINT ID_APG_SETUP = 36402;
+    static constexpr UINT ID_CAMERA_SETUP = 36399;
     // The logger diagnostic terminal: no menu holds it.
     static constexpr UINT ID_PELK_DIAG = 36302;
     static constexpr UINT ID_COMM_TIMING = 36034;
@@ -439,6 +442,9 @@ protected:
     afx_msg void OnPelkCodeUpdate();
     afx_msg void OnCodeUpdateV2();
     afx_msg void OnAx485Setup();
+    afx_msg void OnStageMaxSetup();
+    afx_msg void OnAPGSetup();
+    afx_msg void OnCameraSetup();
     afx_msg void OnPelkDiag();
     afx_msg void OnOlderLoggerSetup();
     afx_msg void OnCommTiming();

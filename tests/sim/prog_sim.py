@@ -53,7 +53,8 @@ OPTIONS = {"rs485": None, "lookup": None, "znodes": None, "ks230-ids": None}
 OPTIONS.update({"wxt": None, "wxt-opts": ""})
 # --do500 ADDR,PRESSURE,TEMPERATURE,ZERO puts a DO-500 pressure transducer
 # behind the logger (command 192); --do500-short N answers read N (0 pressure,
-# 1 temperature, 2 zero offset) with three bytes only. Events: "OP 192 <hex>".
+# 1 temperature, 2 zero offset) with three bytes only; [address, 2, 1] zeroes
+# the pressure. Events: "OP 192 <hex>".
 OPTIONS.update({"do500": None, "do500-short": None})
 OPTIONS.update({"ks230-log": None})
 
@@ -161,6 +162,12 @@ class ProgDevice(RadioModule, AttachedRecords, SheetSettings, pelk_sim.Device):
             self.nak(request, reply, 47)
             return
         sub = args[1]
+        if sub == 2 and len(args) == 3 and args[2] == 1:
+            # Zeroing: the pressure read now becomes the zero offset.
+            values = self.do500["values"]
+            values[2], values[0] = values[0], 0.0
+            self.answer(request, reply, ACK, [])
+            return
         if sub == 5 and len(args) == 3:
             self.do500["addr"] = args[2]
             self.answer(request, reply, ACK, [])
