@@ -75,7 +75,11 @@ public:
     }
 
     void StartCrc() { m_record.m_bFirstWord = 1; }
-    void TrackProgress(ULONGLONG start) { m_bTrackProgress = true, m_progressStart = start; }
+    void TrackProgress(ULONGLONG start)
+    {
+        m_bTrackProgress = true;
+        m_progressStart = start;
+    }
 
     BOOL Run()
     {
