@@ -75,7 +75,11 @@ public:
     }
 
     void StartCrc() { m_record.m_bFirstWord = 1; }
-    void TrackProgress(ULONGLONG start) { m_bTrackProgress = true, m_progressStart = start; }
+    void TrackProgress(ULONGLONG start)
+    {
+        m_bTrackProgress = true;
+        m_progressStart = start;
+    }
 
     BOOL Run()
     {
@@ -107,6 +111,11 @@ private:
             SendBlock(flush);
         else if (!m_bError && m_bEnd)
             CompleteAtEnd();
+        else if (!m_bError && flush && m_nFilled > 0)
+            // A segment change with nothing staged: the page buffer still
+            // holds the part of a page the last block loaded, and the next
+            // block goes to another page.
+            ProgramPage(m_nLastPage);
         m_prevSegment = m_record.m_wSegment;
     }
 

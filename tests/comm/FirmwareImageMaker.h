@@ -70,10 +70,11 @@ inline bool MakeHex(const std::string& binPath, const std::string& hexPath, HexT
     return Run("srec_cat '" + binPath + "' -binary -offset " + off + " -o '" + hexPath + "' -intel -obs=32", error);
 }
 
-// The HEX file's bytes from its lowest address, as objcopy reads it back.
+// The HEX file's bytes from its lowest address, as objcopy reads it back
+// (a gap between records erased, 0xFF).
 inline bool HexToBinary(const std::string& hexPath, const std::string& binPath, std::string& error)
 {
-    return Run("objcopy -I ihex -O binary '" + hexPath + "' '" + binPath + "'", error);
+    return Run("objcopy -I ihex -O binary --gap-fill 0xFF '" + hexPath + "' '" + binPath + "'", error);
 }
 
 // A container with one image per HEX text; versions[i] is image i's

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,38 @@ TEST_F(ImageProgrammerTest, ImagesEndInFlashWithTheirCrcAndTheApplicationStarts)
         m_link.sim.Stop();
         m_link.comPort.reset();
     }
+}
+
+// A segment record after a block that left a page half loaded: that page
+// is programmed before the next segment's data goes to another page, and
+// both parts end in the flash.
+TEST_F(ImageProgrammerTest, SegmentChangeProgramsThePartlyLoadedPage)
+{
+    StartLogger(kImgProgMega128);
+    std::string first = MakeImage(384, fwimage::HexTool::SrecCat, 0, 51);
+    first = first.substr(0, first.find(":00000001FF"));
+    const std::string second = MakeImage(64, fwimage::HexTool::Objcopy, 0x10000, 52);
+    ASSERT_EQ(second.rfind(":020000021000EC", 0), 0u) << "objcopy wrote no segment record";
+    const std::string both = first + second;
+    m_lastHex = m_dir / "both.hex";
+    std::ofstream(m_lastHex, std::ios::binary) << both;
+    CRecordingView view;
+    ASSERT_TRUE(ProgramContainer(both, view)) << (m_shell.boxes.empty() ? "" : m_shell.boxes.back());
+    ASSERT_TRUE(m_link.sim.WaitEvent("BOOT PROG 1 495", CSimLink::EventWaitMs));
+    const std::vector<std::string> expected = {
+        "ERASE 1",           "FILL 1 0x00000 128", "FILL 1 0x00080 128", "PROG 1 0",
+        "FILL 1 0x00100 128", "PROG 1 1",          "FILL 1 0x10000 64",  "PROG 1 256",
+        "FILL 1 0x1EF00 128", "FILL 1 0x1EF80 128", "PROG 1 495",
+    };
+    EXPECT_EQ(BootEvents(), expected);
+    // The image's bytes where the records put them; the CRC covers the
+    // records' data and the erased flash after the last block only.
+    auto flash = fwimage::ReadBytes(FlashPath());
+    auto wanted = ExpectedFlash(0);
+    ASSERT_EQ(flash.size(), wanted.size());
+    std::fill(flash.end() - 2, flash.end(), 0);
+    std::fill(wanted.end() - 2, wanted.end(), 0);
+    EXPECT_EQ(flash, wanted);
 }
 
 // The wire order of a 208-byte image in 16-byte records: two blocks, one
