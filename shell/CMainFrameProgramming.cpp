@@ -1,13 +1,14 @@
 // The main frame's logger programming commands: the Pelk programming sheet
 // (with SHIFT the older single-dialog setup), the logger's radio sheet, the
 // logger diagnostic terminal and the communication timing dialog, each
-// behind the supervisor gate.
+// behind the supervisor gate, and the Hoistrel winch sheet, which is not.
 
 #include "shell/CMainFrame.h"
 
 #include "comm/ui/CCommTimingDlg.h"
 #include "platform/ui/InputState.h"
 #include "programming/diag/CPelkDiagDlg.h"
+#include "programming/hoistrel/CHoistrelProgSheet.h"
 #include "programming/logger/CPelkProgSheet.h"
 #include "programming/radio/CRadioProgSheet.h"
 #include "shell/OrraSetupCommands.h"
@@ -33,6 +34,14 @@ void CMainFrame::OnRadioSetup()
     if (!PassSupervisorGate(bReachesDevices))
         return;
     CRadioProgSheet sheet(this);
+    sheet.DoModal();
+}
+
+// The winch sheet opens without the supervisor gate: field staff set up
+// and calibrate winches without the supervisor password.
+void CMainFrame::OnHoistrelSetup()
+{
+    CHoistrelProgSheet sheet(nullptr, this);
     sheet.DoModal();
 }
 

@@ -16,7 +16,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36438, "The Pelk-V2 code update"},
     {36437, "The R7 RTU programming sheet"},
     {36388, "The Z-Node FR/Ax-RS485 adapter setup"},
-    {36395, "The Hoistrel programming sheet"},
     {36392, "The StageMax programming sheet"},
     {36402, "The APG DO-500 programming sheet"},
     {36399, "The camera programming sheet"},
