@@ -391,6 +391,94 @@ TEST_F(HoistrelProgSheetTest, AddRefusesStepsOutsideTheNeighboursAndAFullTable)
     }
 }
 
+TEST_F(HoistrelProgSheetTest, EditAndRemoveKeepTheNeighboursOrder)
+{
+    StartLogger("addr=1,winchtable=0:0/1:1200/2:2500,winchstep=1800");
+    double dOfferedMin = 0;
+    double dOfferedMax = 0;
+    // Edit: update the step; remove: yes; Close: write.
+    for (int answer : {IDYES, IDYES, IDYES})
+        responder.AnswerMessageBox(answer);
+    RunSheet([&](CHoistrelProgSheet& sheet) {
+        Connect(sheet);
+        CHoistrelProgCalPg& page = Activate(sheet, sheet.GetCalPage());
+        CUserInput::Choose(page, CHoistrelProgCalPg::IDC_TABLE, 1);
+        CUserInput::Press(page, CHoistrelProgCalPg::IDC_EDIT);
+        responder.ExpectWindow([&](CWnd& dlg) {
+            auto& input = static_cast<CDoubleValInputDlg&>(dlg);
+            dOfferedMin = input.m_dMin;
+            dOfferedMax = input.m_dMax;
+            CUserInput::Type(dlg, 1862, "1.25");
+            CUserInput::Press(dlg, 977);
+        });
+        Tick(sheet);
+        CUserInput::Choose(page, CHoistrelProgCalPg::IDC_TABLE, 0);
+        CUserInput::Press(page, CHoistrelProgCalPg::IDC_REMOVE);
+        Tick(sheet);
+        ASSERT_EQ(page.m_table.size(), 2u);
+        EXPECT_FLOAT_EQ(hoistrel::EntryPosition(page.m_table[0]), 1.25F);
+        EXPECT_EQ(hoistrel::EntryStep(page.m_table[0]), 1800);
+    });
+    EXPECT_DOUBLE_EQ(dOfferedMin, 0.01);
+    EXPECT_DOUBLE_EQ(dOfferedMax, 1.99);
+    EXPECT_TRUE(Shown("Are you sure you want to remove position number 0 (0.00 meters)?"));
+    ASSERT_TRUE(sim.WaitEvent("WINCHTABLE", 5000));
+    EXPECT_EQ(sim.EventsAfter("WINCHTABLE "), (std::vector<std::string>{"1.25:1800,2.00:2500"}));
+}
+
+TEST_F(HoistrelProgSheetTest, ClicksThatNeedAStoppedMotorOrASelectionAreRefusedAtOnce)
+{
+    StartLogger("addr=1,winchtable=0:0/1:1200,winchmoves=50");
+    RunSheet([&](CHoistrelProgSheet& sheet) {
+        Connect(sheet);
+        CHoistrelProgCalPg& page = Activate(sheet, sheet.GetCalPage());
+        CUserInput::Press(page, CHoistrelProgCalPg::IDC_REMOVE);
+        CUserInput::Press(page, CHoistrelProgCalPg::IDC_EDIT);
+        CUserInput::Press(page, CHoistrelProgCalPg::IDC_ADD);
+        CUserInput::Press(page, CHoistrelMotorBasePg::IDC_DOWN);
+        Tick(sheet);
+        EXPECT_TRUE(sim.HasEvent("WINCH down 1"));
+        EXPECT_EQ(page.m_bMotorRunning, 1);
+        CUserInput::Choose(page, CHoistrelProgCalPg::IDC_TABLE, 0);
+        CUserInput::Press(page, CHoistrelProgCalPg::IDC_ADD);
+        CUserInput::Press(page, CHoistrelProgCalPg::IDC_EDIT);
+        EXPECT_EQ(page.m_nPendingCmd, 0);
+        CUserInput::Press(page, CHoistrelMotorBasePg::IDC_STOP);
+        Tick(sheet);
+        EXPECT_TRUE(sim.HasEvent("WINCH stop 1"));
+    });
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{
+                  "Please select a position to delete.", "Please select a position to edit.",
+                  "This operation will add a new position after a selected position in the table.  Please select a "
+                  "position in the table first.",
+                  "Motor is still running.  Please stop before adding position to the calibration table?",
+                  "Motor is still running.  Please stop before editing position?"}));
+}
+
+TEST_F(HoistrelProgSheetTest, ReconnectingReadsEachPageAgainOnItsNextActivation)
+{
+    StartLogger("addr=1,winchtable=0:0");
+    RunSheet([&](CHoistrelProgSheet& sheet) {
+        Connect(sheet);
+        Activate(sheet, sheet.GetProfilerPage());
+        Activate(sheet, sheet.GetCalPage());
+        Activate(sheet, sheet.GetProfilerPage());
+        Activate(sheet, sheet.GetCalPage());
+        EXPECT_EQ(sim.CountEvents("PROFILER READ"), 1);
+        EXPECT_EQ(sim.CountEvents("OP 147 00"), 1);
+        // Disconnect, then connect again.
+        Activate(sheet, sheet.GetConnPage());
+        CUserInput::Press(sheet.GetConnPage(), CPelkProgConnPg::IDC_CONNECT);
+        ASSERT_FALSE(sheet.GetConnPage().IsConnected());
+        Connect(sheet);
+        Activate(sheet, sheet.GetProfilerPage());
+        Activate(sheet, sheet.GetCalPage());
+        EXPECT_EQ(sim.CountEvents("PROFILER READ"), 2);
+        EXPECT_EQ(sim.CountEvents("OP 147 00"), 2);
+    });
+}
+
 TEST_F(HoistrelProgSheetTest, ThirtyEntriesFromAFileGoToTheLoggerAndComeBack)
 {
     QTemporaryDir dir;

@@ -158,6 +158,7 @@ class WinchModule:
             self.ack(request, reply)
             return
         if args and args[0] == 0 and self.winch_table is not None and self.lookup is None:
+            self.log_op(request, args)
             n = len(self.winch_table)
             data = bytes([0, 3, n, 0, n, 0, 8, 0]) + b"".join(struct.pack("<fi", p, s) for p, s in self.winch_table)
             self.ack(request, reply, list(data))
