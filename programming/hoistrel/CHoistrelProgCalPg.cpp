@@ -18,10 +18,9 @@ constexpr int kCalPageControls[] = {CHoistrelMotorBasePg::IDC_UP,    CHoistrelMo
                                     CHoistrelProgCalPg::IDC_ADD,     CHoistrelProgCalPg::IDC_REMOVE,
                                     CHoistrelProgCalPg::IDC_ERASE,   CHoistrelProgCalPg::IDC_LOAD,
                                     CHoistrelProgCalPg::IDC_SAVE,    0};
-constexpr const char* kLowMemory = "ERROR: low memory.  Fail to allocate new calibration record.";
 constexpr double kDeepestPosition = 20.0;
 
-void Warn(LPCTSTR text)
+void WarnCal(LPCTSTR text)
 {
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -175,11 +174,11 @@ void CHoistrelProgCalPg::OnAdd()
 {
     UpdateData(TRUE);
     if (m_bMotorRunning) {
-        Warn("Motor is still running.  Please stop before adding position to the calibration table?");
+        WarnCal("Motor is still running.  Please stop before adding position to the calibration table?");
         return;
     }
     if (!m_table.empty() && SelectedRow() < 0) {
-        Warn("This operation will add a new position after a selected position in the table.  Please select a "
+        WarnCal("This operation will add a new position after a selected position in the table.  Please select a "
              "position in the table first.");
         return;
     }
@@ -190,7 +189,7 @@ void CHoistrelProgCalPg::OnRemove()
 {
     UpdateData(TRUE);
     if (SelectedRow() < 0) {
-        Warn("Please select a position to delete.");
+        WarnCal("Please select a position to delete.");
         return;
     }
     RequestCmd(CmdRemove);
@@ -199,11 +198,11 @@ void CHoistrelProgCalPg::OnRemove()
 void CHoistrelProgCalPg::OnEdit()
 {
     if (m_bMotorRunning) {
-        Warn("Motor is still running.  Please stop before editing position?");
+        WarnCal("Motor is still running.  Please stop before editing position?");
         return;
     }
     if (SelectedRow() < 0) {
-        Warn("Please select a position to edit.");
+        WarnCal("Please select a position to edit.");
         return;
     }
     RequestCmd(CmdEdit);
@@ -217,11 +216,11 @@ BOOL CHoistrelProgCalPg::PresentStep(int& nStep)
     const BOOL bRead = ReadMotorStatus();
     m_nPendingCmd = nPending;
     if (!bRead) {
-        Warn("Fail getting motor step and status.");
+        WarnCal("Fail getting motor step and status.");
         return FALSE;
     }
     if (m_nStatus != 0) {
-        Warn("Motor is still running.");
+        WarnCal("Motor is still running.");
         return FALSE;
     }
     nStep = m_nStep;
@@ -233,12 +232,12 @@ BOOL CHoistrelProgCalPg::StepFits(int nStep, int nPrev, int nNext)
     CString text;
     if (nPrev >= 0 && EntryStep(m_table[static_cast<size_t>(nPrev)]) >= nStep) {
         text.Format("Current motor step must be greater than %d.", EntryStep(m_table[static_cast<size_t>(nPrev)]));
-        Warn(text);
+        WarnCal(text);
         return FALSE;
     }
     if (nNext >= 0 && nStep >= EntryStep(m_table[static_cast<size_t>(nNext)])) {
         text.Format("Current motor step must be less than %d.", EntryStep(m_table[static_cast<size_t>(nNext)]));
-        Warn(text);
+        WarnCal(text);
         return FALSE;
     }
     return TRUE;
@@ -261,10 +260,10 @@ BOOL CHoistrelProgCalPg::AskPosition(double& dValue, int nPrev, int nNext)
         CString text;
         if (nPrev >= 0 && dValue <= dPrev) {
             text.Format("New position must be larger than %1.2f meters.", dPrev);
-            Warn(text);
+            WarnCal(text);
         } else if (nNext >= 0 && dValue >= dNext) {
             text.Format("New position must be smaller than %1.2f meters.", dNext);
-            Warn(text);
+            WarnCal(text);
         } else {
             return TRUE;
         }
@@ -278,7 +277,7 @@ void CHoistrelProgCalPg::AddPosition()
         text.Format("Calibration table has reach its limit of %d positions.  Please edit a position instead of "
                     "adding new one.",
                     MaxCalEntries);
-        Warn(text);
+        WarnCal(text);
         return;
     }
     int nPrev = -1;
@@ -286,7 +285,7 @@ void CHoistrelProgCalPg::AddPosition()
     if (!m_table.empty()) {
         nPrev = SelectedRow();
         if (nPrev < 0) {
-            Warn("This will add a new position after a selected position in the table.  Please select a position "
+            WarnCal("This will add a new position after a selected position in the table.  Please select a position "
                  "from the table to add after.");
             return;
         }
@@ -309,7 +308,7 @@ void CHoistrelProgCalPg::EditPosition()
 {
     const int nRow = SelectedRow();
     if (nRow < 0 || nRow >= static_cast<int>(m_table.size())) {
-        Warn("Please select a position to edit.");
+        WarnCal("Please select a position to edit.");
         return;
     }
     const int nPrev = nRow > 0 ? nRow - 1 : -1;
@@ -338,7 +337,7 @@ void CHoistrelProgCalPg::RemovePosition()
 {
     const int nRow = SelectedRow();
     if (nRow < 0 || nRow >= static_cast<int>(m_table.size())) {
-        Warn("Please select a position to delete.");
+        WarnCal("Please select a position to delete.");
         return;
     }
     CString text;
@@ -370,7 +369,7 @@ void CHoistrelProgCalPg::SaveTableToFile()
     if (path.IsEmpty() || !hoistrel::SaveCalTableFile(path, m_table)) {
         CString text;
         text.Format("Fail to open file to write '%s'.", path.GetString());
-        Warn(text);
+        WarnCal(text);
         return;
     }
     CString text;
@@ -386,15 +385,15 @@ void CHoistrelProgCalPg::LoadTableFromFile()
     BOOL bOutOfOrder = FALSE;
     if (path.IsEmpty() ||
         hoistrel::LoadCalTableFile(path, entries, bOutOfOrder) == hoistrel::CalLoadResult::CannotOpen) {
-        Warn("Fail to open file.");
+        WarnCal("Fail to open file.");
         return;
     }
     if (bOutOfOrder)
-        Warn("Out of order");
+        WarnCal("Out of order");
     if (entries.empty()) {
         CString text;
         text.Format("No good entry found in file '%s'.", path.GetString());
-        Warn(text);
+        WarnCal(text);
         return;
     }
     m_table = std::move(entries);
@@ -409,7 +408,7 @@ BOOL CHoistrelProgCalPg::OnApply()
         if (AfxMessageBox("Do you want to write the winch calibratable table to the Pelk?", MB_YESNO | MB_ICONQUESTION) ==
             IDYES) {
             if (!WriteTable()) {
-                Warn("Fail to write calibration table to the Pelk.");
+                WarnCal("Fail to write calibration table to the Pelk.");
                 return FALSE;
             }
             AfxMessageBox("Winch calibration table has been successfully written to the Pelk.",

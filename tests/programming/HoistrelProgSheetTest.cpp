@@ -43,7 +43,7 @@ namespace {
 
 constexpr int kHoistrelCom = 79;
 
-std::string RunPython(const std::string& code)
+std::string RunHoistrelPython(const std::string& code)
 {
     const std::string command = "python3 -c '" + code + "'";
     std::string out;
@@ -538,7 +538,7 @@ TEST_F(HoistrelProgSheetTest, TableFilesSavedReadBackByPythonAndBadFilesRefused)
         EXPECT_EQ(page.m_table.size(), 2u);
         EXPECT_EQ(page.m_bModified, 1);
     });
-    const std::string lines = RunPython(
+    const std::string lines = RunHoistrelPython(
         "import sys\n"
         "raw = open(\"" + saved.toStdString() + "\", \"rb\").read()\n"
         "assert b\"\\r\" not in raw\n"
@@ -578,7 +578,7 @@ TEST_F(HoistrelProgSheetTest, BothProfilingPagesWriteOneRecordWithTheirFields)
     // One write, carrying both pages' changes.
     const std::vector<std::string> writes = sim.EventsAfter("PROFILER WRITE ");
     ASSERT_EQ(writes.size(), 1u) << ::testing::PrintToString(Messages());
-    const std::string fields = RunPython(
+    const std::string fields = RunHoistrelPython(
         "import struct\n"
         "r = struct.unpack(\"<BBBHBBBBBHBBBBBBHB3x\", bytes.fromhex(\"" + writes[0] + "\"))\n"
         "print(\" \".join(str(v) for v in r))");
