@@ -231,6 +231,21 @@ TEST_F(HoistrelProgSheetTest, OperationPageReadsTheLoggerAndPollsTheMotorUntilIt
     });
 }
 
+TEST_F(HoistrelProgSheetTest, TheAnsweringAddressIsTakenForTheWinchCommands)
+{
+    StartLogger("addr=7");
+    RunSheet([&](CHoistrelProgSheet& sheet) {
+        // Address 0 reaches any logger; the one that answers is at 7.
+        Connect(sheet, 0);
+        CHoistrelProgMotorPg& page = Activate(sheet, sheet.GetMotorPage());
+        EXPECT_EQ(sheet.GetConnPage().GetAddrEditValue(), 7);
+        CUserInput::Press(page, CHoistrelMotorBasePg::IDC_DOWN);
+        Tick(sheet);
+    });
+    EXPECT_TRUE(sim.HasEvent("RX 7 cmd=183 n=2 dst=7")) << ::testing::PrintToString(sim.Events());
+    EXPECT_TRUE(sim.HasEvent("WINCH down 1"));
+}
+
 TEST_F(HoistrelProgSheetTest, StopWinsOverEarlierAndConcurrentClicks)
 {
     StartLogger("addr=1,winchmoves=50");
