@@ -337,6 +337,7 @@ public:
     static constexpr UINT ID_STAGEMAX_SETUP = 36392;
     static constexpr UINT ID_APG_SETUP = 36402;
     static constexpr UINT ID_CAMERA_SETUP = 36399;
+    static constexpr UINT ID_HOISTREL_SETUP = 36395;
     // The logger diagnostic terminal: no menu holds it.
     static constexpr UINT ID_PELK_DIAG = 36302;
     static constexpr UINT ID_COMM_TIMING = 36034;
@@ -445,6 +446,7 @@ protected:
     afx_msg void OnStageMaxSetup();
     afx_msg void OnAPGSetup();
     afx_msg void OnCameraSetup();
+    afx_msg void OnHoistrelSetup();
     afx_msg void OnPelkDiag();
     afx_msg void OnOlderLoggerSetup();
     afx_msg void OnCommTiming();

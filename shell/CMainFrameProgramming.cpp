@@ -3,7 +3,7 @@
 // logger's firmware update wizard (with SHIFT the single-dialog update), the
 // Pelk-V2 code update, the Z-Node FR/Ax-RS485 adapter sheet, the logger
 // diagnostic terminal and the communication timing dialog, each behind the
-// supervisor gate.
+// supervisor gate, and the Hoistrel winch sheet, which is not.
 
 #include "shell/CMainFrame.h"
 
@@ -14,6 +14,7 @@
 #include "programming/firmware/CCodeUpdateDlg.h"
 #include "programming/firmware/CCodeUpdateSht.h"
 #include "programming/firmware/CCodeUpdateV2Dlg.h"
+#include "programming/hoistrel/CHoistrelProgSheet.h"
 #include "programming/logger/CPelkProgSheet.h"
 #include "programming/radio/CRadioProgSheet.h"
 #include "shell/OrraSetupCommands.h"
@@ -76,6 +77,14 @@ void CMainFrame::OnAx485Setup()
     if (!PassSupervisorGate(bReachesDevices))
         return;
     CAX485ProgSht sheet(this);
+    sheet.DoModal();
+}
+
+// The winch sheet opens without the supervisor gate: field staff set up
+// and calibrate winches without the supervisor password.
+void CMainFrame::OnHoistrelSetup()
+{
+    CHoistrelProgSheet sheet(nullptr, this);
     sheet.DoModal();
 }
 

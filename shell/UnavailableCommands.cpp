@@ -13,7 +13,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {57606, "Print setup"},
 
     {36437, "The R7 RTU programming sheet"},
-    {36395, "The Hoistrel programming sheet"},
 };
 
 } // namespace

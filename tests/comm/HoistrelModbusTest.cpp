@@ -8,10 +8,14 @@
 #include "platform/afx/CTime.h"
 #include "tests/comm/AdapterTestRig.h"
 #include "tests/sim/HoistrelBlocks.h"
+#include "tests/sim/ModbusSlaveProcess.h"
+#include "tests/sim/PtyPair.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +171,48 @@ TEST_F(HoistrelModbusTest, BlocksComeLittleEndianAndLongOnesAreRefused)
     }
     const std::string out = m_slave.ReadOutput(300);
     EXPECT_EQ(std::string::npos, out.find("BLOCK ")) << out;
+}
+
+// libmodbus as the master, on a second winch serving the same blocks: the
+// header and the block's registers it reads are what ReadBlock turned
+// little-endian.
+TEST_F(HoistrelModbusTest, ALibmodbusMasterReadsTheSameBlock)
+{
+    std::vector<uint32_t> words;
+    for (uint32_t i = 0; i < 6; ++i)
+        words.push_back(0x01020304U * (i + 1) + 0x1000000U * i);
+    blocks.Add(3, 24, words, true);
+    StartWinch();
+    std::vector<BYTE> ours;
+    ASSERT_EQ(0, ReadBlock(ours));
+
+    CPtyPair pair;
+    CModbusSlaveProcess other;
+    std::string error;
+    ASSERT_TRUE(pair.Start(error)) << error;
+    ASSERT_TRUE(other.Start({pair.EndB(), std::to_string(Slave), "19200", "--blocks", blocks.Path()}, error)) << error;
+    const std::string command = std::string(QUORIX_MODBUS_MASTER) + " " + pair.EndA() + " 19200 " +
+                                std::to_string(Slave) + " input:0x4000:2 input:0x4002:12";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[512];
+        while (fgets(line, sizeof line, pipe) != nullptr)
+            output += line;
+        pclose(pipe);
+    }
+    std::istringstream lines(output);
+    std::string header;
+    std::string data;
+    std::getline(lines, header);
+    std::getline(lines, data);
+    EXPECT_EQ(header, "OK 3 24");
+    std::ostringstream expected;
+    expected << "OK";
+    for (int w = 0; w < 6; ++w) {
+        const BYTE* p = &ours[4 + 4 * static_cast<size_t>(w)];
+        expected << " " << ((p[3] << 8) | p[2]) << " " << ((p[1] << 8) | p[0]);
+    }
+    EXPECT_EQ(data, expected.str());
 }
 
 } // namespace

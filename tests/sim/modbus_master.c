@@ -9,6 +9,7 @@
  * line per operation:
  *
  *   read:START:COUNT   holding registers: "OK v1 v2 ..." (decimal, unsigned)
+ *   input:START:COUNT  input registers (function 04), printed as read:
  *   float:START        two registers as a float, most significant word first
  *                      (modbus_get_float_abcd): "FLOAT %.7g"
  *   long:START         two registers as a 32-bit number, most significant
@@ -51,12 +52,15 @@ static int run_op(modbus_t* ctx, const char* op)
     uint16_t regs[128];
     int start = 0;
     int count = 0;
-    if (sscanf(op, "read:%d:%d", &start, &count) == 2) {
+    const int input = sscanf(op, "input:%i:%i", &start, &count) == 2;
+    if (input || sscanf(op, "read:%d:%d", &start, &count) == 2) {
         if (count < 0 || count > 128) {
             printf("ERR count\n");
             return 0;
         }
-        if (modbus_read_registers(ctx, start, count, regs) != count) {
+        const int got = input ? modbus_read_input_registers(ctx, start, count, regs)
+                              : modbus_read_registers(ctx, start, count, regs);
+        if (got != count) {
             print_failure();
             return 0;
         }

@@ -8,7 +8,8 @@ device (bytes of a pass-through go out on that device and whatever it
 answers comes back), the lookup table it answers, the temperature string on
 its ports, a WXT transmitter on its SDI-12 bus and a DO-500 transducer; and the logger's radio module of
 pelk_radio.py (command 77) and the instrument records of pelk_attached.py
-(commands 57 to 60).
+(commands 57 to 60), and the Hoistrel winch of pelk_winch.py (commands
+183, 184, 163 and the winch table of 147).
 
 Written from the protocol's tables only; it shares no code with the program.
 
@@ -46,6 +47,7 @@ from pelk_sim import ACK  # noqa: E402
 from pelk_settings import SheetSettings  # noqa: E402
 from pelk_radio import RadioModule  # noqa: E402
 from pelk_attached import AttachedRecords  # noqa: E402
+from pelk_winch import WinchModule  # noqa: E402
 
 OPTIONS = {"rs485": None, "lookup": None, "znodes": None, "ks230-ids": None}
 # --wxt MODEL puts a WXT transmitter on the logger's SDI-12 bus (command 240);
@@ -97,13 +99,14 @@ class SerialDevice:
             reply(answer)
 
 
-class ProgDevice(RadioModule, AttachedRecords, SheetSettings, pelk_sim.Device):
+class ProgDevice(WinchModule, RadioModule, AttachedRecords, SheetSettings, pelk_sim.Device):
     def __init__(self, sim, option):
         super().__init__(sim, option)
         fields = dict(item.split("=", 1) for item in option.split(",") if "=" in item)
         self.init_settings(fields)
         self.init_radio(fields)
         self.init_attached(fields)
+        self.init_winch(fields)
         self.lookup = bytes.fromhex(OPTIONS["lookup"]) if OPTIONS["lookup"] else None
         self.nodes = parse_nodes(OPTIONS["znodes"])
         if OPTIONS["ks230-ids"] is not None:
