@@ -4,7 +4,9 @@
 // on that channel, what the simulated StageMax behind its port 7
 // (tests/sim/stagemax_sim.py) answers, and the run view's Interrogate then
 // stores the sensor's pressure and temperature with the logger's other
-// values.
+// values. The logger computes the wave gauge's results itself (the system
+// setting), so the program stores what it logged instead of working them
+// out from a burst.
 
 #include "QuorixAppFixture.h"
 #include "SampleLoggerPair.h"
@@ -21,6 +23,8 @@
 #include "model/DevLibServices.h"
 #include "project/channels/LoggerSensorNode.h"
 #include "project/channels/SensorChannelAdder.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
 #include "shell/CMainFrame.h"
 #include "shell/CNavigatorBar.h"
 #include "shell/CRunDevOpView.h"
@@ -46,6 +50,11 @@ namespace {
 // The device library's wave gauge read through the logger's RS-485 port.
 constexpr DWORD kStageMaxEntryNID = 0x0027001a;
 constexpr int kStageMaxAddress = 3;
+// Its parameters in the shipped parameter library: Pressure in bar, Water
+// Temperature in degrees C.
+constexpr int kStageMaxPressureGroup = 14;
+constexpr int kStageMaxPressureBar = 2;
+constexpr int kStageMaxTemperatureGroup = 3;
 // Values a float holds exactly, so that what the sensor answers, what the
 // logger logs and what the project stores compare equal.
 constexpr float kStageMaxPressure = 2.375F;
@@ -94,7 +103,7 @@ protected:
     }
 
     // The StageMax under the logger as the Sensor page adds the library's
-    // entry: a pressure and a temperature, at the sensor's address.
+    // entry: its pressure (bar) and temperature (degrees C).
     void AddStageMax(CQuorixDoc& doc, CKiv_DevNode& logger)
     {
         const CKiv_DevLib* pLib = GetAppDevLib();
@@ -104,8 +113,8 @@ protected:
         std::unique_ptr<CKiv_DevNode> pNode = loggersensornode::MakeSensorNode(logger, *pEntry);
         CKiv_DevLibNode& copy = pNode->GetLibNode();
         CDWordArray nids;
-        nids.Add(MakeParmNID(0x7f, 0));
-        nids.Add(MakeParmNID(3, 0));
+        nids.Add(MakeParmNID(kStageMaxPressureGroup, kStageMaxPressureBar));
+        nids.Add(MakeParmNID(kStageMaxTemperatureGroup, 0));
         copy.SetParmNIDList(nids);
         copy.SetLogValueType(logger.GetLibNode().GetLogValueType());
         CBaseDataSrc& dataSrc = *doc.GetDataSrc(logger.GetDataSrcIdx());
@@ -158,6 +167,7 @@ TEST_F(SampleStageMaxChannelTest, TheLoggerStoresTheStageMaxReadingsOfItsChannel
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulators());
     ASSERT_TRUE(Start({"/nodoc"}));
+    GetAppProfile().m_bCalculateWaveInPelk = TRUE;
     auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
     ASSERT_NE(doc, nullptr) << DiagText();
     app->m_pMainWnd->m_hWnd->resize(900, 600);
