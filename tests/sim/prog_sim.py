@@ -59,6 +59,12 @@ OPTIONS.update({"wxt": None, "wxt-opts": ""})
 # the pressure. Events: "OP 192 <hex>".
 OPTIONS.update({"do500": None, "do500-short": None})
 OPTIONS.update({"ks230-log": None})
+# The device field stagemax=C/ADDR makes the logger's channel C (counted
+# from 0 in its channels) a StageMax level sensor at ADDR behind port 7
+# (--rs485): each record it logs asks the sensor, through that port at 9600
+# baud, for its readings (function 73), the pressure (reading 1) for the
+# channel's first value and the temperature (reading 4) for its second, and
+# logs the floats it answers; a reading it does not answer is logged as 0.
 
 
 class SerialDevice:
@@ -119,6 +125,29 @@ class ProgDevice(WinchModule, RadioModule, AttachedRecords, SheetSettings, pelk_
         if OPTIONS["rs485"]:
             self.rs485 = SerialDevice(sim, OPTIONS["rs485"])
             self.attach(7, self.rs485)
+            if "stagemax" in fields and self.memory is not None:
+                channel, address = (int(v) for v in fields["stagemax"].split("/"))
+                self.memory = StageMaxLog(fields, channel, lambda n: self.ask_stagemax(address, n))
+
+    STAGEMAX_READINGS = (1, 4)  # pressure, temperature
+
+    def ask_stagemax(self, address, parm):
+        """The StageMax's reading for the channel's value parm, asked as
+        the sensor's own frames go: CRC-16/MODBUS high byte first."""
+        reading = self.STAGEMAX_READINGS[parm] if parm < len(self.STAGEMAX_READINGS) else 1
+        body = bytes([address, 73, reading])
+        crc = pelk_sim.crc16_modbus(body)
+        request = body + bytes([crc >> 8, crc & 0xFF])
+        self.rs485.set_baud(9600)
+        answers = []
+        self.rs485.receive(list(request), answers.append)
+        answer = bytes(answers[0]) if answers else b""
+        if len(answer) != 9 or answer[:2] != body[:2]:
+            return 0.0
+        crc = pelk_sim.crc16_modbus(answer[:7])
+        if answer[7:] != bytes([crc >> 8, crc & 0xFF]):
+            return 0.0
+        return struct.unpack(">f", answer[2:6])[0]
 
     def port_baud_changed(self, port, baud):
         if port == 1 and self.rs485 is not None:
@@ -198,6 +227,21 @@ class ProgDevice(WinchModule, RadioModule, AttachedRecords, SheetSettings, pelk_
         if self.memory is not None and "logfile" in self.fields and not self.log_follows_program:
             self.memory.erase()
             self.sim.events.log("ERASELOG %d" % self.addr)
+
+
+class StageMaxLog(pelk_sim.LogMemory):
+    """A log memory whose channel C logs what a StageMax answers (see
+    stagemax= above); the other channels log the made values."""
+
+    def __init__(self, fields, channel, ask):
+        self.stagemax_channel = channel
+        self.ask = ask
+        super().__init__(fields)
+
+    def value(self, record, channel, parm):
+        if channel == self.stagemax_channel:
+            return self.ask(parm)
+        return pelk_sim.LogMemory.value(record, channel, parm)
 
 
 class StringLog(pelk_sim.LogMemory):
