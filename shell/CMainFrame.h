@@ -326,6 +326,7 @@ public:
     // (CMainFrameProgramming.cpp).
     static constexpr UINT ID_PELK_SETUP = 35971;
     static constexpr UINT ID_RADIO_SETUP = 36293;
+    static constexpr UINT ID_R7_RTU_SETUP = 36437;
     // The logger diagnostic terminal: no menu holds it.
     static constexpr UINT ID_PELK_DIAG = 36302;
     static constexpr UINT ID_COMM_TIMING = 36034;
@@ -428,6 +429,7 @@ protected:
     afx_msg void OnAx485CodeUpdate();
     afx_msg void OnPelkSetup();
     afx_msg void OnRadioSetup();
+    afx_msg void OnR7RtuSetup();
     afx_msg void OnPelkDiag();
     afx_msg void OnOlderLoggerSetup();
     afx_msg void OnCommTiming();

@@ -1,6 +1,6 @@
 // The main frame's logger programming commands: the Pelk programming sheet
 // (with SHIFT the older single-dialog setup), the logger's radio sheet, the
-// logger diagnostic terminal and the communication timing dialog, each
+// R7 RTU sheet, the logger diagnostic terminal and the communication timing dialog, each
 // behind the supervisor gate.
 
 #include "shell/CMainFrame.h"
@@ -9,6 +9,7 @@
 #include "platform/ui/InputState.h"
 #include "programming/diag/CPelkDiagDlg.h"
 #include "programming/logger/CPelkProgSheet.h"
+#include "programming/r7/CR7RTUSht.h"
 #include "programming/radio/CRadioProgSheet.h"
 #include "shell/OrraSetupCommands.h"
 
@@ -33,6 +34,16 @@ void CMainFrame::OnRadioSetup()
     if (!PassSupervisorGate(bReachesDevices))
         return;
     CRadioProgSheet sheet(this);
+    sheet.DoModal();
+}
+
+void CMainFrame::OnR7RtuSetup()
+{
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_R7_RTU_SETUP, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices))
+        return;
+    CR7RTUSht sheet(nullptr, this);
     sheet.DoModal();
 }
 

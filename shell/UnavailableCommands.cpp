@@ -14,7 +14,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
 
     {35972, "The Pelk code update"},
     {36438, "The Pelk-V2 code update"},
-    {36437, "The R7 RTU programming sheet"},
     {36388, "The Z-Node FR/Ax-RS485 adapter setup"},
     {36395, "The Hoistrel programming sheet"},
     {36392, "The StageMax programming sheet"},
