@@ -208,7 +208,7 @@ TEST_F(ZNodeFRToolsTest, ThreeNodesFromAddressTenTakeTenElevenAndTwelveEachOnce)
     // Three broadcasts, each with the word and its CRC, then one write per
     // node to slave 248.
     EXPECT_EQ(sim.CountEvents("REQ 001050000002045a5aa5a5"), 3);
-    EXPECT_EQ(sim.CountEvents("ARMED 3"), 1);
+    EXPECT_EQ(sim.CountEvents("ARMED 3"), 3);
     EXPECT_EQ(sim.CountEvents("REQ f8"), 3);
     EXPECT_EQ(sim.CountEvents("BADCRC"), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Successfully set Modbus addresses for all 3 nodes."});
@@ -349,6 +349,8 @@ TEST_F(ZNodeFRToolsTest, NoBroadcastMeansEveryNodeIsACommErrorAndBadStartsAreRef
         ASSERT_TRUE(WaitFor([&] { return dlg.m_nReadings >= 1; }));
         EXPECT_EQ(dlg.GetNodeStatus(0), znodefr::StatusComm);
         EXPECT_EQ(dlg.m_nCommErrors, 1);
+        CUserInput::Press(dlg, CZNodeFRVerificationDlg::IDC_RUN);
+        ASSERT_TRUE(WaitFor([&] { return !dlg.IsRunning(); }));
         CUserInput::Press(dlg, CZNodeFRVerificationDlg::IDC_EXIT);
     });
     CZNodeFRVerificationDlg dlg;
