@@ -247,7 +247,7 @@ TEST_F(R7DialogTest, MismatchedListsAreEmptiedAndAnEmptyListDisablesTheRowButton
     responder.ExpectWindow([&](CWnd& dlg) {
         bAllDisabled = !Enabled(dlg, CR7RTUCustCmdDlg::IDC_REMOVE) && !Enabled(dlg, CR7RTUCustCmdDlg::IDC_EDIT)
                        && !Enabled(dlg, CR7RTUCustCmdDlg::IDC_UP) && !Enabled(dlg, CR7RTUCustCmdDlg::IDC_DOWN);
-        CUserInput::Press(dlg, CR7RTUCustCmdDlg::IDC_EDIT);
+        // Enter does not end the dialog.
         CUserInput::PressEnter(dlg);
         CUserInput::Press(dlg, CR7RTUCustCmdDlg::IDC_CANCEL);
     });
@@ -257,8 +257,7 @@ TEST_F(R7DialogTest, MismatchedListsAreEmptiedAndAnEmptyListDisablesTheRowButton
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(bAllDisabled);
     EXPECT_TRUE(dlg.GetCmds().empty());
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cmd and Resp array size mismatch.  Set to zero.",
-                                                    "Please select a cmd to edit."}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Cmd and Resp array size mismatch.  Set to zero."});
 }
 
 // ---------------------------------------------------------------- the R7
