@@ -23,7 +23,7 @@ it the written address (low byte), echoes the request, and it never answers
 Options:
   --node ADDR=COUNT[:COUNT...]  an addressed node and its ADC counts (repeat)
   --unaddressed N               N nodes without an address, after the others
-  --new-count COUNT             the ADC count of a node addressed here
+  --new-count COUNT[:COUNT...]  the ADC counts of a node addressed here
                                 (default 134217728)
   --silent ADDR                 a node at ADDR that never answers (repeat)
   --cmd-word HEX                the auto-address command word (default none:
@@ -84,7 +84,7 @@ class String:
         for address in args.silent:
             self.nodes.append(Node(int(address), [0], silent=True))
         for _ in range(args.unaddressed):
-            self.nodes.append(Node(None, [args.new_count]))
+            self.nodes.append(Node(None, [int(c) for c in args.new_count.split(":")]))
 
     def answer(self, request):
         slave, function = request[0], request[1]
@@ -148,7 +148,7 @@ def main():
     parser.add_argument("--events")
     parser.add_argument("--node", action="append", default=[])
     parser.add_argument("--unaddressed", type=int, default=0)
-    parser.add_argument("--new-count", type=int, default=134217728)
+    parser.add_argument("--new-count", default="134217728")
     parser.add_argument("--silent", action="append", default=[])
     parser.add_argument("--cmd-word")
     args = parser.parse_args()
