@@ -101,6 +101,12 @@ void CR7RTUCmdPg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_RECV_BYTES, m_strRecv);
 }
 
+BOOL CR7RTUCmdPg::ParseArgs(const CString& text, std::vector<BYTE>& bytes)
+{
+    CString trimmed = text;
+    return r7args::ParseArgs(trimmed.Trim(), bytes);
+}
+
 void CR7RTUCmdPg::CommandsFor(DWORD devId, const int*& pCodes, int& nCount)
 {
     if (devId == kR7AdapterId) {
@@ -175,8 +181,7 @@ void CR7RTUCmdPg::OnSend()
     }
     UpdateData(TRUE);
     std::vector<BYTE> args;
-    CString text = m_strArgs;
-    if (!r7args::ParseArgs(text.Trim(), args)) {
+    if (!ParseArgs(m_strArgs, args)) {
         AfxMessageBox("Bad arg", MB_OK | MB_ICONEXCLAMATION);
         return;
     }

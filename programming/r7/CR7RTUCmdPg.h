@@ -6,6 +6,8 @@
 
 #include "programming/logger/CPelkBasePg.h"
 
+#include <vector>
+
 class CR7RTUCmdPg : public CPelkBasePg {
     DECLARE_DYNAMIC(CR7RTUCmdPg)
 public:
@@ -24,6 +26,8 @@ public:
     CPelkParmSrc* GetParmSrc() override;
     int GetLoggerAddr() override;
 
+    // The argument text as bytes (see R7CmdArgs.h); FALSE for a bad token.
+    static BOOL ParseArgs(const CString& text, std::vector<BYTE>& bytes);
     // The commands offered for a device id, in order.
     static void CommandsFor(DWORD devId, const int*& pCodes, int& nCount);
 

@@ -82,13 +82,18 @@ void CZNodeFRAutoAddrDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CZNodeFRAutoAddrDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_strPortDesc = znodeport::InitPort(*this, m_portInfo, m_commOption);
+    InitPort();
     UpdateData(FALSE);
     if (auto* pCount = static_cast<CEdit*>(GetDlgItem(IDC_NODE_COUNT))) {
         pCount->SetSel(0, -1);
         pCount->SetFocus();
     }
     return FALSE;
+}
+
+void CZNodeFRAutoAddrDlg::InitPort()
+{
+    m_strPortDesc = znodeport::InitPort(*this, m_portInfo, m_commOption);
 }
 
 void CZNodeFRAutoAddrDlg::OnPortSettings()

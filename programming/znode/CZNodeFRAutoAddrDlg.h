@@ -51,6 +51,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The port part: one direct hop at 19200 baud on the remembered port.
+    void InitPort();
     void AutoAddress(DWORD cmdWord);
     // One node's address, tried the link's retry count of times (at least
     // twice); TRUE when the node took it.

@@ -359,6 +359,13 @@ TEST_F(R7SheetTest, UnknownSignalCustomListsAndFailedCommands)
         profile.m_R7CustCmd[2].Add(cmd);
         profile.m_R7CustResp[2].Add(resp);
     }
+    // A list with an empty entry stops there.
+    profile.m_R7CustCmd[0].RemoveAll();
+    profile.m_R7CustResp[0].RemoveAll();
+    for (const char* cmd : {"AT", "  ", "AT+CSQ"}) {
+        profile.m_R7CustCmd[0].Add(cmd);
+        profile.m_R7CustResp[0].Add("");
+    }
     RunSheet([&](CR7RTUSht&, CR7RTUGenPg& gen) {
         CUserInput::Press(gen, CR7RTUGenPg::IDC_POWER_ON);
         CUserInput::Press(gen, CR7RTUGenPg::IDC_SIGNAL_REFRESH);
@@ -368,14 +375,16 @@ TEST_F(R7SheetTest, UnknownSignalCustomListsAndFailedCommands)
         SendAt(gen, "Custom 3");
         EXPECT_NE(std::string(gen.m_strAtResponse.GetString()).find("#HTTPRING: 0,200"), std::string::npos)
             << gen.m_strAtResponse.GetString();
+        SendAt(gen, "Custom 1");
     });
-    EXPECT_EQ(sim.EventsAfter("AT "),
-              (std::vector<std::string>{Hex("AT+CSQ\r"), Hex("AT\r"), Hex("AT+BAD\r"), Hex("AT#HTTPRING?\r")}));
+    EXPECT_EQ(sim.EventsAfter("AT "), (std::vector<std::string>{Hex("AT+CSQ\r"), Hex("AT\r"), Hex("AT+BAD\r"),
+                                                               Hex("AT#HTTPRING?\r"), Hex("AT\r")}));
     const std::vector<std::string> expected = {
         "Successfully turn ON RTU power",
         "Command 'Custom 4' not supported.",
         "Respond string does not contain '#HTTPRING'.\n\nDo you want to continue?",
         "Fail sending cmd 'AT+BAD\r'.\n\nDo you want to continue with other cmd?",
+        "Empty AT command.  Operation cancelled!",
     };
     EXPECT_EQ(Messages(), expected);
 }

@@ -120,7 +120,7 @@ TEST_F(StringAndRtuCommandsTest, ANewStringIsAddressedThenVerifiedIntoCsvFilesBe
     QStringList path;
     QAction* addressItem = MenuItem(CQuorixApp::ID_ZNODE_AUTO_ADDRESS, path);
     ASSERT_NE(addressItem, nullptr);
-    EXPECT_EQ(path.join(" > ").toStdString(), "&Advanced > KS330 Utilities");
+    EXPECT_EQ(addressItem->text().toStdString(), "Autoaddress KS330/Z-Node FR String...");
     responder.ExpectWindow([](CWnd& window) {
         CUserInput::Type(window, CZNodeFRAutoAddrDlg::IDC_NODE_COUNT, "2");
         CUserInput::Type(window, CZNodeFRAutoAddrDlg::IDC_FIRST_ADDR, "31");
