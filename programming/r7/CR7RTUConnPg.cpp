@@ -16,8 +16,12 @@
 
 namespace {
 
-// The one kind of link to an R7.
-constexpr int kR7ConnKinds[] = {0, -1};
+// The one kind of link to an R7, with the name the page gives it.
+struct R7ConnKind {
+    int type;
+    const char* name;
+};
+constexpr R7ConnKind kR7ConnKinds[] = {{0, "Direct to PC"}};
 constexpr int kR7LinkControls[] = {CR7RTUConnPg::IDC_PC_PORT, CR7RTUConnPg::IDC_PORT_SETTINGS,
                                    CR7RTUConnPg::IDC_CONNECTION, CR7RTUConnPg::IDC_NUMBER,
                                    CR7RTUConnPg::IDC_CUSTOMIZE};
@@ -120,7 +124,9 @@ void CR7RTUConnPg::InitConnType()
 {
     m_strNumber = FirstHop()->GetNumber();
     auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
-    FillConnTypeCombo(pCombo, kR7ConnKinds, CONN_NAME_LONG);
+    pCombo->ResetContent();
+    for (const R7ConnKind& kind : kR7ConnKinds)
+        pCombo->SetItemData(pCombo->AddString(kind.name), static_cast<DWORD_PTR>(kind.type));
     m_nConnType = FirstHop()->GetType();
     for (int i = 0; i < pCombo->GetCount(); ++i)
         if (static_cast<int>(pCombo->GetItemData(i)) == m_nConnType)

@@ -308,6 +308,12 @@ TEST_F(R7SheetTest, IdentityPowerPdpSignalAndAtCommandsReachTheRtu)
     CString detail;
     RunSheet([&](CR7RTUSht& sheet, CR7RTUGenPg& gen) {
         detail = sheet.GetConnPage().m_strPortDesc;
+        auto* pKinds = static_cast<CComboBox*>(sheet.GetConnPage().GetDlgItem(CR7RTUConnPg::IDC_CONNECTION));
+        ASSERT_EQ(pKinds->GetCount(), 1);
+        CString kind;
+        pKinds->GetLBText(0, kind);
+        EXPECT_STREQ(kind.GetString(), "Direct to PC");
+        EXPECT_FALSE(pKinds->IsWindowEnabled());
         quorix_test::SaveScreenshot(sheet.m_hWnd, "r7-sheet-configuration.png");
         EXPECT_STREQ(gen.m_strDevId.GetString(), "0x0010010F");
         EXPECT_STREQ(gen.m_strBaseFirmware.GetString(), "V1.15.171205");
