@@ -186,7 +186,9 @@ void CZNodeFRAutoAddrDlg::OnRun()
         EnableRunControls(FALSE);
         znodeport::RememberPort(m_portInfo);
         AutoAddress(cmdWord);
-        if (m_comm.Close() != 0 && m_comm.IsOpen())
+        // The link was opened once here: it is closed unless the close failed.
+        m_comm.Close();
+        if (m_comm.IsOpen())
             pelkpages::Fail(kAutoCloseFailed);
         EnableRunControls(TRUE);
     }

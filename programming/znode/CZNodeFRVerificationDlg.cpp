@@ -265,7 +265,9 @@ void CZNodeFRVerificationDlg::StopRun()
 {
     CWnd* pButton = GetDlgItem(IDC_RUN);
     pButton->EnableWindow(FALSE);
-    if (m_comm.Close() != 0 && m_comm.IsOpen())
+    // The link was opened once by RUN: it is closed unless the close failed.
+    m_comm.Close();
+    if (m_comm.IsOpen())
         pelkpages::Fail(kVerifyCloseFailed);
     m_bRunning = FALSE;
     EnableSetupControls(TRUE);
