@@ -353,6 +353,9 @@ public:
     BOOL m_bMarkWXT520IndividualSensor = TRUE;
     float m_fZNodeSpaceFt = 3.0f;
     float m_fZNodeMinDepthFt = 30.0f;
+    // The 32-bit word the Z-Node FR nodes need before they take addresses; it
+    // is fixed by their firmware, so there is no default (empty: not set).
+    CString m_strZNodeAutoAddrCmdWord;
     int m_nModbusServer15CharTimeoutMultiplier = 10;
     int m_nModbusServer35CharTimeoutMultiplier = 10;
     int m_nDorevorRestartIntervalMin = 240;

@@ -47,6 +47,7 @@ const AppProfileKey kDeviceKeys[] = {
     IntKey("MarkWXT520IndividualSensor", &P::m_bMarkWXT520IndividualSensor, 1, ReadOnly),
     FloatKey("ZNodeSpaceFt", &P::m_fZNodeSpaceFt, 3.0f, ReadOnly),
     FloatKey("ZNodeMinDepthFt", &P::m_fZNodeMinDepthFt, 30.0f, ReadOnly),
+    StringKey("ZNodeAutoAddrCmdWord", &P::m_strZNodeAutoAddrCmdWord, "", ReadOnly),
     IntKey("ModbusServer15CharTimeoutMultiplier", &P::m_nModbusServer15CharTimeoutMultiplier, 10, ReadOnly),
     IntKey("ModbusServer35CharTimeoutMultiplier", &P::m_nModbusServer35CharTimeoutMultiplier, 10, ReadOnly),
     IntKey("DorevorRestartIntervalMin", &P::m_nDorevorRestartIntervalMin, 240, ReadOnly),

@@ -338,6 +338,7 @@ public:
     static constexpr UINT ID_APG_SETUP = 36402;
     static constexpr UINT ID_CAMERA_SETUP = 36399;
     static constexpr UINT ID_HOISTREL_SETUP = 36395;
+    static constexpr UINT ID_R7_RTU_SETUP = 36437;
     // The logger diagnostic terminal: no menu holds it.
     static constexpr UINT ID_PELK_DIAG = 36302;
     static constexpr UINT ID_COMM_TIMING = 36034;
@@ -447,6 +448,7 @@ protected:
     afx_msg void OnAPGSetup();
     afx_msg void OnCameraSetup();
     afx_msg void OnHoistrelSetup();
+    afx_msg void OnR7RtuSetup();
     afx_msg void OnPelkDiag();
     afx_msg void OnOlderLoggerSetup();
     afx_msg void OnCommTiming();

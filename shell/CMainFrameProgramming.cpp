@@ -1,9 +1,10 @@
 // The main frame's logger programming commands: the Pelk programming sheet
 // (with SHIFT the older single-dialog setup), the logger's radio sheet, the
 // logger's firmware update wizard (with SHIFT the single-dialog update), the
-// Pelk-V2 code update, the Z-Node FR/Ax-RS485 adapter sheet, the logger
-// diagnostic terminal and the communication timing dialog, each behind the
-// supervisor gate, and the Hoistrel winch sheet, which is not.
+// Pelk-V2 code update, the Z-Node FR/Ax-RS485 adapter sheet, the R7 RTU
+// sheet, the logger diagnostic terminal and the communication timing
+// dialog, each behind the supervisor gate, and the Hoistrel winch sheet,
+// which is not.
 
 #include "shell/CMainFrame.h"
 
@@ -16,6 +17,7 @@
 #include "programming/firmware/CCodeUpdateV2Dlg.h"
 #include "programming/hoistrel/CHoistrelProgSheet.h"
 #include "programming/logger/CPelkProgSheet.h"
+#include "programming/r7/CR7RTUSht.h"
 #include "programming/radio/CRadioProgSheet.h"
 #include "shell/OrraSetupCommands.h"
 
@@ -85,6 +87,16 @@ void CMainFrame::OnAx485Setup()
 void CMainFrame::OnHoistrelSetup()
 {
     CHoistrelProgSheet sheet(nullptr, this);
+    sheet.DoModal();
+}
+
+void CMainFrame::OnR7RtuSetup()
+{
+    BOOL bReachesDevices = TRUE;
+    IsSupervisorTool(ID_R7_RTU_SETUP, &bReachesDevices);
+    if (!PassSupervisorGate(bReachesDevices))
+        return;
+    CR7RTUSht sheet(nullptr, this);
     sheet.DoModal();
 }
 

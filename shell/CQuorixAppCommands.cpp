@@ -15,6 +15,9 @@
 #include "model/ParmLibServices.h"
 #include "platform/afx/CTime.h"
 #include "platform/ui/CommonDialogs.h"
+#include "programming/znode/CZNodeFRAutoAddrDlg.h"
+#include "programming/znode/CZNodeFRTestInputDlg.h"
+#include "programming/znode/CZNodeFRVerificationDlg.h"
 #include "settings/CAppCfg.h"
 #include "settings/CAppProfile.h"
 #include "settings/ui/CSupervisorPwdDlg.h"
@@ -324,7 +327,8 @@ void CQuorixApp::OnCreateDevLibFile()
 
 void CQuorixApp::OnZNodeAutoAddress()
 {
-    Tell("The Z-Node FR auto-addressing dialog is not available yet in this version.");
+    CZNodeFRAutoAddrDlg dlg(AfxGetMainWnd());
+    dlg.DoModal();
 }
 
 void CQuorixApp::OnProbeCamDisplay()
@@ -347,11 +351,19 @@ void CQuorixApp::OnZNodeVerification()
 
 void CQuorixApp::VerifyZNodesFromInput()
 {
-    Tell("The Z-Node FR test input dialog is not available yet in this version.");
+    CZNodeFRTestInputDlg input(AfxGetMainWnd());
+    if (input.DoModal() != IDOK)
+        return;
+    CZNodeFRVerificationDlg dlg(AfxGetMainWnd());
+    dlg.SetTestMode(TRUE);
+    for (const ZNodeFRNode& node :
+         ZNodeFRNodeFile::MakeTestNodes(static_cast<int>(input.m_nNodes), input.m_nFirstAddr))
+        dlg.AddNode(static_cast<DWORD>(node.nSerialNumber), node.byModbusAddr);
+    dlg.DoModal();
 }
 
-// The node file is checked line by line; the verification itself runs in a
-// window that comes later, and says so once the nodes are confirmed.
+// The node file is checked line by line; the verification writes its two
+// CSV files beside it, named after it and the time.
 void CQuorixApp::VerifyZNodesFromFile()
 {
     const CString path = PromptCsvFile(TRUE);
@@ -397,6 +409,12 @@ void CQuorixApp::VerifyZNodesFromFile()
         return;
     }
     text.Format("Found '%d' Z-Node FR.  Is this correct?", static_cast<int>(contents.nodes.size()));
-    if (Ask(text, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        Tell("The Z-Node FR verification window is not available yet in this version.");
+    if (Ask(text, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    CZNodeFRVerificationDlg dlg(AfxGetMainWnd());
+    for (const ZNodeFRNode& node : contents.nodes)
+        dlg.AddNode(static_cast<DWORD>(node.nSerialNumber), node.byModbusAddr);
+    dlg.SetOutputFile(ZNodeFRNodeFile::OutputPath(path, "verification", now));
+    dlg.SetRawFile(ZNodeFRNodeFile::OutputPath(path, "raw", now));
+    dlg.DoModal();
 }

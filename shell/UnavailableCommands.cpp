@@ -11,8 +11,6 @@ struct UnavailableCommand {
 // Advanced tools, Help.
 constexpr UnavailableCommand kUnavailableCommands[] = {
     {57606, "Print setup"},
-
-    {36437, "The R7 RTU programming sheet"},
 };
 
 } // namespace

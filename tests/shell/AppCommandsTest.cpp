@@ -8,6 +8,7 @@
 
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/CMenu.h"
+#include "programming/znode/CZNodeFRVerificationDlg.h"
 #include "project/CProjectServices.h"
 #include "settings/CAppCfg.h"
 #include "shell/CAboutDlg.h"
@@ -447,11 +448,9 @@ TEST_F(AppCommandsTest, ZNodeVerificationChecksTheNodeFileBeforeAnyVerification)
         std::vector<std::string> messages;
         const char* diag;
     };
+    // A good file opens the verification window on its nodes; Exit asks.
     const Case cases[] = {
-        {"good", "2001,1\n2002,2\n",
-         {"Found '2' Z-Node FR.  Is this correct?", "The Z-Node FR verification window is not available yet in "
-                                                    "this version."},
-         nullptr},
+        {"good", "2001,1\n2002,2\n", {"Found '2' Z-Node FR.  Is this correct?", "Do you want to exit?"}, nullptr},
         {"one bad among good", "2001,1\n2001,248\n2002,2\n",
          {"There are '1' bad entry in the ZNodeFR serial number/modbus address file.  See the diagnostic output "
           "window and fix the problem before continuing."},
@@ -468,8 +467,20 @@ TEST_F(AppCommandsTest, ZNodeVerificationChecksTheNodeFileBeforeAnyVerification)
         responder.ClearMessageBoxes();
         responder.ExpectCommonDialog(Choose(nodes.string()));
         responder.AnswerMessageBox(IDYES);
+        int nShownNodes = -1;
+        if (c.messages.size() == 2) {
+            responder.ExpectWindow([&nShownNodes](CWnd& window) {
+                nShownNodes = static_cast<CZNodeFRVerificationDlg&>(window).GetNodeCount();
+                CUserInput::Press(window, CZNodeFRVerificationDlg::IDC_EXIT);
+            });
+            responder.AnswerMessageBox(IDYES);
+        }
         Command(CQuorixApp::ID_ZNODE_VERIFICATION);
         EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        if (c.messages.size() == 2) {
+            EXPECT_EQ(nShownNodes, 2);
+        }
         if (c.diag != nullptr) {
             EXPECT_TRUE(Contains(DiagText(), c.diag)) << DiagText();
         }

@@ -109,10 +109,15 @@ TEST_F(ToolsAppTest, TheRightPasswordLetsAToolThroughInAndOutOfSimulation)
         app->SetSupervisorMode(FALSE);
         responder.ClearMessageBoxes();
         AnswerPasswordPrompt("Tide-42");
+        bool bSheetShown = false;
+        responder.ExpectWindow([&bSheetShown](CWnd& sheet) {
+            bSheetShown = true;
+            CUserInput::Press(sheet, IDOK);
+        });
         Command(36437);
         EXPECT_EQ(responder.PendingWindowActions(), 0);
-        ASSERT_EQ(Messages().size(), 1u);
-        EXPECT_TRUE(Contains(Messages().back(), kNotYet)) << Messages().back();
+        EXPECT_TRUE(bSheetShown) << "the R7 RTU sheet did not open";
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
     }
 }
 

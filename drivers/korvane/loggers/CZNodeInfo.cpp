@@ -54,3 +54,10 @@ CZNodeInfoObj* CZNodeInfoPtrArray::FindById(const std::array<BYTE, CZNodeInfoObj
     }
     return nullptr;
 }
+
+CZNodeInfoObj* CZNodeInfoPtrArray::FindBySerial(const BYTE* pSerial) const
+{
+    std::array<BYTE, CZNodeInfoObj::IdLength> serial{};
+    std::memcpy(serial.data(), pSerial, serial.size());
+    return FindById(serial);
+}

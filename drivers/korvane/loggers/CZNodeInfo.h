@@ -27,6 +27,8 @@ public:
     BOOL HasId(const std::array<BYTE, IdLength>& id) const { return m_Id == id; }
     // Sixteen upper-case hex digits, the last id byte first.
     CString FormatId() const;
+    // The same digits into text: how the node's serial (ROM id) is shown.
+    void FormatSerial(CString& text) const { text = FormatId(); }
 
     BYTE m_byStatus[4] = {0, 0, 0, 0};
     DWORD m_dwSerial = 0;
@@ -40,4 +42,11 @@ class CZNodeInfoPtrArray : public COwnedPtrArray<CZNodeInfoObj> {
 public:
     // The first node whose sensor id is id; null when none is.
     CZNodeInfoObj* FindById(const std::array<BYTE, CZNodeInfoObj::IdLength>& id) const;
+    // The first node whose eight serial bytes equal pSerial's; null when none
+    // does.
+    CZNodeInfoObj* FindBySerial(const BYTE* pSerial) const;
+    // Deletes every node, last first; a fresh read of a string starts so.
+    void RemoveAllNodes() { DeleteAll(); }
+    // The node at nIndex; null outside the array.
+    CZNodeInfoObj* NodeAt(int nIndex) const { return nIndex >= 0 && nIndex < GetSize() ? GetAt(nIndex) : nullptr; }
 };

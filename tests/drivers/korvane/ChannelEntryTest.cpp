@@ -300,6 +300,28 @@ TEST(ZNodeRecords, FoundByTheirSensorIdAndShownLastByteFirst)
     EXPECT_EQ(1, pSecond->m_byParam[2]);
 }
 
+// The serial lookup compares all eight bytes: a node differing only in the
+// last one is another node.
+TEST(ZNodeRecords, FoundBySerialOnlyWhenAllEightBytesMatch)
+{
+    CZNodeInfoPtrArray nodes;
+    auto* pNode = new CZNodeInfoObj;
+    pNode->m_Id = {0x28, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
+    nodes.Add(pNode);
+    const BYTE same[8] = {0x28, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
+    const BYTE lastDiffers[8] = {0x28, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x78};
+    EXPECT_EQ(pNode, nodes.FindBySerial(same));
+    EXPECT_EQ(nullptr, nodes.FindBySerial(lastDiffers));
+    CString text;
+    pNode->FormatSerial(text);
+    EXPECT_STREQ("7766554433221128", text.GetString());
+    EXPECT_EQ(pNode, nodes.NodeAt(0));
+    EXPECT_EQ(nullptr, nodes.NodeAt(1));
+    EXPECT_EQ(nullptr, nodes.NodeAt(-1));
+    nodes.RemoveAllNodes(); // the sanitizer build reports a node left behind
+    EXPECT_EQ(0, nodes.GetSize());
+}
+
 TEST(SensorList, EmptyingTheListDeletesItsChannels)
 {
     C420maConfigPtrArray list;
