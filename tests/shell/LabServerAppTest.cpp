@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -87,6 +89,11 @@ protected:
             std::string error;
             ASSERT_TRUE(pairs[i].Start(error)) << error;
             ports[i] = std::make_unique<CScopedComPort>(i + 1, pairs[i].EndA());
+            // The cable stays plugged in while a stopped server has the
+            // port closed: socat would end the pair when the last holder
+            // of a terminal closes it. This holder never reads.
+            cableHolders[i] = ::open(pairs[i].EndA().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            ASSERT_GE(cableHolders[i], 0);
         }
         resultFolder = home.Path() / "results";
         fs::create_directories(resultFolder);
@@ -106,6 +113,11 @@ protected:
                 pDoc->GetServer().StopServing();
         }
         EndApp();
+        for (int& fd : cableHolders) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
         AfxSetMessagePump(nullptr);
         QuorixAppTest::TearDown();
     }
@@ -221,6 +233,7 @@ protected:
     CQtMessagePump pump;
     CPtyPair pairs[2];
     std::unique_ptr<CScopedComPort> ports[2];
+    int cableHolders[2] = {-1, -1};
     fs::path resultFolder;
 };
 
@@ -273,27 +286,32 @@ TEST_F(LabServerAppTest, TwoKindsServeSideBySideAndEachAnswersALibmodbusMaster)
     EXPECT_EQ(ControlText(*pTrace, CServerView::IDC_RUN), "Stop");
     EXPECT_FALSE(pTrace->GetDlgItem(CServerView::IDC_EDIT_BOX)->IsWindowEnabled());
 
+    // The automatic start took the first COM port found; the other pair is
+    // Chromeleon's.
+    const int nTracePort = pTraceDoc->GetServer().GetPortInfo().GetPortIndex();
+    ASSERT_TRUE(nTracePort == 0 || nTracePort == 1) << nTracePort;
+    const int nChromeleonPort = 1 - nTracePort;
     SetResultFolders("");
     CServerView* pChromeleon = OpenFromMenu(kServerChromeleon);
     ASSERT_NE(pChromeleon, nullptr);
     CServerDoc* pChromeleonDoc = OpenDoc(kServerChromeleon);
     ASSERT_TRUE(WaitFor([&] { return pChromeleonDoc->GetAutoStartDelay() < 0; }));
     EditSettings(*pChromeleon, [&] {
-        ChoosePort(*pChromeleon, 1);
+        ChoosePort(*pChromeleon, nChromeleonPort);
         CUserInput::Type(*pChromeleon, CServerView::IDC_FOLDER, resultFolder.c_str());
         CUserInput::Type(*pChromeleon, CServerView::IDC_SLAVE_ADDR, "7");
     });
     CUserInput::Press(*pChromeleon, CServerView::IDC_RUN);
     ASSERT_EQ(pChromeleonDoc->GetServer().IsRunning(), 1) << ::testing::PrintToString(Messages());
-    EXPECT_EQ(pChromeleonDoc->GetServer().GetPortInfo().GetPortIndex(), 1);
+    EXPECT_EQ(pChromeleonDoc->GetServer().GetPortInfo().GetPortIndex(), nChromeleonPort);
 
     // The countdown of each status line goes on while the masters read.
     ASSERT_TRUE(WaitFor([&] {
         const std::string text = ControlText(*pTrace, CServerView::IDC_STATUS);
         return text.find(':') != std::string::npos && text != "Static";
     }));
-    const std::vector<std::string> trace = RunMaster(pairs[0].EndB(), 1, {"read:0:2", "read:3000:2"});
-    const std::vector<std::string> chromeleon = RunMaster(pairs[1].EndB(), 7, {"read:0:2", "read:3000:2"});
+    const std::vector<std::string> trace = RunMaster(pairs[nTracePort].EndB(), 1, {"read:0:2", "read:3000:2"});
+    const std::vector<std::string> chromeleon = RunMaster(pairs[nChromeleonPort].EndB(), 7, {"read:0:2", "read:3000:2"});
     ASSERT_EQ(trace.size(), 2u);
     ASSERT_EQ(chromeleon.size(), 2u);
     for (const std::string& line : trace)
@@ -301,9 +319,9 @@ TEST_F(LabServerAppTest, TwoKindsServeSideBySideAndEachAnswersALibmodbusMaster)
     for (const std::string& line : chromeleon)
         EXPECT_EQ(line.rfind("OK ", 0), 0u) << line;
     // Both masters see the same table.
-    EXPECT_EQ(RunPymodbus(pairs[1].EndB(), 7, {"read:0:2"}), std::vector<std::string>{chromeleon[0]});
+    EXPECT_EQ(RunPymodbus(pairs[nChromeleonPort].EndB(), 7, {"read:0:2"}), std::vector<std::string>{chromeleon[0]});
     // The Tracefinder slave is address 1 only.
-    EXPECT_EQ(RunMaster(pairs[0].EndB(), 7, {"--timeout", "300", "read:0:1"}), std::vector<std::string>{"NOREPLY"});
+    EXPECT_EQ(RunMaster(pairs[nTracePort].EndB(), 7, {"--timeout", "300", "read:0:1"}), std::vector<std::string>{"NOREPLY"});
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "lab-two-servers-running.png");
 
     // Closing a running server is refused.
@@ -313,8 +331,8 @@ TEST_F(LabServerAppTest, TwoKindsServeSideBySideAndEachAnswersALibmodbusMaster)
     CUserInput::Press(*pChromeleon, CServerView::IDC_RUN);
     EXPECT_EQ(pChromeleonDoc->GetServer().IsRunning(), 0);
     EXPECT_EQ(ControlText(*pChromeleon, CServerView::IDC_RUN), "Run");
-    EXPECT_EQ(RunMaster(pairs[1].EndB(), 7, {"--timeout", "300", "read:0:1"}), std::vector<std::string>{"NOREPLY"});
-    EXPECT_EQ(RunMaster(pairs[0].EndB(), 1, {"read:0:1"}).at(0).rfind("OK ", 0), 0u);
+    EXPECT_EQ(RunMaster(pairs[nChromeleonPort].EndB(), 7, {"--timeout", "300", "read:0:1"}), std::vector<std::string>{"NOREPLY"});
+    EXPECT_EQ(RunMaster(pairs[nTracePort].EndB(), 1, {"read:0:1"}).at(0).rfind("OK ", 0), 0u);
     EXPECT_NE(DiagText().find("Stop Modbus engine."), std::string::npos);
 }
 
@@ -328,6 +346,11 @@ TEST_F(LabServerAppTest, ScheduledRestartStopsTheServerAndTheTimerStartsItAgain)
     CServerDoc* pDoc = OpenDoc(kServerBivio);
     ASSERT_TRUE(WaitFor([&] { return pDoc->GetServer().IsRunning() == 1; })) << ::testing::PrintToString(Messages());
 
+    // The new server took the first COM port found, one of the two pairs.
+    const int nPort = pDoc->GetServer().GetPortInfo().GetPortIndex();
+    ASSERT_TRUE(nPort == 0 || nPort == 1) << nPort;
+    const std::string device = pairs[nPort].EndB();
+    EXPECT_EQ(RunMaster(device, 1, {"read:0:1"}).at(0).rfind("OK ", 0), 0u) << "before the restart";
     CInterrogateSch restart;
     restart.SetInterval(3600, 0);
     restart.GetNextSch().Set(TRUE, CTime::GetCurrentTime() - CTimeSpan(5));
@@ -337,9 +360,7 @@ TEST_F(LabServerAppTest, ScheduledRestartStopsTheServerAndTheTimerStartsItAgain)
     EXPECT_EQ(ControlText(*pView, CServerView::IDC_RUN), "Run");
     EXPECT_GT(restart.GetNextTime(), CTime::GetCurrentTime()) << "the schedule moves on";
     ASSERT_TRUE(WaitFor([&] { return pDoc->GetServer().IsRunning() == 1; }));
-    // The first scan of a run reopens the port, which may cost a request.
-    const std::vector<std::string> afterRestart = RunMaster(pairs[0].EndB(), 1, {"read:0:1", "read:0:1"});
-    EXPECT_EQ(afterRestart.at(1).rfind("OK ", 0), 0u) << ::testing::PrintToString(afterRestart) << DiagText();
+    EXPECT_EQ(RunMaster(device, 1, {"read:0:1"}).at(0).rfind("OK ", 0), 0u) << DiagText();
 
     CUserInput::Press(*pView, CServerView::IDC_RUN);
     restart.GetNextSch().Set(TRUE, CTime::GetCurrentTime() - CTimeSpan(5));
@@ -491,10 +512,12 @@ TEST_F(LabServerAppTest, EditRunStopRangesPickerSaveAndLoadAsAUserDrivesThem)
     EXPECT_EQ(server.GetRegArray().GetAt(0)->m_strCustName, "Second");
     CUserInput::SetCheck(*pView, CServerView::IDC_EDIT_BOX, BST_UNCHECKED);
 
-    // Run and Stop by hand, on the first COM port.
+    // Run and Stop by hand, on the first COM port found.
+    const int nPort = server.GetPortInfo().GetPortIndex();
+    ASSERT_TRUE(nPort == 0 || nPort == 1) << nPort;
     CUserInput::Press(*pView, CServerView::IDC_RUN);
     EXPECT_EQ(server.IsRunning(), 1) << ::testing::PrintToString(Messages());
-    EXPECT_EQ(RunMaster(pairs[0].EndB(), 9, {"read:100:2"}).at(0).rfind("OK ", 0), 0u);
+    EXPECT_EQ(RunMaster(pairs[nPort].EndB(), 9, {"read:100:2"}).at(0).rfind("OK ", 0), 0u);
     CUserInput::Press(*pView, CServerView::IDC_RUN);
     EXPECT_EQ(server.IsRunning(), 0);
     // The Dorevor document reports its state.
