@@ -525,6 +525,63 @@ TEST_F(LabServerAppTest, EditRunStopRangesPickerSaveAndLoadAsAUserDrivesThem)
     EXPECT_NE(DiagText().find("Server Running: NO"), std::string::npos) << DiagText();
 }
 
+// How the Last Reading column and the status line show each value state,
+// in the three kinds of display: the plain one, the status one and
+// Dorevor's.
+TEST_F(LabServerAppTest, ReadingsShowEachValueStateAsTheKindDoes)
+{
+    struct ReadingCase {
+        DWORD dwStatus;
+        double value;
+        const char* plain;      // Bivio
+        const char* status;     // Chromeleon
+        const char* dorevor;
+        bool bError;            // turns the status line red (status kinds)
+        bool bDorevorError;
+    };
+    const ReadingCase cases[] = {
+        {CTimeStampData::kNotValid, 1.0, "Not present", "Not present", "Not present", false, false},
+        {CTimeStampData::kDeleted, 1.0, "Not present", "Not present", "Not present", false, false},
+        {CTimeStampData::kNoData, 1.0, "No file", "No file", "No file", true, true},
+        {CTimeStampData::kDisabled, 2.5, nullptr, "2.500", "Not RUN file", false, true},
+        {0, 12.25, nullptr, "12.250", "12.250", false, false},
+    };
+    const int kinds[] = {kServerBivio, kServerChromeleon, kServerDorevor};
+    for (int nKind : kinds) {
+        CServerView* pView = OpenFromMenu(nKind);
+        ASSERT_NE(pView, nullptr);
+        CModbusServer& server = OpenDoc(nKind)->GetServer();
+        CModbusReg& reg = *server.GetRegArray().GetAt(0);
+        const int nPrecision = GetParmDB().GetPrecision(reg.m_dwParmNID);
+        for (const ReadingCase& c : cases) {
+            SCOPED_TRACE(std::string(ServerKind(nKind).title) + " status " + std::to_string(c.dwStatus));
+            reg.m_Value = CTimeStampData(c.dwStatus, CTime::GetCurrentTime(), c.value);
+            pView->RefreshReadings();
+            const char* expected = nKind == kServerBivio ? c.plain : nKind == kServerChromeleon ? c.status : c.dorevor;
+            CString number;
+            number.Format("%1.*f", nPrecision, c.value);
+            EXPECT_EQ(pView->GetRegisterList().GetItemText(0, 2), expected != nullptr ? CString(expected) : number);
+            if (nKind != kServerBivio) {
+                const bool bRed = nKind == kServerDorevor ? c.bDorevorError : c.bError;
+                EXPECT_EQ(pView->GetStatusLine().m_crBack, bRed ? CServerView::kStatusRed : CServerView::kStatusGreen);
+            }
+        }
+        // The countdown of the status kinds.
+        pView->ShowCountdown(3725);
+        if (nKind != kServerBivio) {
+            EXPECT_EQ(ControlText(*pView, CServerView::IDC_STATUS), "1:02:05");
+        }
+        // Dorevor shows the whole-number parameter without decimals.
+        if (nKind == kServerDorevor) {
+            reg.m_dwParmNID = 0x10000;
+            reg.m_Value = CTimeStampData(0, CTime::GetCurrentTime(), 7.0);
+            pView->RefreshReadings();
+            EXPECT_EQ(pView->GetRegisterList().GetItemText(0, 2), "7");
+        }
+        CloseDoc(nKind);
+    }
+}
+
 // File > Open of a saved server file reopens it; a file cut short, one of
 // another kind or of a newer version is refused and leaves no document.
 TEST_F(LabServerAppTest, FileOpenReopensSavedServerFilesAndRefusesOthers)
