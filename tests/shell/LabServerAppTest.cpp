@@ -525,6 +525,32 @@ TEST_F(LabServerAppTest, EditRunStopRangesPickerSaveAndLoadAsAUserDrivesThem)
     EXPECT_NE(DiagText().find("Server Running: NO"), std::string::npos) << DiagText();
 }
 
+// A port that does not open: the engine says so, the server stays stopped
+// and the view offers Run again.
+TEST_F(LabServerAppTest, APortThatDoesNotOpenLeavesTheServerStopped)
+{
+    CScopedComPort missing(9, "/dev/null/no-such-tty");
+    CServerView* pView = OpenFromMenu(kServerAgilent);
+    ASSERT_NE(pView, nullptr);
+    CServerDoc* pDoc = OpenDoc(kServerAgilent);
+    ASSERT_TRUE(WaitFor([&] { return pDoc->GetAutoStartDelay() < 0; }));
+    EditSettings(*pView, [&] {
+        auto* pCombo = static_cast<CComboBox*>(pView->GetDlgItem(CServerView::IDC_COM_PORT));
+        const int nItem = pCombo->AddString("COM9");
+        pCombo->SetItemData(nItem, 8);
+        CUserInput::Choose(*pView, CServerView::IDC_COM_PORT, nItem);
+        CUserInput::Type(*pView, CServerView::IDC_FOLDER, resultFolder.c_str());
+    });
+    ASSERT_EQ(pDoc->GetServer().GetPortInfo().GetPortIndex(), 8);
+    responder.ClearMessageBoxes();
+    CUserInput::Press(*pView, CServerView::IDC_RUN);
+    EXPECT_TRUE(ShowsMessage("Fail to open COM9.")) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(pDoc->GetServer().IsRunning(), 0);
+    EXPECT_EQ(ControlText(*pView, CServerView::IDC_RUN), "Run");
+    EXPECT_TRUE(pView->GetDlgItem(CServerView::IDC_EDIT_BOX)->IsWindowEnabled());
+    EXPECT_NE(DiagText().find("Stop Modbus engine."), std::string::npos);
+}
+
 // How the Last Reading column and the status line show each value state,
 // in the three kinds of display: the plain one, the status one and
 // Dorevor's.
