@@ -16,6 +16,7 @@
 #include "graphics/customview/CustViewDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
 #include "graphics/drawing/CMetaListPicture.h"
+#include "modbusserver/ui/ModbusOutputDialog.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "reports/sidebar/CReportBar.h"
 #include "reports/sidebar/CReptOtherSetupSht.h"
@@ -57,5 +58,6 @@ int main(int argc, char** argv)
     RegisterReportBar();
     RegisterReportShellLink();
     RegisterOlderPageParmPicker();
+    RegisterModbusOutputDialog();
     return RunQuorix(argc, argv);
 }

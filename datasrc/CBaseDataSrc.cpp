@@ -457,3 +457,8 @@ int CBaseDataSrc::CountDueTimesSinceLastData() const
         return -1;
     return static_cast<int>((now.GetTime() - last.GetTime()) / nPeriod);
 }
+
+CModbusOutputRecord* CBaseDataSrc::GetModbusOutput() const
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->GetModbusOutput() : nullptr;
+}

@@ -25,6 +25,7 @@
 class CBaseDevConfig;
 class C420maConfig;
 class CBaseParmSrc;
+class CModbusOutputRecord;
 class CCalDevContext;
 class CCommBase;
 class CCommOption;
@@ -300,6 +301,8 @@ public:
     CString GetNameWithID() const;
 
     CBaseParmSrc* GetParmSrc() const { return m_pParmSrc; }
+    // The Modbus output settings of the parameter source; null without one.
+    CModbusOutputRecord* GetModbusOutput() const;
     const CString& GetName() const { return m_strName; }
     void SetName(LPCTSTR name) { AfxNoteStateChange(); m_strName = name; }
     BOOL IsInitialized() const { return m_bInitialized; }

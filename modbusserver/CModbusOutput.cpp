@@ -155,14 +155,14 @@ int CModbusOutput::WritePacket(BYTE* pPacket)
     if (port.WriteBuffer(pFrame, pPacket[1], static_cast<DWORD>(nSilenceMs)) != 0) {
         ReportFailure("Modbus output: fail sending function 16.");
         port.Close();
-        return 1;
+        return 0;
     }
     if (CSerialPort* pSerial = port.GetSerialPort())
         pSerial->Drain(kTxDrainLimitMs);
 
-    CheckResponse(port, pFrame);
+    const BOOL bAnswered = CheckResponse(port, pFrame);
     port.Close();
-    return 1;
+    return bAnswered ? 1 : 0;
 }
 
 BOOL CModbusOutput::WaitForSilentLine(CCommKorvane& port, int nSilenceMs)
@@ -179,52 +179,55 @@ BOOL CModbusOutput::WaitForSilentLine(CCommKorvane& port, int nSilenceMs)
     }
 }
 
-void CModbusOutput::CheckResponse(CCommKorvane& port, const BYTE* pFrame)
+BOOL CModbusOutput::CheckResponse(CCommKorvane& port, const BYTE* pFrame)
 {
     BYTE reply[kReplyHeadBytes + kReplyRestBytes] = {};
     switch (ReadReply(port, reply, kReplyHeadBytes, m_nRxTimeout)) {
     case EReadOutcome::Error:
         ReportFailure("Modbus output: error receive modbus resp.");
-        return;
+        return FALSE;
     case EReadOutcome::Short:
         ReportFailure("Modbus output: timeout receive modbus resp.");
-        return;
+        return FALSE;
     case EReadOutcome::Complete:
         break;
     }
     if (reply[0] != pFrame[0]) {
         ReportFailure("Modbus output: received modbus address mismatch. Received '%d'; Expect '%d'",
                       static_cast<int>(reply[0]), static_cast<int>(pFrame[0]));
-        return;
+        return FALSE;
     }
     if (reply[1] == kFunction16Exception) {
         ReportFailure("Modbus output: received exception '%d'.", static_cast<int>(reply[2]));
-        return;
+        return FALSE;
     }
 
     switch (ReadReply(port, reply + kReplyHeadBytes, kReplyRestBytes, m_nRxTimeout)) {
     case EReadOutcome::Error:
         ReportFailure("Modbus output: error receive remainder modbus resp.");
-        return;
+        return FALSE;
     case EReadOutcome::Short:
         ReportFailure("Modbus output: timeout receive remainder modbus resp.");
-        return;
+        return FALSE;
     case EReadOutcome::Complete:
         break;
     }
     if (reply[2] != pFrame[2] || reply[3] != pFrame[3]) {
         ReportFailure("Modbus output: mismatched starting register in modbus resp.");
-        return;
+        return FALSE;
     }
     if (reply[4] != pFrame[4] || reply[5] != pFrame[5]) {
         ReportFailure("Modbus output: mismatched quantity of register in modbus resp.");
-        return;
+        return FALSE;
     }
     const WORD received = static_cast<WORD>(reply[6] | reply[7] << 8);
     const WORD computed = CalcModbusCrc16(reply, 6);
-    if (received != computed)
+    if (received != computed) {
         ReportFailure("Modbus output: failed CRC. Received '0x%04x'; expect '0x%04x.", static_cast<unsigned>(received),
                       static_cast<unsigned>(computed));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 std::unique_ptr<CModbusOutputRecord> MakeModbusOutput()

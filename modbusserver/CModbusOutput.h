@@ -7,10 +7,11 @@
 // sends the request.
 //
 // Each request opens the port, waits for a silent line, sends, reads the
-// slave's reply and closes the port again. WritePacket returns 0 only when
-// the port does not open or the line never goes silent; a failed write or a
-// missing, short, exception or damaged reply is reported on the diagnostic
-// output and still counts as sent, and the sample set is not sent again.
+// slave's reply and closes the port again. WritePacket returns 1 only when
+// the slave confirmed the write: a port that does not open, a line that
+// never goes silent, a failed write or a missing, short, exception or
+// damaged reply is reported on the diagnostic output and returns 0, so the
+// logging path reports the sample set as not sent (it is not sent again).
 
 #include "drivers/korvane/base/CModbusOutputRecord.h"
 
@@ -64,8 +65,9 @@ private:
     // Reads until no byte has come for the silence time-out; FALSE when
     // the line stays busy for kSilenceLimitMs.
     BOOL WaitForSilentLine(CCommKorvane& port, int nSilenceMs);
-    // Reads the slave's reply to the frame and reports what is wrong with it.
-    void CheckResponse(CCommKorvane& port, const BYTE* pFrame);
+    // Reads the slave's reply to the frame and reports what is wrong with it;
+    // TRUE when the reply confirms the write.
+    BOOL CheckResponse(CCommKorvane& port, const BYTE* pFrame);
 
     int m_bEnabled = 0;
     BYTE m_bySlaveAddr = 1;

@@ -579,6 +579,7 @@ public:
     // Command ids of the project menu.
     static constexpr UINT kCmdToggleAutoInterrogation = 35968;
     static constexpr UINT kCmdInterrogateAll = 36167;
+    static constexpr UINT kCmdModbusOutput = 36403;
     static constexpr UINT kCmdClearWarningMessage = 35998;
     static constexpr UINT kCmdDataMarking = 36380;
     static constexpr UINT kCmdSetupSite = 36268;
@@ -739,6 +740,13 @@ public:
     afx_msg void OnSyncAllPelkClocks();
     afx_msg void OnSetAllPelkIntervals();
     afx_msg void OnPelkCmdQueue();
+    // Project > Modbus Output: the selected logger's Modbus output settings
+    // in their dialog (ModbusOutputEditor.h).
+    afx_msg void OnModbusOutput();
+    // The display name of the sensor node that carries the parameter, or
+    // empty: only sensors under an enabled device of the parameter's data
+    // source count, first in tree order.
+    CString GetParmSensorName(const CParmObj* pParm) const;
     // Each edit returns 1 when the project changed and must be saved.
     int EditSiteProperty(const CKiv2_SiteTreeAddr& addr);
     int EditDeviceProperty(const CKiv2_SiteTreeAddr& addr);

@@ -17,6 +17,8 @@
 
 #include "project/CQuorixDoc.h"
 
+#include "modbusserver/ui/CServerDoc.h"
+
 // The frame's diagnostic text, appended to the bar.
 class CAppMainFrameHooks::CBarSink : public CDiagOutputSink {
 public:
@@ -51,6 +53,19 @@ CDocTemplate* CAppMainFrameHooks::GetReportTemplate()
 CDocTemplate* CAppMainFrameHooks::GetDocTemplate(int nKind)
 {
     return m_app.GetTerminalTemplate(nKind);
+}
+
+CString CAppMainFrameHooks::GetServerDocPath(int nKind)
+{
+    const int nServerKind = nKind - CMainFrame::kDocDorevor;
+    return FindServerKind(nServerKind) != nullptr ? CServerDoc::GetDefaultPath(nServerKind) : CString();
+}
+
+// The frame's server kinds are the server kind numbers.
+void CAppMainFrameHooks::RunServerStep(int nKind, CInterrogateSch& restartSch)
+{
+    if (CDocTemplate* pTemplate = m_app.GetTerminalTemplate(CMainFrame::kDocDorevor + nKind))
+        RunServerDocsStep(*pTemplate, restartSch);
 }
 
 CRecentFileList* CAppMainFrameHooks::GetReportMRUList()

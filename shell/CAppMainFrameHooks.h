@@ -23,6 +23,10 @@ public:
     CDocTemplate* GetProjectTemplate() override;
     CDocTemplate* GetReportTemplate() override;
     CDocTemplate* GetDocTemplate(int nKind) override;
+    // The laboratory servers: each kind's default file, and its documents'
+    // restart, automatic start and result-folder check on the tick.
+    CString GetServerDocPath(int nKind) override;
+    void RunServerStep(int nKind, CInterrogateSch& restartSch) override;
     CRecentFileList* GetReportMRUList() override;
     BOOL IsReportOnly() override;
     BOOL CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink) override;

@@ -108,6 +108,16 @@ bool IsDataFilePath(const CString& path)
     return NamesExtension(upper, ".QDT") && !NamesExtension(upper, ".QPR");
 }
 
+// A laboratory server's file by its name, and not a project.
+bool IsServerFilePath(const CString& path)
+{
+    CString upper(path);
+    upper.MakeUpper();
+    if (NamesExtension(upper, ".QPR"))
+        return false;
+    return NamesExtension(upper, ".HSR") || NamesExtension(upper, ".TF3") || NamesExtension(upper, ".CHR");
+}
+
 // A report window is minimised inside the main window's MDI area, where its
 // frame lives; only a top-level frame is minimised on the desktop.
 void MinimiseReportFrame(CFrameWnd* frame)
@@ -410,6 +420,7 @@ void CQuorixApp::AddDocTemplates()
         SetCustViewTemplate(m_pCustViewTemplate);
     }
     AddTerminalTemplates();
+    AddServerTemplates();
 }
 
 void CQuorixApp::AddTerminalTemplates()
@@ -437,7 +448,7 @@ CDocTemplate* CQuorixApp::GetTerminalTemplate(int nKind) const
     case CMainFrame::kDocAirmarTerm:
         return m_pAirmarTermTemplate;
     default:
-        return nullptr;
+        return GetServerTemplate(nKind);
     }
 }
 
@@ -733,6 +744,12 @@ CDocTemplate* CQuorixApp::TemplateOfKind(const char* upperExt) const
 {
     if (std::strcmp(upperExt, ".QRP") == 0)
         return m_pReportTemplate;
+    if (std::strcmp(upperExt, ".HSR") == 0)
+        return GetServerTemplate(CMainFrame::kDocDorevor);
+    if (std::strcmp(upperExt, ".TF3") == 0)
+        return GetServerTemplate(CMainFrame::kDocTracefinder);
+    if (std::strcmp(upperExt, ".CHR") == 0)
+        return GetServerTemplate(CMainFrame::kDocChromeleon);
     return std::strcmp(upperExt, ".QDT") == 0 ? m_pDataFileTemplate : nullptr;
 }
 
@@ -794,6 +811,11 @@ void CQuorixApp::OnOpenProject()
     // chart, as it does from the command line, not as a project it is not.
     if (IsDataFilePath(path) && m_pDataFileTemplate != nullptr) {
         m_pDataFileTemplate->OpenDocumentFile(path);
+        return;
+    }
+    // A server file opens in its kind's window, as from the command line.
+    if (IsServerFilePath(path)) {
+        OpenDocumentFile(path);
         return;
     }
     m_pProjectTemplate->OpenDocumentFile(path);

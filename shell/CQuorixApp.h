@@ -255,6 +255,9 @@ private:
     void CopySampleProject();
     void AddDocTemplates();
     void AddTerminalTemplates();
+    // The laboratory servers' six templates, in server kind order.
+    void AddServerTemplates();
+    CDocTemplate* GetServerTemplate(int nDocKind) const;
     // Adds the program's own skin to the built-in ones and makes the one the
     // AppSkin setting names current.
     void ApplySkin();
@@ -309,6 +312,7 @@ private:
     CDocTemplate* m_pTerminalTemplate = nullptr;
     CDocTemplate* m_pSontekTermTemplate = nullptr;
     CDocTemplate* m_pAirmarTermTemplate = nullptr;
+    CDocTemplate* m_pServerTemplates[6] = {};
 
     DWORD m_dwModeFlags = 0;
     BOOL m_bStartupComplete = FALSE;

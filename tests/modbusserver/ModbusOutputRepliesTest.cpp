@@ -1,6 +1,8 @@
 // How the Modbus output takes the replies libmodbus never sends, from a
 // hand-played slave at the far end of the cable, and the lines it cannot
-// send on: a port that does not open and a line that never goes quiet.
+// send on: a port that does not open and a line that never goes quiet. Only
+// a reply that confirms the write counts as sent; every other outcome is
+// reported and makes the logging path say the sample set was not sent.
 
 #include "ModbusOutputTestSupport.h"
 
@@ -38,7 +40,7 @@ protected:
     CPtyPeer peer;
 };
 
-TEST_F(ModbusOutputRepliesTest, DamagedAndForeignRepliesAreReportedAndCountAsSent)
+TEST_F(ModbusOutputRepliesTest, DamagedAndForeignRepliesAreReportedAndCountAsNotSent)
 {
     const std::string good = Frame({1, 0x10, 0x00, 0x64, 0x00, 0x02});
     struct Case {
@@ -65,14 +67,15 @@ TEST_F(ModbusOutputRepliesTest, DamagedAndForeignRepliesAreReportedAndCountAsSen
             if (peer.Read(kRequestBytes, 3000).size() == kRequestBytes && !c.reply.empty())
                 peer.Write(c.reply);
         });
-        EXPECT_EQ(SendSampleSet({1.0f}), ESent::Sent);
+        EXPECT_EQ(SendSampleSet({1.0f}), c.text.empty() ? ESent::Sent : ESent::Failed);
         player.join();
         if (c.text.empty()) {
             EXPECT_FALSE(shell.DiagHas("Modbus output:")) << shell.diag;
+            EXPECT_FALSE(shell.DiagHas("Fail sending Modbus output.")) << shell.diag;
         } else {
             EXPECT_TRUE(shell.DiagHas(c.text)) << shell.diag;
+            EXPECT_TRUE(shell.DiagHas("Fail sending Modbus output.")) << shell.diag;
         }
-        EXPECT_FALSE(shell.DiagHas("Fail sending Modbus output."));
     }
 }
 
@@ -85,7 +88,7 @@ TEST_F(ModbusOutputRepliesTest, CrcTextNamesTheReceivedAndTheComputedValue)
         if (peer.Read(kRequestBytes, 3000).size() == kRequestBytes)
             peer.Write(bad);
     });
-    EXPECT_EQ(SendSampleSet({1.0f}), ESent::Sent);
+    EXPECT_EQ(SendSampleSet({1.0f}), ESent::Failed);
     player.join();
     char expected[96];
     const unsigned computed = static_cast<BYTE>(good[6]) | static_cast<BYTE>(good[7]) << 8;

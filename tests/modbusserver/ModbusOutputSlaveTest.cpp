@@ -131,13 +131,13 @@ TEST_F(ModbusOutputSlaveTest, SixtyValuesAreSentSixtyOneAreNot)
 }
 
 // libmodbus answers a write to registers it does not have with exception 2:
-// reported, and still a request that went out.
-TEST_F(ModbusOutputSlaveTest, ExceptionReplyIsReportedAndCountsAsSent)
+// reported, and the logging path says the sample set was not sent.
+TEST_F(ModbusOutputSlaveTest, ExceptionReplyIsReportedAndCountsAsNotSent)
 {
     StartSlave(1);
-    EXPECT_EQ(SendSampleSet({1.0f}), ESent::Sent);
+    EXPECT_EQ(SendSampleSet({1.0f}), ESent::Failed);
     EXPECT_TRUE(shell.DiagHas("Modbus output: received exception '2'.")) << shell.diag;
-    EXPECT_FALSE(shell.DiagHas("Fail sending Modbus output."));
+    EXPECT_TRUE(shell.DiagHas("Fail sending Modbus output.")) << shell.diag;
 }
 
 } // namespace

@@ -323,8 +323,9 @@ TEST_F(QuorixAppTest, FilesOpenByTheirExtension)
     ASSERT_TRUE(Start({"/nodoc"}));
     GetAppProfile().m_bLogDiagnosticData = TRUE;
 
-    // Kinds this program does not have yet say so; unknown kinds only
-    // write a diagnostic line.
+    // Kinds this program does not have yet say so, a laboratory server's
+    // file that is not there is refused by its kind's window; unknown kinds
+    // only write a diagnostic line.
     struct Case {
         const char* path;
         const char* message; // null: no message box
@@ -334,9 +335,12 @@ TEST_F(QuorixAppTest, FilesOpenByTheirExtension)
         {"/data/Lake.txt", nullptr, "Unknow file type.  Only .qpr and .qrp files can be drag-and-drop."},
         // A data file opens as its chart; a missing one says so.
         {"/data/Lake.qdt", "Failed to open data file '/data/Lake.qdt'.\nThe file does not exist.", nullptr},
-        {"/data/Lake.tf3", "Thermo Tracefinder Modbus files (.tf3) are not available yet in this version.", nullptr},
-        {"/data/Lake.chr", "Chromeleon Modbus files (.chr) are not available yet in this version.", nullptr},
-        {"/data/Lake.hsr", "Dorevor VirevUZ Modbus files (.hsr) are not available yet in this version.", nullptr},
+        {"/data/Lake.tf3", "Failed to open document.\nThe path is invalid: '/data/Lake.tf3' (No such file or directory).",
+         nullptr},
+        {"/data/Lake.chr", "Failed to open document.\nThe path is invalid: '/data/Lake.chr' (No such file or directory).",
+         nullptr},
+        {"/data/Lake.hsr", "Failed to open document.\nThe path is invalid: '/data/Lake.hsr' (No such file or directory).",
+         nullptr},
         {"/data/Lake.QRP", "Quorix report files (.qrp) are not available yet in this version.", nullptr},
         // Only after the first character.
         {".qpr", nullptr, "Unknow file type."},
