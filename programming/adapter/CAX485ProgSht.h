@@ -5,17 +5,15 @@
 // "Close" and "Apply", and every 975 ms its timer calls the active page's
 // OnSheetTimer unless the previous call is still running.
 
-#include "platform/ui/CPropertySheet.h"
+#include "programming/logger/CPelkToolSheet.h"
 #include "programming/adapter/CAX485ProgCmdPg.h"
 #include "programming/adapter/CAX485ProgConnPg.h"
 #include "programming/adapter/CAX485ProgGenPg.h"
 
-class CAX485ProgSht : public CPropertySheet {
+class CAX485ProgSht : public CPelkToolSheet {
     DECLARE_DYNAMIC(CAX485ProgSht)
 public:
     static constexpr UINT IDS_CAPTION = 115;
-    static constexpr UINT_PTR SheetTimerID = 13;
-    static constexpr UINT SheetTimerMs = 975;
     // The caption of the progress boxes of the sheet's device operations.
     static constexpr const char* BoxCaption = "Z-Node FR/Ax-RS485 Adapter Setup";
 
@@ -32,24 +30,9 @@ public:
     // after a failed one).
     DWORD GetDevID() const { return m_genPg.m_nDevID; }
 
-    // Gives every page that has a window the sibling query; the first
-    // non-zero answer ends it.
-    LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
-
-    BOOL OnInitDialog() override;
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
-    BOOL IsInTimer() const { return m_bInTimer; }
-
-protected:
-    afx_msg void OnDestroy();
-    DECLARE_MESSAGE_MAP()
-
 private:
     // Constructed in tab order, destroyed in the reverse.
     CAX485ProgConnPg m_connPg;
     CAX485ProgGenPg m_genPg;
     CAX485ProgCmdPg m_cmdPg;
-
-    BOOL m_bInTimer = FALSE;
-    UINT_PTR m_nTimerID = SheetTimerID;
 };

@@ -6,15 +6,10 @@ constexpr const char* kHoistrelSheetCaption = " Hoistrel Setup ";
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CHoistrelProgSheet, CPropertySheet)
-
-BEGIN_MESSAGE_MAP(CHoistrelProgSheet, CPropertySheet)
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
-END_MESSAGE_MAP()
+IMPLEMENT_DYNAMIC(CHoistrelProgSheet, CPelkToolSheet)
 
 CHoistrelProgSheet::CHoistrelProgSheet(CPropertyPage* pSelectPage, CWnd* pParentWnd)
-    : CPropertySheet(kHoistrelSheetCaption, pParentWnd, 0), m_pSelectPage(pSelectPage)
+    : CPelkToolSheet(kHoistrelSheetCaption, pParentWnd), m_pSelectPage(pSelectPage)
 {
     AddPage(&m_connPg);
     AddPage(&m_profilerPg);
@@ -28,15 +23,7 @@ CHoistrelProgSheet::~CHoistrelProgSheet() = default;
 
 CHoistrelProgSheet* CHoistrelProgSheet::FromPage(const CPropertyPage* pPage)
 {
-    CPropertySheet* pSheet = pPage != nullptr ? pPage->GetSheet() : nullptr;
-    if (pSheet == nullptr || !pSheet->IsKindOf(RUNTIME_CLASS(CHoistrelProgSheet)))
-        return nullptr;
-    return static_cast<CHoistrelProgSheet*>(pSheet);
-}
-
-LRESULT CHoistrelProgSheet::QuerySiblings(WPARAM wParam, LPARAM lParam)
-{
-    return QueryPelkPageSiblings(*this, wParam, lParam);
+    return static_cast<CHoistrelProgSheet*>(SheetOfClass(pPage, RUNTIME_CLASS(CHoistrelProgSheet)));
 }
 
 BOOL CHoistrelProgSheet::BuildProfilerRecord(HoistrelProfilerRecord& record)
@@ -59,39 +46,4 @@ void CHoistrelProgSheet::ProfilerRecordChanged(BOOL bWritten)
         if (bWritten)
             pPage->MarkModified(FALSE);
     }
-}
-
-// "Close" and "Apply", no Cancel or Help: the pages write on Apply and on
-// Close, so there is nothing to cancel.
-BOOL CHoistrelProgSheet::OnInitDialog()
-{
-    CPropertySheet::OnInitDialog();
-    if (CWnd* pCancel = GetDlgItem(IDCANCEL))
-        pCancel->ShowWindow(SW_HIDE);
-    if (CWnd* pHelp = GetDlgItem(IDHELP))
-        pHelp->ShowWindow(SW_HIDE);
-    if (CWnd* pOK = GetDlgItem(IDOK))
-        pOK->SetWindowText("Close");
-    CenterWindow();
-    SetTimer(m_nTimerID, SheetTimerMs);
-    m_bInTimer = FALSE;
-    return TRUE;
-}
-
-void CHoistrelProgSheet::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent == m_nTimerID && !m_bInTimer) {
-        m_bInTimer = TRUE;
-        CPropertyPage* pPage = GetActivePage();
-        if (pPage != nullptr && pPage->IsKindOf(RUNTIME_CLASS(CPelkBasePg)))
-            static_cast<CPelkBasePg*>(pPage)->OnSheetTimer();
-        m_bInTimer = FALSE;
-    }
-    CPropertySheet::OnTimer(nIDEvent);
-}
-
-void CHoistrelProgSheet::OnDestroy()
-{
-    KillTimer(m_nTimerID);
-    CPropertySheet::OnDestroy();
 }

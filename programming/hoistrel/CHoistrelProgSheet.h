@@ -10,7 +10,7 @@
 // record, which the sheet keeps: a write sends both pages' fields, so one
 // page's write never takes back the other's changes.
 
-#include "platform/ui/CPropertySheet.h"
+#include "programming/logger/CPelkToolSheet.h"
 #include "programming/hoistrel/CHoistrelProgAdvPg.h"
 #include "programming/hoistrel/CHoistrelProgCalPg.h"
 #include "programming/hoistrel/CHoistrelProgConnPg.h"
@@ -18,12 +18,10 @@
 #include "programming/hoistrel/CHoistrelProgProfilerPg.h"
 #include "programming/hoistrel/HoistrelProfilerRecord.h"
 
-class CHoistrelProgSheet : public CPropertySheet {
+class CHoistrelProgSheet : public CPelkToolSheet {
     DECLARE_DYNAMIC(CHoistrelProgSheet)
 public:
     static constexpr UINT IDS_CAPTION = 117;
-    static constexpr UINT_PTR SheetTimerID = 13;
-    static constexpr UINT SheetTimerMs = 975;
 
     CHoistrelProgSheet(CPropertyPage* pSelectPage, CWnd* pParentWnd);
     explicit CHoistrelProgSheet(CWnd* pParentWnd = nullptr) : CHoistrelProgSheet(nullptr, pParentWnd) {}
@@ -50,17 +48,6 @@ public:
     // write also clears both pages' changes.
     void ProfilerRecordChanged(BOOL bWritten);
 
-    LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
-
-    BOOL OnInitDialog() override;
-    // A tick as the timer gives it; public so that tests can drive it.
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
-    BOOL IsInTimer() const { return m_bInTimer; }
-
-protected:
-    afx_msg void OnDestroy();
-    DECLARE_MESSAGE_MAP()
-
 private:
     CPropertyPage* m_pSelectPage;
     // Constructed in tab order, destroyed in the reverse.
@@ -69,7 +56,4 @@ private:
     CHoistrelProgAdvPg m_advPg;
     CHoistrelProgMotorPg m_motorPg;
     CHoistrelProgCalPg m_calPg;
-
-    BOOL m_bInTimer = FALSE;
-    UINT_PTR m_nTimerID = SheetTimerID;
 };

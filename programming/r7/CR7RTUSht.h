@@ -6,19 +6,17 @@
 // timer calls the active page's OnSheetTimer unless the previous call is
 // still running.
 
-#include "platform/ui/CPropertySheet.h"
+#include "programming/logger/CPelkToolSheet.h"
 #include "programming/r7/CR7RTUCmdPg.h"
 #include "programming/r7/CR7RTUConnPg.h"
 #include "programming/r7/CR7RTUGenPg.h"
 
 class CR7Modbus;
 
-class CR7RTUSht : public CPropertySheet {
+class CR7RTUSht : public CPelkToolSheet {
     DECLARE_DYNAMIC(CR7RTUSht)
 public:
     static constexpr UINT IDS_CAPTION = 125;
-    static constexpr UINT_PTR SheetTimerID = 13;
-    static constexpr UINT SheetTimerMs = 975;
 
     explicit CR7RTUSht(void* pContext = nullptr, CWnd* pParentWnd = nullptr);
     ~CR7RTUSht() override;
@@ -40,23 +38,9 @@ public:
     CR7Modbus* GetModbus() { return &m_connPg.GetModbus(); }
     DWORD GetDevId() const { return m_genPg.GetDevId(); }
 
-    LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
-
-    BOOL OnInitDialog() override;
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
-
-protected:
-    afx_msg void OnDestroy();
-    DECLARE_MESSAGE_MAP()
-
 private:
     CR7RTUConnPg m_connPg;
     CR7RTUGenPg m_genPg;
     CR7RTUCmdPg m_cmdPg;
     void* m_pContext;
-    BOOL m_bInTimer = FALSE;
-    // Idle guards the timer checks; nothing sets them.
-    void* m_pIdleGuard = nullptr;
-    int m_nIdleGuard = 0;
-    UINT_PTR m_nTimerID = SheetTimerID;
 };

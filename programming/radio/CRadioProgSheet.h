@@ -5,17 +5,15 @@
 // "Close" and "Apply", and every 975 ms its timer calls the active page's
 // OnSheetTimer unless the previous call is still running.
 
-#include "platform/ui/CPropertySheet.h"
+#include "programming/logger/CPelkToolSheet.h"
 #include "programming/radio/CRadioProgConnPg.h"
 #include "programming/radio/CRadioProgGenPg.h"
 #include "programming/radio/CRadioProgTransPg.h"
 
-class CRadioProgSheet : public CPropertySheet {
+class CRadioProgSheet : public CPelkToolSheet {
     DECLARE_DYNAMIC(CRadioProgSheet)
 public:
     static constexpr UINT IDS_CAPTION = 114;
-    static constexpr UINT_PTR SheetTimerID = 13;
-    static constexpr UINT SheetTimerMs = 975;
 
     explicit CRadioProgSheet(CWnd* pParentWnd = nullptr);
     ~CRadioProgSheet() override;
@@ -27,24 +25,9 @@ public:
     CRadioProgGenPg& GetGenPage() { return m_genPg; }
     CRadioProgTransPg& GetTransPage() { return m_transPg; }
 
-    // Gives every page that has a window the sibling query; the first
-    // non-zero answer ends it.
-    LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
-
-    BOOL OnInitDialog() override;
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
-    BOOL IsInTimer() const { return m_bInTimer; }
-
-protected:
-    afx_msg void OnDestroy();
-    DECLARE_MESSAGE_MAP()
-
 private:
     // Constructed in this order, destroyed in the reverse.
     CRadioProgConnPg m_connPg;
     CRadioProgGenPg m_genPg;
     CRadioProgTransPg m_transPg;
-
-    BOOL m_bInTimer = FALSE;
-    UINT_PTR m_nTimerID = SheetTimerID;
 };

@@ -8,7 +8,7 @@
 // CSensorProgSht holds what the four sheets share; each sheet holds its
 // two pages, constructed in page order and destroyed in reverse.
 
-#include "platform/ui/CPropertySheet.h"
+#include "programming/logger/CPelkToolSheet.h"
 #include "programming/sensor/CAPGProgGenPg.h"
 #include "programming/sensor/CCameraProgGenPg.h"
 #include "programming/sensor/CSensorProgConnPg.h"
@@ -16,32 +16,12 @@
 #include "programming/sensor/CW850ProgConnPg.h"
 #include "programming/sensor/CW850ProgGenPg.h"
 
-class CSensorProgSht : public CPropertySheet {
+class CSensorProgSht : public CPelkToolSheet {
     DECLARE_DYNAMIC(CSensorProgSht)
 public:
-    static constexpr UINT_PTR SheetTimerID = 13;
-    static constexpr UINT SheetTimerMs = 975;
-
     CSensorProgSht(LPCTSTR caption, CWnd* pParentWnd);
 
-    // The page's sheet when it is of that class, else null.
-    static CPropertySheet* SheetOfClass(const CPropertyPage* pPage, const CRuntimeClass* pClass);
-
     virtual CSensorProgConnPg& GetSensorConnPage() = 0;
-
-    LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
-
-    BOOL OnInitDialog() override;
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
-    BOOL IsInTimer() const { return m_bInTimer; }
-
-protected:
-    afx_msg void OnDestroy();
-    DECLARE_MESSAGE_MAP()
-
-private:
-    BOOL m_bInTimer = FALSE;
-    UINT_PTR m_nTimerID = SheetTimerID;
 };
 
 // A sheet of one sensor: its connection page and general page.
