@@ -5,6 +5,7 @@
 // and sends single commands whose raw frames it shows.
 
 #include "QuorixAppFixture.h"
+#include "tests/shell/MenuBarClicks.h"
 
 #include "core/Crc16.h"
 #include "platform/ui/CComboBox.h"
@@ -29,23 +30,6 @@ constexpr int kAx485CommandCom = 76;
 constexpr int kAx485CommandSlave = 17;
 constexpr int kAx485PasswordId = 1727;
 constexpr int kAx485CheckId = 977;
-
-QAction* FindAx485MenuItem(QMenu* menu, UINT nID, QStringList& path)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        QAction* action = actions[i];
-        if (action->menu() != nullptr) {
-            path << action->text();
-            if (QAction* found = FindAx485MenuItem(action->menu(), nID, path))
-                return found;
-            path.removeLast();
-        } else if (!action->isSeparator() && CMenu::FromHandle(menu)->GetMenuItemID(i) == nID) {
-            return action;
-        }
-    }
-    return nullptr;
-}
 
 std::string Ax485FloatArg(float value, bool bLow)
 {
@@ -75,15 +59,7 @@ protected:
 
     QAction* MenuItem(UINT nID, QStringList& path)
     {
-        QMenuBar* bar = static_cast<QMainWindow*>(app->GetMainFrame()->m_hWnd)->menuBar();
-        for (QAction* top : bar->actions()) {
-            if (top->menu() == nullptr)
-                continue;
-            path = QStringList{top->text()};
-            if (QAction* found = FindAx485MenuItem(top->menu(), nID, path))
-                return found;
-        }
-        return nullptr;
+        return menuclicks::FindMenuBarItem(app->GetMainFrame()->m_hWnd, nID, path);
     }
 
     // The adapter: mV reading 12.5, sensor 33:15, gain 10, device 1048847,

@@ -5,6 +5,7 @@
 // takes. A screenshot of every page.
 
 #include "QuorixAppFixture.h"
+#include "tests/shell/MenuBarClicks.h"
 
 #include "platform/ui/CMenu.h"
 #include "programming/hoistrel/CHoistrelProgSheet.h"
@@ -21,23 +22,6 @@ namespace {
 
 constexpr int kHoistrelSetupCom = 75;
 
-QAction* FindHoistrelMenuItem(QMenu* menu, UINT nID, QStringList& path)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        QAction* action = actions[i];
-        if (action->menu() != nullptr) {
-            path << action->text();
-            if (QAction* found = FindHoistrelMenuItem(action->menu(), nID, path))
-                return found;
-            path.removeLast();
-        } else if (!action->isSeparator() && CMenu::FromHandle(menu)->GetMenuItemID(i) == nID) {
-            return action;
-        }
-    }
-    return nullptr;
-}
-
 class HoistrelSetupCommandTest : public QuorixAppTest {
 protected:
     void SetUp() override
@@ -52,15 +36,7 @@ protected:
 
     QAction* MenuItem(UINT nID, QStringList& path)
     {
-        QMenuBar* bar = static_cast<QMainWindow*>(app->GetMainFrame()->m_hWnd)->menuBar();
-        for (QAction* top : bar->actions()) {
-            if (top->menu() == nullptr)
-                continue;
-            path = QStringList{top->text()};
-            if (QAction* found = FindHoistrelMenuItem(top->menu(), nID, path))
-                return found;
-        }
-        return nullptr;
+        return menuclicks::FindMenuBarItem(app->GetMainFrame()->m_hWnd, nID, path);
     }
 
     template <class T>

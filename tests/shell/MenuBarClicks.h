@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QTimer>
 
 #include <string>
@@ -36,6 +37,24 @@ inline bool FindPath(QMenu* popup, UINT nID, std::vector<QAction*>& path)
         path.pop_back();
     }
     return false;
+}
+
+// The item of the command on the window's menu bar, and in titles the
+// titles of the pop-ups that lead to it ("&Advanced", "&Pelk"); null when
+// no pop-up holds the command.
+inline QAction* FindMenuBarItem(QWidget* window, UINT nID, QStringList& titles)
+{
+    QMenuBar* bar = static_cast<QMainWindow*>(window)->menuBar();
+    for (QAction* top : bar->actions()) {
+        std::vector<QAction*> path;
+        if (top->menu() == nullptr || !FindPath(top->menu(), nID, path))
+            continue;
+        titles = QStringList{top->text()};
+        for (std::size_t i = 0; i + 1 < path.size(); ++i)
+            titles << path[i]->text();
+        return path.back();
+    }
+    return nullptr;
 }
 
 // The same from the bar's titles.

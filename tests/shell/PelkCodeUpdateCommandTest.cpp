@@ -6,6 +6,7 @@
 // the logger then runs it and reports the new version.
 
 #include "QuorixAppFixture.h"
+#include "tests/shell/MenuBarClicks.h"
 
 #include "comm/CCommKorvane.h"
 #include "comm/CCommOption.h"
@@ -44,23 +45,6 @@ constexpr int kCodeUpdateMenuPasswordId = 1727;
 constexpr int kCodeUpdateMenuCheckId = 977;
 constexpr int kCodeUpdateMenuAddr = 3;
 constexpr int kCodeUpdateMenuWaitMs = 10000;
-
-QAction* FindCodeUpdateItem(QMenu* menu, UINT nID, QStringList& path)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        QAction* action = actions[i];
-        if (action->menu() != nullptr) {
-            path << action->text();
-            if (QAction* found = FindCodeUpdateItem(action->menu(), nID, path))
-                return found;
-            path.removeLast();
-        } else if (!action->isSeparator() && CMenu::FromHandle(menu)->GetMenuItemID(i) == nID) {
-            return action;
-        }
-    }
-    return nullptr;
-}
 
 class PelkCodeUpdateCommandTest : public QuorixAppTest {
 protected:
@@ -108,15 +92,7 @@ protected:
 
     QAction* MenuItem(UINT nID, QStringList& path)
     {
-        QMenuBar* bar = static_cast<QMainWindow*>(app->GetMainFrame()->m_hWnd)->menuBar();
-        for (QAction* top : bar->actions()) {
-            if (top->menu() == nullptr)
-                continue;
-            path = QStringList{top->text()};
-            if (QAction* found = FindCodeUpdateItem(top->menu(), nID, path))
-                return found;
-        }
-        return nullptr;
+        return menuclicks::FindMenuBarItem(app->GetMainFrame()->m_hWnd, nID, path);
     }
 
     void AnswerPassword()

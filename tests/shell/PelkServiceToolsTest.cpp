@@ -5,6 +5,7 @@
 // supervisor password first.
 
 #include "QuorixAppFixture.h"
+#include "tests/shell/MenuBarClicks.h"
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CMenu.h"
@@ -32,23 +33,6 @@ constexpr int kServiceToolsCheckId = 977;
 // 1 June 2026 00:00:00 on the logger's clock, a record every 15 minutes.
 constexpr long kServiceToolsBase = 1780272000;
 
-QAction* FindServiceToolItem(QMenu* menu, UINT nID, QStringList& path)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        QAction* action = actions[i];
-        if (action->menu() != nullptr) {
-            path << action->text();
-            if (QAction* found = FindServiceToolItem(action->menu(), nID, path))
-                return found;
-            path.removeLast();
-        } else if (!action->isSeparator() && CMenu::FromHandle(menu)->GetMenuItemID(i) == nID) {
-            return action;
-        }
-    }
-    return nullptr;
-}
-
 // One analog channel (type 1) logging a float-wide NID.
 std::string ServiceToolsProgram()
 {
@@ -74,15 +58,7 @@ protected:
 
     QAction* MenuItem(UINT nID, QStringList& path)
     {
-        QMenuBar* bar = static_cast<QMainWindow*>(app->GetMainFrame()->m_hWnd)->menuBar();
-        for (QAction* top : bar->actions()) {
-            if (top->menu() == nullptr)
-                continue;
-            path = QStringList{top->text()};
-            if (QAction* found = FindServiceToolItem(top->menu(), nID, path))
-                return found;
-        }
-        return nullptr;
+        return menuclicks::FindMenuBarItem(app->GetMainFrame()->m_hWnd, nID, path);
     }
 
     void AnswerPassword()

@@ -5,6 +5,7 @@
 // communication timing dialog.
 
 #include "QuorixAppFixture.h"
+#include "tests/shell/MenuBarClicks.h"
 
 #include "comm/ui/CCommTimingDlg.h"
 #include "platform/ui/CMenu.h"
@@ -33,23 +34,6 @@ constexpr int kPelkSetupCheckId = 977;
 
 // The item of a command in a menu and its sub-menus, with the titles of the
 // menus above it.
-QAction* FindMenuItem(QMenu* menu, UINT nID, QStringList& path)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        QAction* action = actions[i];
-        if (action->menu() != nullptr) {
-            path << action->text();
-            if (QAction* found = FindMenuItem(action->menu(), nID, path))
-                return found;
-            path.removeLast();
-        } else if (!action->isSeparator() && CMenu::FromHandle(menu)->GetMenuItemID(i) == nID) {
-            return action;
-        }
-    }
-    return nullptr;
-}
-
 class PelkSetupCommandTest : public QuorixAppTest {
 protected:
     void SetUp() override
@@ -62,15 +46,7 @@ protected:
 
     QAction* MenuItem(UINT nID, QStringList& path)
     {
-        QMenuBar* bar = static_cast<QMainWindow*>(app->GetMainFrame()->m_hWnd)->menuBar();
-        for (QAction* top : bar->actions()) {
-            if (top->menu() == nullptr)
-                continue;
-            path = QStringList{top->text()};
-            if (QAction* found = FindMenuItem(top->menu(), nID, path))
-                return found;
-        }
-        return nullptr;
+        return menuclicks::FindMenuBarItem(app->GetMainFrame()->m_hWnd, nID, path);
     }
 
     void AnswerPassword()

@@ -4,6 +4,7 @@
 // radio behind the logger takes.
 
 #include "QuorixAppFixture.h"
+#include "tests/shell/MenuBarClicks.h"
 
 #include "platform/ui/CMenu.h"
 #include "programming/radio/CRadioProgSheet.h"
@@ -22,23 +23,6 @@ constexpr int kRadioSetupComNumber = 77;
 constexpr int kRadioSetupPasswordId = 1727;
 constexpr int kRadioSetupCheckId = 977;
 
-QAction* FindRadioMenuItem(QMenu* menu, UINT nID, QStringList& path)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        QAction* action = actions[i];
-        if (action->menu() != nullptr) {
-            path << action->text();
-            if (QAction* found = FindRadioMenuItem(action->menu(), nID, path))
-                return found;
-            path.removeLast();
-        } else if (!action->isSeparator() && CMenu::FromHandle(menu)->GetMenuItemID(i) == nID) {
-            return action;
-        }
-    }
-    return nullptr;
-}
-
 class RadioSetupCommandTest : public QuorixAppTest {
 protected:
     void SetUp() override
@@ -51,15 +35,7 @@ protected:
 
     QAction* MenuItem(UINT nID, QStringList& path)
     {
-        QMenuBar* bar = static_cast<QMainWindow*>(app->GetMainFrame()->m_hWnd)->menuBar();
-        for (QAction* top : bar->actions()) {
-            if (top->menu() == nullptr)
-                continue;
-            path = QStringList{top->text()};
-            if (QAction* found = FindRadioMenuItem(top->menu(), nID, path))
-                return found;
-        }
-        return nullptr;
+        return menuclicks::FindMenuBarItem(app->GetMainFrame()->m_hWnd, nID, path);
     }
 
     template <class T>

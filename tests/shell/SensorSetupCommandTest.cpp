@@ -5,6 +5,7 @@
 // the simulated camera (tests/sim/camera_sim.py) serves.
 
 #include "QuorixAppFixture.h"
+#include "tests/shell/MenuBarClicks.h"
 
 #include "core/ProgramPaths.h"
 #include "platform/ui/CMenu.h"
@@ -26,23 +27,6 @@ namespace {
 constexpr int kSensorMenuComNumber = 78;
 constexpr int kSensorMenuPasswordId = 1727;
 constexpr int kSensorMenuCheckId = 977;
-
-QAction* FindSensorMenuItem(QMenu* menu, UINT nID, QStringList& path)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        QAction* action = actions[i];
-        if (action->menu() != nullptr) {
-            path << action->text();
-            if (QAction* found = FindSensorMenuItem(action->menu(), nID, path))
-                return found;
-            path.removeLast();
-        } else if (!action->isSeparator() && CMenu::FromHandle(menu)->GetMenuItemID(i) == nID) {
-            return action;
-        }
-    }
-    return nullptr;
-}
 
 std::string SensorMenuSim(const char* name)
 {
@@ -70,18 +54,13 @@ protected:
     // Interface with its caption.
     QAction* SensorMenuItem(UINT nID, const char* caption)
     {
-        QMenuBar* bar = static_cast<QMainWindow*>(app->GetMainFrame()->m_hWnd)->menuBar();
-        for (QAction* top : bar->actions()) {
-            if (top->menu() == nullptr)
-                continue;
-            QStringList path{top->text()};
-            if (QAction* found = FindSensorMenuItem(top->menu(), nID, path)) {
-                EXPECT_EQ(path.join(" > ").toStdString(), "&Advanced > Sensor Interface");
-                EXPECT_EQ(found->text().toStdString(), caption);
-                return found;
-            }
-        }
-        return nullptr;
+        QStringList path;
+        QAction* found = menuclicks::FindMenuBarItem(app->GetMainFrame()->m_hWnd, nID, path);
+        if (found == nullptr)
+            return nullptr;
+        EXPECT_EQ(path.join(" > ").toStdString(), "&Advanced > Sensor Interface");
+        EXPECT_EQ(found->text().toStdString(), caption);
+        return found;
     }
 
     void AnswerPassword()

@@ -6,6 +6,7 @@
 // PDP context, reads its signal quality and sends an AT command.
 
 #include "QuorixAppFixture.h"
+#include "tests/shell/MenuBarClicks.h"
 
 #include "comm/ComPortProbe.h"
 #include "platform/ui/CMenu.h"
@@ -35,23 +36,6 @@ constexpr int kStringComNumber = 73;
 constexpr int kRtuComNumber = 75;
 constexpr int kStringPasswordId = 1727;
 constexpr int kStringCheckId = 977;
-
-QAction* FindStringMenuItem(QMenu* menu, UINT nID, QStringList& path)
-{
-    const QList<QAction*> actions = menu->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        QAction* action = actions[i];
-        if (action->menu() != nullptr) {
-            path << action->text();
-            if (QAction* found = FindStringMenuItem(action->menu(), nID, path))
-                return found;
-            path.removeLast();
-        } else if (!action->isSeparator() && CMenu::FromHandle(menu)->GetMenuItemID(i) == nID) {
-            return action;
-        }
-    }
-    return nullptr;
-}
 
 CScriptedResponder::CommonDialogAction ChooseNodeFile(const std::string& path)
 {
@@ -90,15 +74,7 @@ protected:
 
     QAction* MenuItem(UINT nID, QStringList& path)
     {
-        QMenuBar* bar = static_cast<QMainWindow*>(app->GetMainFrame()->m_hWnd)->menuBar();
-        for (QAction* top : bar->actions()) {
-            if (top->menu() == nullptr)
-                continue;
-            path = QStringList{top->text()};
-            if (QAction* found = FindStringMenuItem(top->menu(), nID, path))
-                return found;
-        }
-        return nullptr;
+        return menuclicks::FindMenuBarItem(app->GetMainFrame()->m_hWnd, nID, path);
     }
 
     CAppProfile& Profile() { return app->GetSettings().GetAppProfile(); }
