@@ -38,29 +38,12 @@ Written from the register tables only; it shares no code with the program.
 """
 
 import argparse
-import os
-import select
 import struct
-import time
 
+from rtu_slave_link import frame, serve
 from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
 
-GAP = 0.5
 AREA = 246
-
-
-def crc16(data):
-    crc = 0xFFFF
-    for byte in data:
-        crc ^= byte
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-    return crc
-
-
-def frame(body):
-    crc = crc16(body)
-    return bytes(body) + bytes([crc & 0xFF, crc >> 8])
 
 
 class R7:
@@ -155,16 +138,6 @@ class R7:
         return frame([address, function | 0x80, 1])
 
 
-def request_length(pending):
-    if len(pending) < 2:
-        return None
-    if pending[1] == 4:
-        return 8
-    if pending[1] == 16:
-        return 9 + pending[6] if len(pending) >= 7 else None
-    return len(pending)
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--events")
@@ -184,34 +157,7 @@ def main():
     log = event_logger(args.events)
     r7 = R7(args, log)
     master = open_raw_pty(57600)
-    pending = b""
-    last = time.monotonic()
-    while True:
-        ready, _, _ = select.select([master], [], [], GAP)
-        now = time.monotonic()
-        if not ready:
-            pending = b""
-            continue
-        try:
-            chunk = os.read(master, 512)
-        except OSError:
-            continue
-        if now - last > GAP:
-            pending = b""
-        last = now
-        pending += chunk
-        while True:
-            length = request_length(pending)
-            if length is None or len(pending) < length:
-                break
-            request, pending = pending[:length], pending[length:]
-            if crc16(request[:-2]) != request[-2] | (request[-1] << 8):
-                log("BADCRC")
-                pending = b""
-                break
-            reply = r7.answer(request)
-            if reply:
-                os.write(master, reply)
+    serve(master, r7.answer, log)
 
 
 if __name__ == "__main__":

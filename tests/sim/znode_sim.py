@@ -36,29 +36,12 @@ Written from the register tables only; it shares no code with the program.
 """
 
 import argparse
-import os
-import select
 import struct
-import time
 
+from rtu_slave_link import frame, serve
 from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
 
-GAP = 0.5
 UNADDRESSED_SLAVE = 248
-
-
-def crc16(data):
-    crc = 0xFFFF
-    for byte in data:
-        crc ^= byte
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-    return crc
-
-
-def frame(body):
-    crc = crc16(body)
-    return bytes(body) + bytes([crc & 0xFF, crc >> 8])
 
 
 class Node:
@@ -133,16 +116,6 @@ class String:
         return frame(list(request[:6]))
 
 
-def request_length(pending):
-    if len(pending) < 2:
-        return None
-    if pending[1] == 4:
-        return 8
-    if pending[1] == 16:
-        return 9 + pending[6] if len(pending) >= 7 else None
-    return len(pending)
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--events")
@@ -156,35 +129,7 @@ def main():
     log = event_logger(args.events)
     string = String(args, log)
     master = open_raw_pty(19200)
-    pending = b""
-    last = time.monotonic()
-    while True:
-        ready, _, _ = select.select([master], [], [], GAP)
-        now = time.monotonic()
-        if not ready:
-            pending = b""
-            continue
-        try:
-            chunk = os.read(master, 512)
-        except OSError:
-            continue
-        if now - last > GAP:
-            pending = b""
-        last = now
-        pending += chunk
-        while True:
-            length = request_length(pending)
-            if length is None or len(pending) < length:
-                break
-            request, pending = pending[:length], pending[length:]
-            log("REQ %s" % request.hex())
-            if crc16(request[:-2]) != request[-2] | (request[-1] << 8):
-                log("BADCRC %s" % request.hex())
-                pending = b""
-                break
-            reply = string.answer(request)
-            if reply:
-                os.write(master, reply)
+    serve(master, string.answer, log, log_requests=True)
 
 
 if __name__ == "__main__":
