@@ -1,5 +1,7 @@
 #include "programming/adapter/Ax485CommandArg.h"
 
+#include "programming/logger/PelkPacketText.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,20 +46,6 @@ bool SplitTokens(const std::string& text, std::vector<ArgToken>& tokens)
             at = end == std::string::npos ? text.size() : end;
         }
         tokens.push_back(token);
-    }
-    return true;
-}
-
-bool AppendQuoted(const std::string& text, std::vector<BYTE>& bytes)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        char ch = text[i];
-        if (ch == '\\') {
-            if (++i >= text.size())
-                return false;
-            ch = text[i] == 'n' ? '\n' : text[i] == 'r' ? '\r' : text[i];
-        }
-        bytes.push_back(static_cast<BYTE>(ch));
     }
     return true;
 }
@@ -119,7 +107,8 @@ BOOL ParseAx485CommandArg(const CString& text, std::vector<BYTE>& bytes)
     if (!SplitTokens(text.GetString(), tokens))
         return FALSE;
     for (const ArgToken& token : tokens) {
-        const bool bAppended = token.bQuoted ? AppendQuoted(token.text, bytes) : AppendToken(token.text, bytes);
+        const bool bAppended =
+            token.bQuoted ? pelkpacket::AppendQuotedText(token.text, bytes) : AppendToken(token.text, bytes);
         if (!bAppended)
             return FALSE;
     }

@@ -71,20 +71,6 @@ bool SplitTokens(const std::string& text, std::vector<Token>& tokens)
     return true;
 }
 
-bool AddQuoted(const std::string& text, std::vector<BYTE>& bytes)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        char ch = text[i];
-        if (ch == '\\') {
-            if (++i >= text.size())
-                return false;
-            ch = text[i] == 'n' ? '\n' : text[i] == 'r' ? '\r' : text[i];
-        }
-        bytes.push_back(static_cast<BYTE>(ch));
-    }
-    return true;
-}
-
 } // namespace
 
 CString HexBytes(const BYTE* pBytes, int nCount)
@@ -157,7 +143,7 @@ BOOL ParseArgBytes(const CString& text, std::vector<BYTE>& bytes)
         return FALSE;
     for (const Token& token : tokens) {
         if (token.quoted) {
-            if (!AddQuoted(token.text, bytes))
+            if (!AppendQuotedText(token.text, bytes))
                 return FALSE;
             continue;
         }
@@ -223,6 +209,20 @@ CString SdiResult(const CPelkPacket& packet)
             text.AppendFormat("%c", static_cast<char>(byte));
     }
     return text;
+}
+
+bool AppendQuotedText(const std::string& text, std::vector<BYTE>& bytes)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (ch == '\\') {
+            if (++i >= text.size())
+                return false;
+            ch = text[i] == 'n' ? '\n' : text[i] == 'r' ? '\r' : text[i];
+        }
+        bytes.push_back(static_cast<BYTE>(ch));
+    }
+    return true;
 }
 
 } // namespace pelkpacket

@@ -6,6 +6,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <string>
 #include <vector>
 
 class CPelkPacket;
@@ -24,6 +25,10 @@ BOOL ParseArgToken(const CString& token, DWORD& value, int& nBytes);
 // that does not parse, one longer than 128 characters, or more bytes than
 // a packet carries.
 BOOL ParseArgBytes(const CString& text, std::vector<BYTE>& bytes);
+// The characters of a quoted argument's text appended to bytes, \n and \r
+// as line feed and carriage return and \x as x; false when the text ends
+// in a lone backslash. The adapter and terminal-unit command pages share it.
+bool AppendQuotedText(const std::string& text, std::vector<BYTE>& bytes);
 
 // The text of a failed exchange by the packet's last error.
 CString ErrorText(const CPelkPacket& packet, BOOL bNakCodes);

@@ -1,5 +1,7 @@
 #include "programming/r7/R7CmdArgs.h"
 
+#include "programming/logger/PelkPacketText.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -23,21 +25,6 @@ BOOL AllDigits(const std::string& text, int (*isDigit)(int))
     for (char c : text)
         if (!isDigit(static_cast<unsigned char>(c)))
             return FALSE;
-    return TRUE;
-}
-
-BOOL ParseQuoted(const std::string& body, std::vector<BYTE>& bytes)
-{
-    for (size_t i = 0; i < body.size(); ++i) {
-        char c = body[i];
-        if (c == '\\') {
-            if (i + 1 == body.size())
-                return FALSE;
-            c = body[++i];
-            c = c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-        }
-        bytes.push_back(static_cast<BYTE>(c));
-    }
     return TRUE;
 }
 
@@ -83,7 +70,7 @@ BOOL ParseSized(const std::string& rest, std::vector<BYTE>& bytes)
 BOOL ParseToken(const std::string& token, std::vector<BYTE>& bytes)
 {
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"')
-        return ParseQuoted(token.substr(1, token.size() - 2), bytes);
+        return pelkpacket::AppendQuotedText(token.substr(1, token.size() - 2), bytes) ? TRUE : FALSE;
     if (token.rfind("0x", 0) == 0)
         return ParseHex(token, bytes);
     if (token.rfind("0f", 0) == 0)
