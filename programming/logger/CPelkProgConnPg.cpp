@@ -38,33 +38,22 @@ constexpr int kLinkControls[] = {CPelkProgConnPg::IDC_PORT_SETTINGS, CPelkProgCo
 constexpr int kRelayControls[] = {CPelkProgConnPg::IDC_RELAY_PORT, CPelkProgConnPg::IDC_RELAY_ADDR,
                                   CPelkProgConnPg::IDC_CASCADE};
 
-constexpr const char* kNoParmSrc = "Error intialized parm src.";
-constexpr const char* kNoNumber = "No '%s' specified";
-constexpr const char* kInitFailed = "Unable to initialize I/O device.";
-constexpr const char* kOpenFailed = "Fail established communication.";
-constexpr const char* kCloseFailed = "Fail closed communication channel.";
-
 // RTS/CTS: a modem link needs the hardware handshake.
 constexpr int kHandshakeRtsCts = 2;
 constexpr int kModemBaud = 9600;
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CPelkProgConnPg, CPelkBasePg)
+IMPLEMENT_DYNAMIC(CPelkProgConnPg, CPelkLinkPg)
 
-BEGIN_MESSAGE_MAP(CPelkProgConnPg, CPelkBasePg)
-    ON_BN_CLICKED(CPelkProgConnPg::IDC_PORT_SETTINGS, OnPortSettings)
-    ON_CBN_SELCHANGE(CPelkProgConnPg::IDC_PC_PORT, OnPortChange)
+BEGIN_MESSAGE_MAP(CPelkProgConnPg, CPelkLinkPg)
     ON_CBN_SELCHANGE(CPelkProgConnPg::IDC_CONNECTION, OnConnTypeChange)
     ON_BN_CLICKED(CPelkProgConnPg::IDC_CUSTOMIZE, OnModemSettings)
     ON_BN_CLICKED(CPelkProgConnPg::IDC_RELAY, OnRelayCheck)
     ON_CBN_SELCHANGE(CPelkProgConnPg::IDC_RELAY_PORT, OnRelayRouteUpdate)
-    ON_BN_CLICKED(CPelkProgConnPg::IDC_CONNECT, OnConnect)
-    ON_EN_CHANGE(CPelkProgConnPg::IDC_LOGGER_ADDR, OnAddrChange)
     ON_BN_CLICKED(CPelkProgConnPg::IDC_CASCADE, OnCascade)
     ON_BN_CLICKED(CPelkProgConnPg::IDC_TIMING, OnTiming)
     ON_BN_CLICKED(CPelkProgConnPg::IDC_RADIO_BASE, OnRadioBase)
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPelkProgConnPg::CPelkProgConnPg() : CPelkProgConnPg(IDD, kLoggerConnKinds)
@@ -72,24 +61,13 @@ CPelkProgConnPg::CPelkProgConnPg() : CPelkProgConnPg(IDD, kLoggerConnKinds)
 }
 
 CPelkProgConnPg::CPelkProgConnPg(UINT nIDTemplate, const int* pConnKinds)
-    : CPelkBasePg(nIDTemplate, 0), m_nIPPort(GetAppProfile().m_nDefaultIPPort), m_pConnKinds(pConnKinds),
-      m_pParmSrc(std::make_unique<CPelkParmSrc>())
+    : CPelkLinkPg(nIDTemplate, kLinkControls), m_pConnKinds(pConnKinds)
 {
-}
-
-// The link is closed when the window goes (OnDestroy); a page destroyed
-// without its window closes it here.
-CPelkProgConnPg::~CPelkProgConnPg()
-{
-    if (m_bConnected && m_pParmSrc != nullptr)
-        m_pParmSrc->closeCommChannel();
-    if (m_pParmSrc != nullptr)
-        m_pParmSrc->SetStatusWnd(nullptr);
 }
 
 void CPelkProgConnPg::DoDataExchange(CDataExchange* pDX)
 {
-    CPelkBasePg::DoDataExchange(pDX);
+    CPelkLinkPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_PORT_DESC, m_strPortDesc);
     DDX_Text(pDX, IDC_NUMBER, m_strNumber);
     DDX_Text(pDX, IDC_NUMBER_LABEL, m_strNumberLabel);
@@ -100,26 +78,6 @@ void CPelkProgConnPg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_LOGGER_ADDR, m_nLoggerAddr);
     DDX_Text(pDX, IDC_IP_PORT, m_nIPPort);
     DDV_MinMaxInt(pDX, m_nIPPort, 1, 65535);
-}
-
-CCommConnection* CPelkProgConnPg::FirstHop()
-{
-    if (m_commOption.GetConnectionCount() == 0)
-        m_commOption.AddConnection(new CCommConnection(0));
-    return m_commOption.GetConnection(0);
-}
-
-void CPelkProgConnPg::FillPortCombo()
-{
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-    FillComPortCombo(pCombo);
-    if (FindComPortItem(pCombo, m_portInfo.GetPortIndex()) >= 0) {
-        pCombo->SetCurSel(FindComPortItem(pCombo, m_portInfo.GetPortIndex()));
-    } else if (pCombo->GetCount() > 0) {
-        pCombo->SetCurSel(0);
-        m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(0)));
-    }
-    m_strPortDesc = m_portInfo.GetDescription();
 }
 
 void CPelkProgConnPg::FillConnectionCombo()
@@ -133,7 +91,7 @@ void CPelkProgConnPg::FillConnectionCombo()
 
 BOOL CPelkProgConnPg::OnInitDialog()
 {
-    CPelkBasePg::OnInitDialog();
+    CPelkLinkPg::OnInitDialog();
     // Read into copies: a file cut short leaves both partly read, and then
     // neither is used.
     CCommPortInfo savedPort;
@@ -144,15 +102,7 @@ BOOL CPelkProgConnPg::OnInitDialog()
     } else {
         m_portInfo.SetDefaultsLogger(0);
     }
-    auto* pBox = new CMsgDlg(this);
-    if (pBox->CreateDlg()) {
-        m_pStatus = std::make_unique<CMsgDlgProgressBox>(pBox);
-        m_pStatus->ShowProgressWindow(FALSE);
-        m_pStatus->ResetCancel();
-    } else {
-        delete pBox;
-    }
-    m_portInfo.SetMsgDlg(m_pStatus.get());
+    CreateStatusBox();
     FillPortCombo();
 
     CCommConnection* pFirst = FirstHop();
@@ -270,29 +220,6 @@ void CPelkProgConnPg::OnRelayRouteUpdate()
     UpdateData(FALSE);
 }
 
-void CPelkProgConnPg::OnPortChange()
-{
-    UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
-        return;
-    m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(nItem)));
-    m_strPortDesc = m_portInfo.GetDescription();
-    UpdateData(FALSE);
-}
-
-void CPelkProgConnPg::OnPortSettings()
-{
-    UpdateData(TRUE);
-    if (EditPortSettingsCopy(m_portInfo, this)) {
-        auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-        SelectComPortCombo(pCombo, m_portInfo.GetPortIndex(), 0);
-    }
-    m_strPortDesc = m_portInfo.GetDescription();
-    UpdateData(FALSE);
-}
-
 void CPelkProgConnPg::OnModemSettings()
 {
     UpdateData(TRUE);
@@ -313,66 +240,11 @@ void CPelkProgConnPg::OnModemSettings()
     UpdateData(FALSE);
 }
 
-void CPelkProgConnPg::OnAddrChange()
-{
-    if (m_pParmSrc == nullptr || !m_bConnected)
-        return;
-    if (UpdateData(TRUE))
-        m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
-}
-
-void CPelkProgConnPg::SetLoggerAddr(int nAddr)
-{
-    UpdateData(TRUE);
-    m_nLoggerAddr = nAddr;
-    UpdateData(FALSE);
-}
-
-void CPelkProgConnPg::EnableLinkControls(BOOL bEnable)
-{
-    for (int nID : kLinkControls)
-        EnableControl(nID, bEnable);
-}
-
-void CPelkProgConnPg::OnConnect()
-{
-    if (m_pParmSrc == nullptr) {
-        AfxMessageBox(kNoParmSrc, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!UpdateData(TRUE))
-        return;
-    if (m_bConnected)
-        Disconnect();
-    else
-        Connect();
-}
-
-void CPelkProgConnPg::Disconnect()
-{
-    EnableControl(IDC_CONNECT, FALSE);
-    if (!m_pParmSrc->closeCommChannel())
-        AfxMessageBox(kCloseFailed, MB_OK | MB_ICONEXCLAMATION);
-    m_bConnected = FALSE;
-    EnableLinkControls(TRUE);
-    EnableRelayControls();
-    SetDlgItemText(IDC_CONNECT, "Connect");
-    SetModified(FALSE);
-    EnableControl(IDC_CONNECT, TRUE);
-}
-
 void CPelkProgConnPg::Connect()
 {
-    m_strNumber.Trim();
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->NeedsNumber() && m_strNumber.IsEmpty()) {
-        CString text;
-        text.Format(kNoNumber, m_strNumberLabel.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        if (CWnd* pNumber = GetDlgItem(IDC_NUMBER))
-            pNumber->SetFocus();
+    if (!CheckNumber())
         return;
-    }
+    CCommConnection* pFirst = FirstHop();
     if (pFirst->IsTcp())
         pFirst->SetIPPort(m_nIPPort);
     pFirst->SetNumber(m_strNumber);
@@ -380,31 +252,19 @@ void CPelkProgConnPg::Connect()
     m_pParmSrc->CopyPortInfo(m_portInfo);
     OnConnTypeChange();
     OnRelayRouteUpdate();
-    m_pParmSrc->SetCommOption(m_commOption);
-    m_pParmSrc->SetStatusWnd(m_pStatus.get());
-    if (!m_pParmSrc->initializeIODevice()) {
-        AfxMessageBox(kInitFailed, MB_OK | MB_ICONEXCLAMATION);
+    if (!InitLink())
         return;
-    }
-    CWnd* pSheet = SheetWindow();
-    EnableWindow(FALSE);
-    if (pSheet != nullptr)
-        pSheet->EnableWindow(FALSE);
+    CWnd* pSheet = LockForOpen();
     if (m_pStatus != nullptr)
         m_pStatus->ResetCancel();
     if (m_pParmSrc->openCommChannel()) {
-        m_bConnected = TRUE;
-        EnableLinkControls(FALSE);
-        UpdateData(FALSE);
-        SetDlgItemText(IDC_CONNECT, "Disconnect");
+        MarkConnected();
         SetModified(FALSE);
         RefreshSiblings();
     } else {
-        AfxMessageBox(kOpenFailed, MB_OK | MB_ICONEXCLAMATION);
+        ShowOpenFailed();
     }
-    EnableWindow(TRUE);
-    if (pSheet != nullptr)
-        pSheet->EnableWindow(TRUE);
+    UnlockAfterOpen(pSheet);
 }
 
 void CPelkProgConnPg::RefreshSiblings()
@@ -433,16 +293,6 @@ void CPelkProgConnPg::OnTiming()
     dlg.DoModal();
 }
 
-BOOL CPelkProgConnPg::OnApply()
-{
-    if (m_bConnected) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        SetModified(FALSE);
-    }
-    return CPelkBasePg::OnApply();
-}
-
 void CPelkProgConnPg::SaveDefaults()
 {
     SaveDefCommOpt(m_portInfo, &m_commOption);
@@ -451,24 +301,13 @@ void CPelkProgConnPg::SaveDefaults()
 void CPelkProgConnPg::OnOK()
 {
     SaveDefaults();
-    CPelkBasePg::OnOK();
+    CPelkLinkPg::OnOK();
 }
 
 void CPelkProgConnPg::OnCancel()
 {
     SaveDefaults();
-    CPelkBasePg::OnCancel();
-}
-
-void CPelkProgConnPg::OnDestroy()
-{
-    if (m_bConnected && m_pParmSrc != nullptr)
-        Disconnect();
-    if (m_pParmSrc != nullptr)
-        m_pParmSrc->SetStatusWnd(nullptr);
-    m_portInfo.SetMsgDlg(nullptr);
-    m_pStatus.reset();
-    CPelkBasePg::OnDestroy();
+    CPelkLinkPg::OnCancel();
 }
 
 // ---- power-up dialogues
