@@ -31,9 +31,6 @@ constexpr int kConnLinkControls[] = {CAX485ProgConnPg::IDC_PC_PORT, CAX485ProgCo
 constexpr const char* kConnOpened =
     "Successfully openned connection to device.  Click 'Configuration' tab to read Z-Node FR/Ax-RS485 adapter setting.";
 
-// RTS/CTS: a modem link needs the hardware handshake.
-constexpr int kConnHandshakeRtsCts = 2;
-constexpr int kConnModemBaud = 9600;
 // The adapter itself talks at 19200 baud; a logger's PC port at 9600.
 constexpr int kConnDirectBaud = 19200;
 constexpr int kConnLoggerBaud = 9600;
@@ -109,40 +106,12 @@ BOOL CAX485ProgConnPg::OnInitDialog()
 
 void CAX485ProgConnPg::OnConnTypeChange()
 {
-    UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+    if (!TakeConnKind())
         return;
-    m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
-
-    const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
-    ShowControl(IDC_NUMBER, bNeedsNumber);
-    ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
-    m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
-
-    const BOOL bModem = IsModemConnType(m_nConnType);
-    ShowControl(IDC_CUSTOMIZE, bModem);
-    if (bModem) {
-        m_portInfo.SetBaudRate(kConnModemBaud);
-        m_portInfo.SetHandshake(kConnHandshakeRtsCts);
-    } else {
-        m_portInfo.SetHandshake(0);
-    }
     m_portInfo.SetBaudRate(m_nConnType == 0 ? kConnDirectBaud : kConnLoggerBaud);
-    m_strPortDesc = m_portInfo.GetDescription();
-
-    ShowControl(IDC_RADIO_BASE, FALSE);
-    const BOOL bTcp = IsTcpConnType(m_nConnType);
-    ShowControl(IDC_IP_PORT, bTcp);
-    ShowControl(IDC_IP_PORT_LABEL, bTcp);
-
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->GetType() == m_nConnType) {
-        if (bTcp)
-            pFirst->SetIPPort(m_nIPPort);
-        pFirst->SetNumber(m_strNumber);
-    } else {
+    const BOOL bTcp = ShowKindControls();
+    if (!KeepHopKind(bTcp)) {
+        CCommConnection* pFirst = FirstHop();
         // Only the address of a TCP kind outlives a change of kind.
         CAppProfile& profile = GetAppProfile();
         if (IsTcpConnType(pFirst->GetType())) {

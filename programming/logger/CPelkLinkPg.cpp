@@ -19,6 +19,10 @@ constexpr const char* kLinkInitFailed = "Unable to initialize I/O device.";
 constexpr const char* kLinkOpenFailed = "Fail established communication.";
 constexpr const char* kLinkCloseFailed = "Fail closed communication channel.";
 
+// A modem link needs the hardware handshake (RTS/CTS) at 9600 baud.
+constexpr int kLinkHandshakeRtsCts = 2;
+constexpr int kLinkModemBaud = 9600;
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CPelkLinkPg, CPelkBasePg)
@@ -123,6 +127,53 @@ void CPelkLinkPg::EnableLinkControls(BOOL bEnable)
 {
     for (int nID : m_linkControls)
         EnableControl(nID, bEnable);
+}
+
+BOOL CPelkLinkPg::TakeConnKind()
+{
+    UpdateData(TRUE);
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
+    const int nItem = pCombo->GetCurSel();
+    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+        return FALSE;
+    m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
+
+    const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
+    ShowControl(IDC_NUMBER, bNeedsNumber);
+    ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
+    m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
+
+    const BOOL bModem = IsModemConnType(m_nConnType);
+    ShowControl(IDC_CUSTOMIZE, bModem);
+    if (bModem) {
+        m_portInfo.SetBaudRate(kLinkModemBaud);
+        m_portInfo.SetHandshake(kLinkHandshakeRtsCts);
+    } else {
+        m_portInfo.SetHandshake(0);
+    }
+    return TRUE;
+}
+
+BOOL CPelkLinkPg::ShowKindControls()
+{
+    // The description follows the settings at once, the handshake included.
+    m_strPortDesc = m_portInfo.GetDescription();
+    ShowControl(IDC_RADIO_BASE, FALSE);
+    const BOOL bTcp = IsTcpConnType(m_nConnType);
+    ShowControl(IDC_IP_PORT, bTcp);
+    ShowControl(IDC_IP_PORT_LABEL, bTcp);
+    return bTcp;
+}
+
+BOOL CPelkLinkPg::KeepHopKind(BOOL bTcp)
+{
+    CCommConnection* pFirst = FirstHop();
+    if (pFirst->GetType() != m_nConnType)
+        return FALSE;
+    if (bTcp)
+        pFirst->SetIPPort(m_nIPPort);
+    pFirst->SetNumber(m_strNumber);
+    return TRUE;
 }
 
 void CPelkLinkPg::OnConnect()

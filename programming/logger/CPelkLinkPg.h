@@ -27,8 +27,14 @@ public:
     static constexpr int IDC_PORT_SETTINGS = 1019;
     static constexpr int IDC_PC_PORT = 1029;
     static constexpr int IDC_NUMBER = 1149;
+    static constexpr int IDC_CONNECTION = 1268;
+    static constexpr int IDC_NUMBER_LABEL = 1274;
+    static constexpr int IDC_CUSTOMIZE = 1287;
     static constexpr int IDC_CONNECT = 1372;
+    static constexpr int IDC_RADIO_BASE = 1375;
     static constexpr int IDC_LOGGER_ADDR = 1620;
+    static constexpr int IDC_IP_PORT = 2680;
+    static constexpr int IDC_IP_PORT_LABEL = 2681;
 
     ~CPelkLinkPg() override;
 
@@ -64,6 +70,19 @@ protected:
     // when it is gone.
     void FillPortCombo();
     void EnableLinkControls(BOOL bEnable);
+
+    // A change of the kind of link, in three steps. First the chosen kind
+    // goes to m_nConnType, the number shows for a kind that needs one, the
+    // modem button for a modem, and the port takes the modem's handshake
+    // (or none); FALSE when no kind is chosen.
+    BOOL TakeConnKind();
+    // Then, with the port settled: the description follows it, the radio
+    // base button hides and the IP port shows for a TCP kind; TRUE for TCP.
+    BOOL ShowKindControls();
+    // Last, when the first hop already has the chosen kind it takes the
+    // page's number (and IP port for TCP) and this is TRUE; otherwise the
+    // page changes the hop's kind itself.
+    BOOL KeepHopKind(BOOL bTcp);
 
     // Connect's first step: the number trimmed, and FALSE (after telling
     // the user and focusing the number) when the first hop needs one and

@@ -38,10 +38,6 @@ constexpr int kLinkControls[] = {CPelkProgConnPg::IDC_PORT_SETTINGS, CPelkProgCo
 constexpr int kRelayControls[] = {CPelkProgConnPg::IDC_RELAY_PORT, CPelkProgConnPg::IDC_RELAY_ADDR,
                                   CPelkProgConnPg::IDC_CASCADE};
 
-// RTS/CTS: a modem link needs the hardware handshake.
-constexpr int kHandshakeRtsCts = 2;
-constexpr int kModemBaud = 9600;
-
 } // namespace
 
 IMPLEMENT_DYNAMIC(CPelkProgConnPg, CPelkLinkPg)
@@ -146,39 +142,11 @@ void CPelkProgConnPg::EnableRelayControls()
 
 void CPelkProgConnPg::OnConnTypeChange()
 {
-    UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+    if (!TakeConnKind())
         return;
-    m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
-
-    const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
-    ShowControl(IDC_NUMBER, bNeedsNumber);
-    ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
-    m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
-
-    const BOOL bModem = IsModemConnType(m_nConnType);
-    ShowControl(IDC_CUSTOMIZE, bModem);
-    if (bModem) {
-        m_portInfo.SetBaudRate(kModemBaud);
-        m_portInfo.SetHandshake(kHandshakeRtsCts);
-    } else {
-        m_portInfo.SetHandshake(0);
-    }
-    // The description follows the settings at once, the handshake included.
-    m_strPortDesc = m_portInfo.GetDescription();
-
-    ShowControl(IDC_RADIO_BASE, FALSE);
-    const BOOL bTcp = IsTcpConnType(m_nConnType);
-    ShowControl(IDC_IP_PORT, bTcp);
-    ShowControl(IDC_IP_PORT_LABEL, bTcp);
-
+    const BOOL bTcp = ShowKindControls();
     CCommConnection* pFirst = FirstHop();
-    if (pFirst->GetType() == m_nConnType) {
-        if (bTcp)
-            pFirst->SetIPPort(m_nIPPort);
-        pFirst->SetNumber(m_strNumber);
+    if (KeepHopKind(bTcp)) {
         RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
     } else {
         RememberedHop(GetPersistProfile().m_CommConnections, pFirst->GetType()).SetNumber(m_strNumber);

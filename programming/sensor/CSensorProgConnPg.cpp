@@ -33,10 +33,6 @@ constexpr int kLinkControls[] = {CSensorProgConnPg::IDC_PC_PORT, CSensorProgConn
 // The Kesta loggers name their group and address label after themselves.
 constexpr int kKestaKinds[] = {35, 37, 39};
 
-// A modem link needs the hardware handshake (RTS/CTS) at 9600 baud.
-constexpr int kHandshakeRtsCts = 2;
-constexpr int kModemBaud = 9600;
-
 bool IsKestaKind(int nType)
 {
     for (int nKesta : kKestaKinds)
@@ -128,40 +124,12 @@ void CSensorProgConnPg::OnHopTypeChanged(int /*nOldType*/, int nNewType)
 
 void CSensorProgConnPg::OnConnTypeChange()
 {
-    UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+    if (!TakeConnKind())
         return;
-    m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
-
-    const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
-    ShowControl(IDC_NUMBER, bNeedsNumber);
-    ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
-    m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
-
-    const BOOL bModem = IsModemConnType(m_nConnType);
-    ShowControl(IDC_CUSTOMIZE, bModem);
-    if (bModem) {
-        m_portInfo.SetBaudRate(kModemBaud);
-        m_portInfo.SetHandshake(kHandshakeRtsCts);
-    } else {
-        m_portInfo.SetHandshake(0);
-    }
     AdjustPortForType();
-    m_strPortDesc = m_portInfo.GetDescription();
-
-    ShowControl(IDC_RADIO_BASE, FALSE);
-    const BOOL bTcp = IsTcpConnType(m_nConnType);
-    ShowControl(IDC_IP_PORT, bTcp);
-    ShowControl(IDC_IP_PORT_LABEL, bTcp);
-
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->GetType() == m_nConnType) {
-        if (bTcp)
-            pFirst->SetIPPort(m_nIPPort);
-        pFirst->SetNumber(m_strNumber);
-    } else {
+    const BOOL bTcp = ShowKindControls();
+    if (!KeepHopKind(bTcp)) {
+        CCommConnection* pFirst = FirstHop();
         const int nOldType = pFirst->GetType();
         pFirst->SetType(m_nConnType);
         OnHopTypeChanged(nOldType, m_nConnType);
