@@ -2,7 +2,6 @@
 
 #include "comm/CCommConnection.h"
 #include "comm/ComPortProbe.h"
-#include "comm/ui/CSetModemDlg.h"
 #include "core/CPelkHexFile.h"
 #include "core/ProgramPaths.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "programming/firmware/CCodeUpdateSht.h"
+#include "programming/logger/PelkModemSettings.h"
 #include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
@@ -180,16 +180,7 @@ void CCodeUpdatePg1::OnConnTypeChange()
 void CCodeUpdatePg1::OnModemSettings()
 {
     UpdateData(TRUE);
-    CSetModemDlg dlg(this);
-    dlg.m_nDialMode = m_commOption.GetDialMode();
-    dlg.m_nTimeoutSec = m_commOption.GetTimeout();
-    dlg.m_strModemType = m_commOption.GetModemType();
-    dlg.m_strPhoneNo = m_strNumber;
-    if (dlg.DoModal() == IDOK) {
-        m_commOption.SetModemType(dlg.m_strModemType);
-        m_commOption.SetDialMode(dlg.m_nDialMode);
-        m_commOption.SetTimeout(dlg.m_nTimeoutSec);
-        m_strNumber = dlg.m_strPhoneNo;
+    if (EditModemSettings(this, m_commOption, m_strNumber)) {
         CCommConnection* pFirst = FirstHop();
         pFirst->SetType(m_nConnType);
         pFirst->SetNumber(m_strNumber);
