@@ -5,9 +5,9 @@
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
+#include "programming/logger/PelkPortCombo.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
-#include "settings/ui/PortSettingsEditor.h"
 #include "widgets/CMsgDlg.h"
 #include "widgets/CMsgDlgProgressBox.h"
 
@@ -75,24 +75,15 @@ void CPelkLinkPg::FillPortCombo()
 {
     auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
     FillComPortCombo(pCombo);
-    const int nItem = FindComPortItem(pCombo, m_portInfo.GetPortIndex());
-    if (nItem >= 0) {
-        pCombo->SetCurSel(nItem);
-    } else if (pCombo->GetCount() > 0) {
-        pCombo->SetCurSel(0);
-        m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(0)));
-    }
+    SelectLinkPort(pCombo, m_portInfo);
     m_strPortDesc = m_portInfo.GetDescription();
 }
 
 void CPelkLinkPg::OnPortChange()
 {
     UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+    if (!TakeChosenPort(static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT)), m_portInfo))
         return;
-    m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(nItem)));
     m_strPortDesc = m_portInfo.GetDescription();
     UpdateData(FALSE);
 }
@@ -100,10 +91,7 @@ void CPelkLinkPg::OnPortChange()
 void CPelkLinkPg::OnPortSettings()
 {
     UpdateData(TRUE);
-    if (EditPortSettingsCopy(m_portInfo, this)) {
-        auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-        SelectComPortCombo(pCombo, m_portInfo.GetPortIndex(), 0);
-    }
+    EditLinkPortSettings(this, static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT)), m_portInfo);
     m_strPortDesc = m_portInfo.GetDescription();
     UpdateData(FALSE);
 }
