@@ -13,21 +13,9 @@ class CAX485ProgConnPg : public CPelkLinkPg {
     DECLARE_DYNAMIC(CAX485ProgConnPg)
 public:
     static constexpr UINT IDD = 23256;
-    static constexpr int IDC_PORT_DESC = 1017;
-    static constexpr int IDC_PORT_SETTINGS = 1019;
-    static constexpr int IDC_PC_PORT = 1029;
-    static constexpr int IDC_NUMBER = 1149;
     static constexpr int IDC_TIMING = 1263;
-    static constexpr int IDC_CONNECTION = 1268;
-    static constexpr int IDC_NUMBER_LABEL = 1274;
-    static constexpr int IDC_CUSTOMIZE = 1287;
-    static constexpr int IDC_CONNECT = 1372;
-    static constexpr int IDC_RADIO_BASE = 1375;
-    static constexpr int IDC_LOGGER_ADDR = 1620;
     static constexpr int IDC_MODBUS_ADDR = 1621;
     static constexpr int IDC_LOGGER_ADDR_LABEL = 1860;
-    static constexpr int IDC_IP_PORT = 2680;
-    static constexpr int IDC_IP_PORT_LABEL = 2681;
     static constexpr int IDC_LOGGER_GROUP = 2794;
 
     CAX485ProgConnPg();

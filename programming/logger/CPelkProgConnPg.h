@@ -18,23 +18,11 @@ class CPelkProgConnPg : public CPelkLinkPg {
     DECLARE_DYNAMIC(CPelkProgConnPg)
 public:
     static constexpr UINT IDD = 23152;
-    static constexpr int IDC_PORT_DESC = 1017;
-    static constexpr int IDC_PORT_SETTINGS = 1019;
-    static constexpr int IDC_PC_PORT = 1029;
-    static constexpr int IDC_NUMBER = 1149;
     static constexpr int IDC_TIMING = 1263;
-    static constexpr int IDC_CONNECTION = 1268;
     static constexpr int IDC_RELAY_PORT = 1273;
-    static constexpr int IDC_NUMBER_LABEL = 1274;
-    static constexpr int IDC_CUSTOMIZE = 1287;
-    static constexpr int IDC_CONNECT = 1372;
-    static constexpr int IDC_RADIO_BASE = 1375;
     static constexpr int IDC_RELAY = 1480;
     static constexpr int IDC_RELAY_ADDR = 1484;
-    static constexpr int IDC_LOGGER_ADDR = 1620;
     static constexpr int IDC_CASCADE = 1701;
-    static constexpr int IDC_IP_PORT = 2680;
-    static constexpr int IDC_IP_PORT_LABEL = 2681;
     // The hop type of a relay through another logger.
     static constexpr int RelayConnType = 7;
 
