@@ -28,17 +28,9 @@ constexpr int kConnLinkControls[] = {CAX485ProgConnPg::IDC_PC_PORT, CAX485ProgCo
                                  CAX485ProgConnPg::IDC_CONNECTION, CAX485ProgConnPg::IDC_NUMBER,
                                  CAX485ProgConnPg::IDC_CUSTOMIZE};
 
-constexpr const char* kConnNoParmSrc = "Error intialized parm src.";
-constexpr const char* kConnNoNumber = "No '%s' specified";
-constexpr const char* kConnInitFailed = "Unable to initialize I/O device.";
-constexpr const char* kConnOpenFailed = "Fail established communication.";
-constexpr const char* kConnCloseFailed = "Fail closed communication channel.";
 constexpr const char* kConnOpened =
     "Successfully openned connection to device.  Click 'Configuration' tab to read Z-Node FR/Ax-RS485 adapter setting.";
 
-// RTS/CTS: a modem link needs the hardware handshake.
-constexpr int kConnHandshakeRtsCts = 2;
-constexpr int kConnModemBaud = 9600;
 // The adapter itself talks at 19200 baud; a logger's PC port at 9600.
 constexpr int kConnDirectBaud = 19200;
 constexpr int kConnLoggerBaud = 9600;
@@ -50,37 +42,21 @@ BOOL IsKestaConnKind(int nType)
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CAX485ProgConnPg, CPelkBasePg)
+IMPLEMENT_DYNAMIC(CAX485ProgConnPg, CPelkLinkPg)
 
-BEGIN_MESSAGE_MAP(CAX485ProgConnPg, CPelkBasePg)
-    ON_BN_CLICKED(CAX485ProgConnPg::IDC_PORT_SETTINGS, OnPortSettings)
-    ON_CBN_SELCHANGE(CAX485ProgConnPg::IDC_PC_PORT, OnPortChange)
+BEGIN_MESSAGE_MAP(CAX485ProgConnPg, CPelkLinkPg)
     ON_CBN_SELCHANGE(CAX485ProgConnPg::IDC_CONNECTION, OnConnTypeChange)
-    ON_BN_CLICKED(CAX485ProgConnPg::IDC_CONNECT, OnConnect)
-    ON_EN_CHANGE(CAX485ProgConnPg::IDC_LOGGER_ADDR, OnAddrChange)
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CAX485ProgConnPg::CAX485ProgConnPg()
-    : CPelkBasePg(IDD, 0), m_nLoggerAddr(GetAppProfile().m_nLastAx485PelkAddr),
-      m_nModbusAddr(GetAppProfile().m_nLastAx485MosbusAddr), m_nIPPort(GetAppProfile().m_nDefaultIPPort),
-      m_pParmSrc(std::make_unique<CPelkParmSrc>())
+    : CPelkLinkPg(IDD, kConnLinkControls), m_nModbusAddr(GetAppProfile().m_nLastAx485MosbusAddr)
 {
-}
-
-// The link is closed when the window goes (OnDestroy); a page destroyed
-// without its window closes it here.
-CAX485ProgConnPg::~CAX485ProgConnPg()
-{
-    if (m_bConnected && m_pParmSrc != nullptr)
-        m_pParmSrc->closeCommChannel();
-    if (m_pParmSrc != nullptr)
-        m_pParmSrc->SetStatusWnd(nullptr);
+    m_nLoggerAddr = GetAppProfile().m_nLastAx485PelkAddr;
 }
 
 void CAX485ProgConnPg::DoDataExchange(CDataExchange* pDX)
 {
-    CPelkBasePg::DoDataExchange(pDX);
+    CPelkLinkPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_PORT_DESC, m_strPortDesc);
     DDX_Text(pDX, IDC_NUMBER, m_strNumber);
     DDX_Text(pDX, IDC_NUMBER_LABEL, m_strNumberLabel);
@@ -90,30 +66,9 @@ void CAX485ProgConnPg::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxInt(pDX, m_nIPPort, 1, 65535);
 }
 
-CCommConnection* CAX485ProgConnPg::FirstHop()
-{
-    if (m_commOption.GetConnectionCount() == 0)
-        m_commOption.AddConnection(new CCommConnection(0));
-    return m_commOption.GetConnection(0);
-}
-
 BOOL CAX485ProgConnPg::IsDirect()
 {
     return FirstHop()->GetType() == 0;
-}
-
-void CAX485ProgConnPg::FillPortCombo()
-{
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-    FillComPortCombo(pCombo);
-    const int nItem = FindComPortItem(pCombo, m_portInfo.GetPortIndex());
-    if (nItem >= 0) {
-        pCombo->SetCurSel(nItem);
-    } else if (pCombo->GetCount() > 0) {
-        pCombo->SetCurSel(0);
-        m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(0)));
-    }
-    m_strPortDesc = m_portInfo.GetDescription();
 }
 
 void CAX485ProgConnPg::SelectConnType(int nType)
@@ -126,21 +81,13 @@ void CAX485ProgConnPg::SelectConnType(int nType)
 
 BOOL CAX485ProgConnPg::OnInitDialog()
 {
-    CPelkBasePg::OnInitDialog();
+    CPelkLinkPg::OnInitDialog();
     // Each opening starts from a one-hop chain of the direct kind and the
     // remembered port; the remembered kind is chosen below.
     m_commOption.SetSingleConnection(new CCommConnection(0));
     m_portInfo.SetDefaultsLogger(GetAppProfile().m_nLastAx485COMPort);
 
-    auto* pBox = new CMsgDlg(this);
-    if (pBox->CreateDlg()) {
-        m_pStatus = std::make_unique<CMsgDlgProgressBox>(pBox);
-        m_pStatus->ShowProgressWindow(FALSE);
-        m_pStatus->ResetCancel();
-    } else {
-        delete pBox;
-    }
-    m_portInfo.SetMsgDlg(m_pStatus.get());
+    CreateStatusBox();
     FillPortCombo();
 
     CCommConnection* pFirst = FirstHop();
@@ -159,40 +106,12 @@ BOOL CAX485ProgConnPg::OnInitDialog()
 
 void CAX485ProgConnPg::OnConnTypeChange()
 {
-    UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+    if (!TakeConnKind())
         return;
-    m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
-
-    const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
-    ShowControl(IDC_NUMBER, bNeedsNumber);
-    ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
-    m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
-
-    const BOOL bModem = IsModemConnType(m_nConnType);
-    ShowControl(IDC_CUSTOMIZE, bModem);
-    if (bModem) {
-        m_portInfo.SetBaudRate(kConnModemBaud);
-        m_portInfo.SetHandshake(kConnHandshakeRtsCts);
-    } else {
-        m_portInfo.SetHandshake(0);
-    }
     m_portInfo.SetBaudRate(m_nConnType == 0 ? kConnDirectBaud : kConnLoggerBaud);
-    m_strPortDesc = m_portInfo.GetDescription();
-
-    ShowControl(IDC_RADIO_BASE, FALSE);
-    const BOOL bTcp = IsTcpConnType(m_nConnType);
-    ShowControl(IDC_IP_PORT, bTcp);
-    ShowControl(IDC_IP_PORT_LABEL, bTcp);
-
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->GetType() == m_nConnType) {
-        if (bTcp)
-            pFirst->SetIPPort(m_nIPPort);
-        pFirst->SetNumber(m_strNumber);
-    } else {
+    const BOOL bTcp = ShowKindControls();
+    if (!KeepHopKind(bTcp)) {
+        CCommConnection* pFirst = FirstHop();
         // Only the address of a TCP kind outlives a change of kind.
         CAppProfile& profile = GetAppProfile();
         if (IsTcpConnType(pFirst->GetType())) {
@@ -220,44 +139,6 @@ void CAX485ProgConnPg::ShowLoggerAddress()
     SetDlgItemText(IDC_LOGGER_ADDR_LABEL, bKesta ? "Kesta Address" : "Pelk Address");
 }
 
-void CAX485ProgConnPg::OnPortChange()
-{
-    UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
-        return;
-    m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(nItem)));
-    m_strPortDesc = m_portInfo.GetDescription();
-    UpdateData(FALSE);
-}
-
-void CAX485ProgConnPg::OnPortSettings()
-{
-    UpdateData(TRUE);
-    if (EditPortSettingsCopy(m_portInfo, this)) {
-        auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-        SelectComPortCombo(pCombo, m_portInfo.GetPortIndex(), 0);
-    }
-    m_strPortDesc = m_portInfo.GetDescription();
-    UpdateData(FALSE);
-}
-
-void CAX485ProgConnPg::OnAddrChange()
-{
-    if (m_pParmSrc == nullptr || !m_bConnected)
-        return;
-    if (UpdateData(TRUE))
-        m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
-}
-
-void CAX485ProgConnPg::SetLoggerAddr(int nAddr)
-{
-    UpdateData(TRUE);
-    m_nLoggerAddr = nAddr;
-    UpdateData(FALSE);
-}
-
 void CAX485ProgConnPg::SetModbusAddr(int nAddr)
 {
     UpdateData(TRUE);
@@ -265,66 +146,20 @@ void CAX485ProgConnPg::SetModbusAddr(int nAddr)
     UpdateData(FALSE);
 }
 
-void CAX485ProgConnPg::EnableLinkControls(BOOL bEnable)
-{
-    for (int nID : kConnLinkControls)
-        EnableControl(nID, bEnable);
-}
-
-void CAX485ProgConnPg::OnConnect()
-{
-    if (m_pParmSrc == nullptr) {
-        AfxMessageBox(kConnNoParmSrc, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!UpdateData(TRUE))
-        return;
-    if (m_bConnected)
-        Disconnect();
-    else
-        Connect();
-}
-
-void CAX485ProgConnPg::Disconnect()
-{
-    EnableControl(IDC_CONNECT, FALSE);
-    if (!m_pParmSrc->closeCommChannel())
-        AfxMessageBox(kConnCloseFailed, MB_OK | MB_ICONEXCLAMATION);
-    m_bConnected = FALSE;
-    EnableLinkControls(TRUE);
-    SetDlgItemText(IDC_CONNECT, "Connect");
-    SetModified(FALSE);
-    EnableControl(IDC_CONNECT, TRUE);
-}
-
 void CAX485ProgConnPg::Connect()
 {
-    m_strNumber.Trim();
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->NeedsNumber() && m_strNumber.IsEmpty()) {
-        CString text;
-        text.Format(kConnNoNumber, m_strNumberLabel.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        if (CWnd* pNumber = GetDlgItem(IDC_NUMBER))
-            pNumber->SetFocus();
+    if (!CheckNumber())
         return;
-    }
+    CCommConnection* pFirst = FirstHop();
     if (pFirst->IsTcp())
         pFirst->SetIPPort(m_nIPPort);
     pFirst->SetNumber(m_strNumber);
     m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
     m_pParmSrc->CopyPortInfo(m_portInfo);
     OnConnTypeChange();
-    m_pParmSrc->SetCommOption(m_commOption);
-    m_pParmSrc->SetStatusWnd(m_pStatus.get());
-    if (!m_pParmSrc->initializeIODevice()) {
-        AfxMessageBox(kConnInitFailed, MB_OK | MB_ICONEXCLAMATION);
+    if (!InitLink())
         return;
-    }
-    CWnd* pSheet = SheetWindow();
-    EnableWindow(FALSE);
-    if (pSheet != nullptr)
-        pSheet->EnableWindow(FALSE);
+    CWnd* pSheet = LockForOpen();
     if (m_pStatus != nullptr)
         m_pStatus->ResetCancel();
     BOOL bOpened = FALSE;
@@ -342,31 +177,16 @@ void CAX485ProgConnPg::Connect()
         }
         bOpened = m_pParmSrc->openCommChannel();
     }
-    EnableWindow(TRUE);
-    if (pSheet != nullptr)
-        pSheet->EnableWindow(TRUE);
+    UnlockAfterOpen(pSheet);
     if (!bOpened) {
-        AfxMessageBox(kConnOpenFailed, MB_OK | MB_ICONEXCLAMATION);
+        ShowOpenFailed();
         return;
     }
-    m_bConnected = TRUE;
-    EnableLinkControls(FALSE);
-    UpdateData(FALSE);
-    SetDlgItemText(IDC_CONNECT, "Disconnect");
+    MarkConnected();
     SetModified(FALSE);
     if (CAX485ProgSht* pAdapterSheet = CAX485ProgSht::FromPage(this))
         pAdapterSheet->QuerySiblings(1, 1);
     AfxMessageBox(kConnOpened, MB_OK | MB_ICONINFORMATION);
-}
-
-BOOL CAX485ProgConnPg::OnApply()
-{
-    if (m_bConnected) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        SetModified(FALSE);
-    }
-    return CPelkBasePg::OnApply();
 }
 
 void CAX485ProgConnPg::SaveSettings()
@@ -387,24 +207,13 @@ void CAX485ProgConnPg::SaveSettings()
 void CAX485ProgConnPg::OnOK()
 {
     SaveSettings();
-    CPelkBasePg::OnOK();
+    CPelkLinkPg::OnOK();
 }
 
 void CAX485ProgConnPg::OnCancel()
 {
     SaveSettings();
-    CPelkBasePg::OnCancel();
-}
-
-void CAX485ProgConnPg::OnDestroy()
-{
-    if (m_bConnected && m_pParmSrc != nullptr)
-        Disconnect();
-    if (m_pParmSrc != nullptr)
-        m_pParmSrc->SetStatusWnd(nullptr);
-    m_portInfo.SetMsgDlg(nullptr);
-    m_pStatus.reset();
-    CPelkBasePg::OnDestroy();
+    CPelkLinkPg::OnCancel();
 }
 
 BOOL CAX485ProgConnPg::SetDirectProtocol()

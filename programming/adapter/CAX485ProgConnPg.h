@@ -7,43 +7,18 @@
 // the sheet's whole life; it has no relay hops, and it remembers its last
 // values in the application settings instead of the default file.
 
-#include "comm/CCommOption.h"
-#include "comm/CCommPortInfo.h"
-#include "programming/logger/CPelkBasePg.h"
+#include "programming/logger/CPelkLinkPg.h"
 
-#include <memory>
-
-class CCommConnection;
-class CPelkParmSrc;
-
-class CAX485ProgConnPg : public CPelkBasePg {
+class CAX485ProgConnPg : public CPelkLinkPg {
     DECLARE_DYNAMIC(CAX485ProgConnPg)
 public:
     static constexpr UINT IDD = 23256;
-    static constexpr int IDC_PORT_DESC = 1017;
-    static constexpr int IDC_PORT_SETTINGS = 1019;
-    static constexpr int IDC_PC_PORT = 1029;
-    static constexpr int IDC_NUMBER = 1149;
     static constexpr int IDC_TIMING = 1263;
-    static constexpr int IDC_CONNECTION = 1268;
-    static constexpr int IDC_NUMBER_LABEL = 1274;
-    static constexpr int IDC_CUSTOMIZE = 1287;
-    static constexpr int IDC_CONNECT = 1372;
-    static constexpr int IDC_RADIO_BASE = 1375;
-    static constexpr int IDC_LOGGER_ADDR = 1620;
     static constexpr int IDC_MODBUS_ADDR = 1621;
     static constexpr int IDC_LOGGER_ADDR_LABEL = 1860;
-    static constexpr int IDC_IP_PORT = 2680;
-    static constexpr int IDC_IP_PORT_LABEL = 2681;
     static constexpr int IDC_LOGGER_GROUP = 2794;
 
     CAX485ProgConnPg();
-    ~CAX485ProgConnPg() override;
-
-    BOOL IsConnected() override { return m_bConnected; }
-    CPelkParmSrc* GetParmSrc() override { return m_pParmSrc.get(); }
-    int GetLoggerAddr() override { return m_nLoggerAddr; }
-    void SetLoggerAddr(int nAddr) override;
 
     int GetModbusAddr() const { return m_nModbusAddr; }
     void SetModbusAddr(int nAddr);
@@ -51,10 +26,6 @@ public:
     BOOL IsDirect();
     void SetConnected(BOOL bConnected) { m_bConnected = bConnected; }
 
-    const CCommOption& GetCommOption() const { return m_commOption; }
-    const CCommPortInfo& GetPortInfo() const { return m_portInfo; }
-
-    BOOL OnApply() override;
     void OnOK() override;
     void OnCancel() override;
 
@@ -62,40 +33,19 @@ public:
     // the raw port (no control calls it). Always TRUE.
     BOOL SetDirectProtocol();
 
-    CString m_strPortDesc;
-    CString m_strNumber;
-    CString m_strNumberLabel;
-    int m_nLoggerAddr = 0;
     int m_nModbusAddr = 251;
-    int m_nIPPort = 500;
-    int m_nConnType = 0;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-    afx_msg void OnPortSettings();
-    afx_msg void OnPortChange();
     afx_msg void OnConnTypeChange();
-    afx_msg void OnConnect();
-    afx_msg void OnAddrChange();
-    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
+    void Connect() override;
+
 private:
-    void Connect();
-    void Disconnect();
-    void EnableLinkControls(BOOL bEnable);
-    void FillPortCombo();
     void SelectConnType(int nType);
     void ShowLoggerAddress();
-    CCommConnection* FirstHop();
     void SaveSettings();
-
-    CCommPortInfo m_portInfo;
-    CCommOption m_commOption;
-    std::unique_ptr<CPelkParmSrc> m_pParmSrc;
-    // The port settings' status window: the link polls its Cancel.
-    std::unique_ptr<CMsgDlgProgressBox> m_pStatus;
-    BOOL m_bConnected = FALSE;
 };

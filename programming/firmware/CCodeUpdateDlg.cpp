@@ -2,12 +2,12 @@
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOrra.h"
-#include "comm/ui/CSetModemDlg.h"
 #include "drivers/korvane/smartsensors/COrraParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "programming/CMultiPelkDlg.h"
+#include "programming/logger/PelkModemSettings.h"
 #include "programming/logger/PelkRelayRoute.h"
 #include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
@@ -273,16 +273,7 @@ void CCodeUpdateDlg::OnPortSettings()
 void CCodeUpdateDlg::OnModemSettings()
 {
     UpdateData(TRUE);
-    CSetModemDlg dlg(this);
-    dlg.m_nDialMode = m_commOption.GetDialMode();
-    dlg.m_nTimeoutSec = m_commOption.GetTimeout();
-    dlg.m_strModemType = m_commOption.GetModemType();
-    dlg.m_strPhoneNo = m_strNumber;
-    if (dlg.DoModal() == IDOK) {
-        m_commOption.SetModemType(dlg.m_strModemType);
-        m_commOption.SetDialMode(dlg.m_nDialMode);
-        m_commOption.SetTimeout(dlg.m_nTimeoutSec);
-        m_strNumber = dlg.m_strPhoneNo;
+    if (EditModemSettings(this, m_commOption, m_strNumber)) {
         CCommConnection* pFirst = FirstHop();
         pFirst->SetType(m_nConnType);
         pFirst->SetNumber(m_strNumber);

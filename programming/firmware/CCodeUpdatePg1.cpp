@@ -2,7 +2,6 @@
 
 #include "comm/CCommConnection.h"
 #include "comm/ComPortProbe.h"
-#include "comm/ui/CSetModemDlg.h"
 #include "core/CPelkHexFile.h"
 #include "core/ProgramPaths.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
@@ -10,6 +9,8 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "programming/firmware/CCodeUpdateSht.h"
+#include "programming/logger/PelkModemSettings.h"
+#include "programming/logger/PelkPortCombo.h"
 #include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
@@ -94,13 +95,7 @@ BOOL CCodeUpdatePg1::OnInitDialog()
     } else {
         m_portInfo.SetDefaultsLogger(0);
     }
-    const int nItem = FindComPortItem(pPorts, m_portInfo.GetPortIndex());
-    if (nItem >= 0) {
-        pPorts->SetCurSel(nItem);
-    } else if (pPorts->GetCount() > 0) {
-        pPorts->SetCurSel(0);
-        m_portInfo.SetPortIndex(static_cast<int>(pPorts->GetItemData(0)));
-    }
+    SelectLinkPort(pPorts, m_portInfo);
     m_strPortDesc = m_portInfo.GetDescription();
     CCommConnection* pFirst = FirstHop();
     m_nConnType = pFirst->GetType();
@@ -118,10 +113,7 @@ BOOL CCodeUpdatePg1::OnInitDialog()
 void CCodeUpdatePg1::OnPortSettings()
 {
     UpdateData(TRUE);
-    if (EditPortSettingsCopy(m_portInfo, this)) {
-        auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-        SelectComPortCombo(pCombo, m_portInfo.GetPortIndex(), 0);
-    }
+    EditLinkPortSettings(this, static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT)), m_portInfo);
     m_strPortDesc = m_portInfo.GetDescription();
     UpdateData(FALSE);
 }
@@ -129,11 +121,8 @@ void CCodeUpdatePg1::OnPortSettings()
 void CCodeUpdatePg1::OnPortChange()
 {
     UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+    if (!TakeChosenPort(static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT)), m_portInfo))
         return;
-    m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(nItem)));
     m_strPortDesc = m_portInfo.GetDescription();
     UpdateData(FALSE);
 }
@@ -180,16 +169,7 @@ void CCodeUpdatePg1::OnConnTypeChange()
 void CCodeUpdatePg1::OnModemSettings()
 {
     UpdateData(TRUE);
-    CSetModemDlg dlg(this);
-    dlg.m_nDialMode = m_commOption.GetDialMode();
-    dlg.m_nTimeoutSec = m_commOption.GetTimeout();
-    dlg.m_strModemType = m_commOption.GetModemType();
-    dlg.m_strPhoneNo = m_strNumber;
-    if (dlg.DoModal() == IDOK) {
-        m_commOption.SetModemType(dlg.m_strModemType);
-        m_commOption.SetDialMode(dlg.m_nDialMode);
-        m_commOption.SetTimeout(dlg.m_nTimeoutSec);
-        m_strNumber = dlg.m_strPhoneNo;
+    if (EditModemSettings(this, m_commOption, m_strNumber)) {
         CCommConnection* pFirst = FirstHop();
         pFirst->SetType(m_nConnType);
         pFirst->SetNumber(m_strNumber);

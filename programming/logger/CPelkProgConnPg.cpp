@@ -4,13 +4,13 @@
 #include "comm/CCommOrra.h"
 #include "comm/ComPortProbe.h"
 #include "comm/ui/CCommTimingDlg.h"
-#include "comm/ui/CSetModemDlg.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "programming/CMultiPelkDlg.h"
 #include "programming/logger/CPelkProgSheet.h"
+#include "programming/logger/PelkModemSettings.h"
 #include "programming/logger/PelkPowerUpDialogue.h"
 #include "programming/logger/PelkRelayRoute.h"
 #include "settings/CAppProfile.h"
@@ -38,33 +38,18 @@ constexpr int kLinkControls[] = {CPelkProgConnPg::IDC_PORT_SETTINGS, CPelkProgCo
 constexpr int kRelayControls[] = {CPelkProgConnPg::IDC_RELAY_PORT, CPelkProgConnPg::IDC_RELAY_ADDR,
                                   CPelkProgConnPg::IDC_CASCADE};
 
-constexpr const char* kNoParmSrc = "Error intialized parm src.";
-constexpr const char* kNoNumber = "No '%s' specified";
-constexpr const char* kInitFailed = "Unable to initialize I/O device.";
-constexpr const char* kOpenFailed = "Fail established communication.";
-constexpr const char* kCloseFailed = "Fail closed communication channel.";
-
-// RTS/CTS: a modem link needs the hardware handshake.
-constexpr int kHandshakeRtsCts = 2;
-constexpr int kModemBaud = 9600;
-
 } // namespace
 
-IMPLEMENT_DYNAMIC(CPelkProgConnPg, CPelkBasePg)
+IMPLEMENT_DYNAMIC(CPelkProgConnPg, CPelkLinkPg)
 
-BEGIN_MESSAGE_MAP(CPelkProgConnPg, CPelkBasePg)
-    ON_BN_CLICKED(CPelkProgConnPg::IDC_PORT_SETTINGS, OnPortSettings)
-    ON_CBN_SELCHANGE(CPelkProgConnPg::IDC_PC_PORT, OnPortChange)
+BEGIN_MESSAGE_MAP(CPelkProgConnPg, CPelkLinkPg)
     ON_CBN_SELCHANGE(CPelkProgConnPg::IDC_CONNECTION, OnConnTypeChange)
     ON_BN_CLICKED(CPelkProgConnPg::IDC_CUSTOMIZE, OnModemSettings)
     ON_BN_CLICKED(CPelkProgConnPg::IDC_RELAY, OnRelayCheck)
     ON_CBN_SELCHANGE(CPelkProgConnPg::IDC_RELAY_PORT, OnRelayRouteUpdate)
-    ON_BN_CLICKED(CPelkProgConnPg::IDC_CONNECT, OnConnect)
-    ON_EN_CHANGE(CPelkProgConnPg::IDC_LOGGER_ADDR, OnAddrChange)
     ON_BN_CLICKED(CPelkProgConnPg::IDC_CASCADE, OnCascade)
     ON_BN_CLICKED(CPelkProgConnPg::IDC_TIMING, OnTiming)
     ON_BN_CLICKED(CPelkProgConnPg::IDC_RADIO_BASE, OnRadioBase)
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPelkProgConnPg::CPelkProgConnPg() : CPelkProgConnPg(IDD, kLoggerConnKinds)
@@ -72,24 +57,13 @@ CPelkProgConnPg::CPelkProgConnPg() : CPelkProgConnPg(IDD, kLoggerConnKinds)
 }
 
 CPelkProgConnPg::CPelkProgConnPg(UINT nIDTemplate, const int* pConnKinds)
-    : CPelkBasePg(nIDTemplate, 0), m_nIPPort(GetAppProfile().m_nDefaultIPPort), m_pConnKinds(pConnKinds),
-      m_pParmSrc(std::make_unique<CPelkParmSrc>())
+    : CPelkLinkPg(nIDTemplate, kLinkControls), m_pConnKinds(pConnKinds)
 {
-}
-
-// The link is closed when the window goes (OnDestroy); a page destroyed
-// without its window closes it here.
-CPelkProgConnPg::~CPelkProgConnPg()
-{
-    if (m_bConnected && m_pParmSrc != nullptr)
-        m_pParmSrc->closeCommChannel();
-    if (m_pParmSrc != nullptr)
-        m_pParmSrc->SetStatusWnd(nullptr);
 }
 
 void CPelkProgConnPg::DoDataExchange(CDataExchange* pDX)
 {
-    CPelkBasePg::DoDataExchange(pDX);
+    CPelkLinkPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_PORT_DESC, m_strPortDesc);
     DDX_Text(pDX, IDC_NUMBER, m_strNumber);
     DDX_Text(pDX, IDC_NUMBER_LABEL, m_strNumberLabel);
@@ -100,26 +74,6 @@ void CPelkProgConnPg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_LOGGER_ADDR, m_nLoggerAddr);
     DDX_Text(pDX, IDC_IP_PORT, m_nIPPort);
     DDV_MinMaxInt(pDX, m_nIPPort, 1, 65535);
-}
-
-CCommConnection* CPelkProgConnPg::FirstHop()
-{
-    if (m_commOption.GetConnectionCount() == 0)
-        m_commOption.AddConnection(new CCommConnection(0));
-    return m_commOption.GetConnection(0);
-}
-
-void CPelkProgConnPg::FillPortCombo()
-{
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-    FillComPortCombo(pCombo);
-    if (FindComPortItem(pCombo, m_portInfo.GetPortIndex()) >= 0) {
-        pCombo->SetCurSel(FindComPortItem(pCombo, m_portInfo.GetPortIndex()));
-    } else if (pCombo->GetCount() > 0) {
-        pCombo->SetCurSel(0);
-        m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(0)));
-    }
-    m_strPortDesc = m_portInfo.GetDescription();
 }
 
 void CPelkProgConnPg::FillConnectionCombo()
@@ -133,7 +87,7 @@ void CPelkProgConnPg::FillConnectionCombo()
 
 BOOL CPelkProgConnPg::OnInitDialog()
 {
-    CPelkBasePg::OnInitDialog();
+    CPelkLinkPg::OnInitDialog();
     // Read into copies: a file cut short leaves both partly read, and then
     // neither is used.
     CCommPortInfo savedPort;
@@ -144,15 +98,7 @@ BOOL CPelkProgConnPg::OnInitDialog()
     } else {
         m_portInfo.SetDefaultsLogger(0);
     }
-    auto* pBox = new CMsgDlg(this);
-    if (pBox->CreateDlg()) {
-        m_pStatus = std::make_unique<CMsgDlgProgressBox>(pBox);
-        m_pStatus->ShowProgressWindow(FALSE);
-        m_pStatus->ResetCancel();
-    } else {
-        delete pBox;
-    }
-    m_portInfo.SetMsgDlg(m_pStatus.get());
+    CreateStatusBox();
     FillPortCombo();
 
     CCommConnection* pFirst = FirstHop();
@@ -196,39 +142,11 @@ void CPelkProgConnPg::EnableRelayControls()
 
 void CPelkProgConnPg::OnConnTypeChange()
 {
-    UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+    if (!TakeConnKind())
         return;
-    m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
-
-    const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
-    ShowControl(IDC_NUMBER, bNeedsNumber);
-    ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
-    m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
-
-    const BOOL bModem = IsModemConnType(m_nConnType);
-    ShowControl(IDC_CUSTOMIZE, bModem);
-    if (bModem) {
-        m_portInfo.SetBaudRate(kModemBaud);
-        m_portInfo.SetHandshake(kHandshakeRtsCts);
-    } else {
-        m_portInfo.SetHandshake(0);
-    }
-    // The description follows the settings at once, the handshake included.
-    m_strPortDesc = m_portInfo.GetDescription();
-
-    ShowControl(IDC_RADIO_BASE, FALSE);
-    const BOOL bTcp = IsTcpConnType(m_nConnType);
-    ShowControl(IDC_IP_PORT, bTcp);
-    ShowControl(IDC_IP_PORT_LABEL, bTcp);
-
+    const BOOL bTcp = ShowKindControls();
     CCommConnection* pFirst = FirstHop();
-    if (pFirst->GetType() == m_nConnType) {
-        if (bTcp)
-            pFirst->SetIPPort(m_nIPPort);
-        pFirst->SetNumber(m_strNumber);
+    if (KeepHopKind(bTcp)) {
         RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
     } else {
         RememberedHop(GetPersistProfile().m_CommConnections, pFirst->GetType()).SetNumber(m_strNumber);
@@ -270,42 +188,10 @@ void CPelkProgConnPg::OnRelayRouteUpdate()
     UpdateData(FALSE);
 }
 
-void CPelkProgConnPg::OnPortChange()
-{
-    UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
-        return;
-    m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(nItem)));
-    m_strPortDesc = m_portInfo.GetDescription();
-    UpdateData(FALSE);
-}
-
-void CPelkProgConnPg::OnPortSettings()
-{
-    UpdateData(TRUE);
-    if (EditPortSettingsCopy(m_portInfo, this)) {
-        auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-        SelectComPortCombo(pCombo, m_portInfo.GetPortIndex(), 0);
-    }
-    m_strPortDesc = m_portInfo.GetDescription();
-    UpdateData(FALSE);
-}
-
 void CPelkProgConnPg::OnModemSettings()
 {
     UpdateData(TRUE);
-    CSetModemDlg dlg(this);
-    dlg.m_nDialMode = m_commOption.GetDialMode();
-    dlg.m_nTimeoutSec = m_commOption.GetTimeout();
-    dlg.m_strModemType = m_commOption.GetModemType();
-    dlg.m_strPhoneNo = m_strNumber;
-    if (dlg.DoModal() == IDOK) {
-        m_commOption.SetModemType(dlg.m_strModemType);
-        m_commOption.SetDialMode(dlg.m_nDialMode);
-        m_commOption.SetTimeout(dlg.m_nTimeoutSec);
-        m_strNumber = dlg.m_strPhoneNo;
+    if (EditModemSettings(this, m_commOption, m_strNumber)) {
         CCommConnection* pFirst = FirstHop();
         pFirst->SetType(m_nConnType);
         pFirst->SetNumber(m_strNumber);
@@ -313,66 +199,11 @@ void CPelkProgConnPg::OnModemSettings()
     UpdateData(FALSE);
 }
 
-void CPelkProgConnPg::OnAddrChange()
-{
-    if (m_pParmSrc == nullptr || !m_bConnected)
-        return;
-    if (UpdateData(TRUE))
-        m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
-}
-
-void CPelkProgConnPg::SetLoggerAddr(int nAddr)
-{
-    UpdateData(TRUE);
-    m_nLoggerAddr = nAddr;
-    UpdateData(FALSE);
-}
-
-void CPelkProgConnPg::EnableLinkControls(BOOL bEnable)
-{
-    for (int nID : kLinkControls)
-        EnableControl(nID, bEnable);
-}
-
-void CPelkProgConnPg::OnConnect()
-{
-    if (m_pParmSrc == nullptr) {
-        AfxMessageBox(kNoParmSrc, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!UpdateData(TRUE))
-        return;
-    if (m_bConnected)
-        Disconnect();
-    else
-        Connect();
-}
-
-void CPelkProgConnPg::Disconnect()
-{
-    EnableControl(IDC_CONNECT, FALSE);
-    if (!m_pParmSrc->closeCommChannel())
-        AfxMessageBox(kCloseFailed, MB_OK | MB_ICONEXCLAMATION);
-    m_bConnected = FALSE;
-    EnableLinkControls(TRUE);
-    EnableRelayControls();
-    SetDlgItemText(IDC_CONNECT, "Connect");
-    SetModified(FALSE);
-    EnableControl(IDC_CONNECT, TRUE);
-}
-
 void CPelkProgConnPg::Connect()
 {
-    m_strNumber.Trim();
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->NeedsNumber() && m_strNumber.IsEmpty()) {
-        CString text;
-        text.Format(kNoNumber, m_strNumberLabel.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        if (CWnd* pNumber = GetDlgItem(IDC_NUMBER))
-            pNumber->SetFocus();
+    if (!CheckNumber())
         return;
-    }
+    CCommConnection* pFirst = FirstHop();
     if (pFirst->IsTcp())
         pFirst->SetIPPort(m_nIPPort);
     pFirst->SetNumber(m_strNumber);
@@ -380,31 +211,19 @@ void CPelkProgConnPg::Connect()
     m_pParmSrc->CopyPortInfo(m_portInfo);
     OnConnTypeChange();
     OnRelayRouteUpdate();
-    m_pParmSrc->SetCommOption(m_commOption);
-    m_pParmSrc->SetStatusWnd(m_pStatus.get());
-    if (!m_pParmSrc->initializeIODevice()) {
-        AfxMessageBox(kInitFailed, MB_OK | MB_ICONEXCLAMATION);
+    if (!InitLink())
         return;
-    }
-    CWnd* pSheet = SheetWindow();
-    EnableWindow(FALSE);
-    if (pSheet != nullptr)
-        pSheet->EnableWindow(FALSE);
+    CWnd* pSheet = LockForOpen();
     if (m_pStatus != nullptr)
         m_pStatus->ResetCancel();
     if (m_pParmSrc->openCommChannel()) {
-        m_bConnected = TRUE;
-        EnableLinkControls(FALSE);
-        UpdateData(FALSE);
-        SetDlgItemText(IDC_CONNECT, "Disconnect");
+        MarkConnected();
         SetModified(FALSE);
         RefreshSiblings();
     } else {
-        AfxMessageBox(kOpenFailed, MB_OK | MB_ICONEXCLAMATION);
+        ShowOpenFailed();
     }
-    EnableWindow(TRUE);
-    if (pSheet != nullptr)
-        pSheet->EnableWindow(TRUE);
+    UnlockAfterOpen(pSheet);
 }
 
 void CPelkProgConnPg::RefreshSiblings()
@@ -433,16 +252,6 @@ void CPelkProgConnPg::OnTiming()
     dlg.DoModal();
 }
 
-BOOL CPelkProgConnPg::OnApply()
-{
-    if (m_bConnected) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        SetModified(FALSE);
-    }
-    return CPelkBasePg::OnApply();
-}
-
 void CPelkProgConnPg::SaveDefaults()
 {
     SaveDefCommOpt(m_portInfo, &m_commOption);
@@ -451,24 +260,13 @@ void CPelkProgConnPg::SaveDefaults()
 void CPelkProgConnPg::OnOK()
 {
     SaveDefaults();
-    CPelkBasePg::OnOK();
+    CPelkLinkPg::OnOK();
 }
 
 void CPelkProgConnPg::OnCancel()
 {
     SaveDefaults();
-    CPelkBasePg::OnCancel();
-}
-
-void CPelkProgConnPg::OnDestroy()
-{
-    if (m_bConnected && m_pParmSrc != nullptr)
-        Disconnect();
-    if (m_pParmSrc != nullptr)
-        m_pParmSrc->SetStatusWnd(nullptr);
-    m_portInfo.SetMsgDlg(nullptr);
-    m_pStatus.reset();
-    CPelkBasePg::OnDestroy();
+    CPelkLinkPg::OnCancel();
 }
 
 // ---- power-up dialogues

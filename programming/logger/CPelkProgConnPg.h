@@ -10,53 +10,27 @@
 // its address and port). The number typed for each kind of link is kept
 // in that kind's remembered hop of the persistent settings.
 
-#include "comm/CCommOption.h"
-#include "comm/CCommPortInfo.h"
-#include "programming/logger/CPelkBasePg.h"
+#include "programming/logger/CPelkLinkPg.h"
 
-#include <memory>
-
-class CPelkParmSrc;
 enum class PelkPowerUp;
 
-class CPelkProgConnPg : public CPelkBasePg {
+class CPelkProgConnPg : public CPelkLinkPg {
     DECLARE_DYNAMIC(CPelkProgConnPg)
 public:
     static constexpr UINT IDD = 23152;
-    static constexpr int IDC_PORT_DESC = 1017;
-    static constexpr int IDC_PORT_SETTINGS = 1019;
-    static constexpr int IDC_PC_PORT = 1029;
-    static constexpr int IDC_NUMBER = 1149;
     static constexpr int IDC_TIMING = 1263;
-    static constexpr int IDC_CONNECTION = 1268;
     static constexpr int IDC_RELAY_PORT = 1273;
-    static constexpr int IDC_NUMBER_LABEL = 1274;
-    static constexpr int IDC_CUSTOMIZE = 1287;
-    static constexpr int IDC_CONNECT = 1372;
-    static constexpr int IDC_RADIO_BASE = 1375;
     static constexpr int IDC_RELAY = 1480;
     static constexpr int IDC_RELAY_ADDR = 1484;
-    static constexpr int IDC_LOGGER_ADDR = 1620;
     static constexpr int IDC_CASCADE = 1701;
-    static constexpr int IDC_IP_PORT = 2680;
-    static constexpr int IDC_IP_PORT_LABEL = 2681;
     // The hop type of a relay through another logger.
     static constexpr int RelayConnType = 7;
 
     CPelkProgConnPg();
-    ~CPelkProgConnPg() override;
 
-    BOOL IsConnected() override { return m_bConnected; }
-    CPelkParmSrc* GetParmSrc() override { return m_pParmSrc.get(); }
     int GetLoggerAddr() override { return GetAddrEditValue(); }
-    void SetLoggerAddr(int nAddr) override;
     virtual int GetAddrEditValue() { return m_nLoggerAddr; }
 
-    // The chain and port settings as they stand (for tests and the caller).
-    const CCommOption& GetCommOption() const { return m_commOption; }
-    const CCommPortInfo& GetPortInfo() const { return m_portInfo; }
-
-    BOOL OnApply() override;
     void OnOK() override;
     void OnCancel() override;
 
@@ -72,15 +46,9 @@ public:
     BOOL SetRadioBase();
 
 
-    CString m_strPortDesc;
-    CString m_strNumber;
-    CString m_strNumberLabel;
     int m_bRelay = 0;
     int m_nRelayPort = -1;
     int m_nRelayAddr = 1;
-    int m_nLoggerAddr = 0;
-    int m_nIPPort = 500;
-    int m_nConnType = 0;
     int m_nCascadePort = 0;
     int m_nCascadeAddr = 0;
     int m_bCascade = 0;
@@ -96,41 +64,28 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-    afx_msg void OnPortSettings();
-    afx_msg void OnPortChange();
     afx_msg void OnConnTypeChange();
     afx_msg void OnModemSettings();
     afx_msg void OnRelayCheck();
     afx_msg void OnRelayRouteUpdate();
-    afx_msg void OnConnect();
-    afx_msg void OnAddrChange();
     afx_msg void OnCascade();
     afx_msg void OnTiming();
     afx_msg void OnRadioBase();
-    afx_msg void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
+    void Connect() override;
+    void AfterLinkUnlocked() override { EnableRelayControls(); }
+
 private:
-    void Disconnect();
-    void Connect();
-    void EnableLinkControls(BOOL bEnable);
     void EnableRelayControls();
     void ParseRoute(const CString& route);
     CString FormatRoute() const;
     void FillConnectionCombo();
-    void FillPortCombo();
-    CCommConnection* FirstHop();
     void SaveDefaults();
     // Runs a power-up dialogue on the port the page shows; TRUE when it
     // reached its end.
     BOOL RunPowerUp(PelkPowerUp routine);
 
     const int* m_pConnKinds;
-    CCommPortInfo m_portInfo;
-    CCommOption m_commOption;
-    std::unique_ptr<CPelkParmSrc> m_pParmSrc;
-    // The port settings' status window: the link polls its Cancel.
-    std::unique_ptr<CMsgDlgProgressBox> m_pStatus;
-    BOOL m_bConnected = FALSE;
 };

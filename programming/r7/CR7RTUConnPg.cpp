@@ -25,46 +25,30 @@ constexpr R7ConnKind kR7ConnKinds[] = {{0, "Direct to PC"}};
 constexpr int kR7LinkControls[] = {CR7RTUConnPg::IDC_PC_PORT, CR7RTUConnPg::IDC_PORT_SETTINGS,
                                    CR7RTUConnPg::IDC_CONNECTION, CR7RTUConnPg::IDC_NUMBER,
                                    CR7RTUConnPg::IDC_CUSTOMIZE};
-constexpr const char* kR7NoParmSrc = "Error intialized parm src.";
-constexpr const char* kR7NoNumber = "No '%s' specified";
-constexpr const char* kR7InitFailed = "Unable to initialize I/O device.";
-constexpr const char* kR7OpenFailed = "Fail established communication.";
-constexpr const char* kR7CloseFailed = "Fail closed communication channel.";
 constexpr const char* kR7Caption = "R7 RTU Setup";
 constexpr const char* kR7Opening = "Openning connection...";
 constexpr const char* kR7PleaseWait = "Please wait.";
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CR7RTUConnPg, CPelkBasePg)
+IMPLEMENT_DYNAMIC(CR7RTUConnPg, CPelkLinkPg)
 
-BEGIN_MESSAGE_MAP(CR7RTUConnPg, CPelkBasePg)
-    ON_BN_CLICKED(CR7RTUConnPg::IDC_PORT_SETTINGS, OnPortSettings)
-    ON_CBN_SELCHANGE(CR7RTUConnPg::IDC_PC_PORT, OnPortChange)
+BEGIN_MESSAGE_MAP(CR7RTUConnPg, CPelkLinkPg)
+    ON_BN_CLICKED(CR7RTUConnPg::IDC_PORT_SETTINGS, OnR7PortSettings)
+    ON_CBN_SELCHANGE(CR7RTUConnPg::IDC_PC_PORT, OnR7PortChange)
     ON_CBN_SELCHANGE(CR7RTUConnPg::IDC_CONNECTION, OnConnTypeChange)
-    ON_BN_CLICKED(CR7RTUConnPg::IDC_CONNECT, OnConnect)
-    ON_EN_CHANGE(CR7RTUConnPg::IDC_LOGGER_ADDR, OnAddrChange)
-    ON_WM_DESTROY()
+    ON_EN_CHANGE(CR7RTUConnPg::IDC_LOGGER_ADDR, OnR7AddrChange)
 END_MESSAGE_MAP()
 
 CR7RTUConnPg::CR7RTUConnPg()
-    : CPelkBasePg(IDD, 0), m_nLoggerAddr(GetAppProfile().m_nLastR7RTUPelkAddr),
-      m_nModbusAddr(GetAppProfile().m_nLastR7RTUMosbusAddr), m_nIPPort(GetAppProfile().m_nDefaultIPPort),
-      m_pParmSrc(std::make_unique<CPelkParmSrc>())
+    : CPelkLinkPg(IDD, kR7LinkControls), m_nModbusAddr(GetAppProfile().m_nLastR7RTUMosbusAddr)
 {
-}
-
-CR7RTUConnPg::~CR7RTUConnPg()
-{
-    if (m_bConnected && m_pParmSrc != nullptr)
-        m_pParmSrc->closeCommChannel();
-    if (m_pParmSrc != nullptr)
-        m_pParmSrc->SetStatusWnd(nullptr);
+    m_nLoggerAddr = GetAppProfile().m_nLastR7RTUPelkAddr;
 }
 
 void CR7RTUConnPg::DoDataExchange(CDataExchange* pDX)
 {
-    CPelkBasePg::DoDataExchange(pDX);
+    CPelkLinkPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_PORT_DESC, m_strPortDesc);
     DDX_Text(pDX, IDC_NUMBER, m_strNumber);
     DDX_Text(pDX, IDC_NUMBER_LABEL, m_strNumberLabel);
@@ -74,16 +58,9 @@ void CR7RTUConnPg::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxInt(pDX, m_nIPPort, 1, 65535);
 }
 
-CCommConnection* CR7RTUConnPg::FirstHop()
-{
-    if (m_commOption.GetConnectionCount() == 0)
-        m_commOption.AddConnection(new CCommConnection(0));
-    return m_commOption.GetConnection(0);
-}
-
 BOOL CR7RTUConnPg::OnInitDialog()
 {
-    CPelkBasePg::OnInitDialog();
+    CPelkLinkPg::OnInitDialog();
     auto* pBox = new CMsgDlg(this);
     if (pBox->CreateDlg()) {
         m_pStatus = std::make_unique<CMsgDlgProgressBox>(pBox);
@@ -162,7 +139,7 @@ void CR7RTUConnPg::OnConnTypeChange()
         pDesc->SetWindowText(m_strPortDesc);
 }
 
-void CR7RTUConnPg::OnPortSettings()
+void CR7RTUConnPg::OnR7PortSettings()
 {
     UpdateData(TRUE);
     if (EditPortSettingsCopy(m_portInfo, this))
@@ -170,7 +147,7 @@ void CR7RTUConnPg::OnPortSettings()
     UpdateData(FALSE);
 }
 
-void CR7RTUConnPg::OnPortChange()
+void CR7RTUConnPg::OnR7PortChange()
 {
     UpdateData(TRUE);
     auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
@@ -178,13 +155,6 @@ void CR7RTUConnPg::OnPortChange()
     if (nItem >= 0)
         m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(nItem)));
     m_strPortDesc = m_portInfo.GetDescription();
-    UpdateData(FALSE);
-}
-
-void CR7RTUConnPg::SetLoggerAddr(int nAddr)
-{
-    UpdateData(TRUE);
-    m_nLoggerAddr = nAddr;
     UpdateData(FALSE);
 }
 
@@ -198,64 +168,17 @@ void CR7RTUConnPg::SetModbusAddr(int nAddr)
     }
 }
 
-void CR7RTUConnPg::EnableLinkControls(BOOL bEnable)
-{
-    for (int nID : kR7LinkControls)
-        EnableControl(nID, bEnable);
-}
-
-void CR7RTUConnPg::OnConnect()
-{
-    if (m_pParmSrc == nullptr) {
-        AfxMessageBox(kR7NoParmSrc, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!UpdateData(TRUE))
-        return;
-    if (m_bConnected)
-        Disconnect();
-    else
-        Connect();
-}
-
-void CR7RTUConnPg::Disconnect()
-{
-    EnableControl(IDC_CONNECT, FALSE);
-    if (!m_pParmSrc->closeCommChannel())
-        AfxMessageBox(kR7CloseFailed, MB_OK | MB_ICONEXCLAMATION);
-    m_bConnected = FALSE;
-    EnableLinkControls(TRUE);
-    SetDlgItemText(IDC_CONNECT, "Connect");
-    SetModified(FALSE);
-    EnableControl(IDC_CONNECT, TRUE);
-}
-
 void CR7RTUConnPg::Connect()
 {
-    m_strNumber.Trim();
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->NeedsNumber() && m_strNumber.IsEmpty()) {
-        CString text;
-        text.Format(kR7NoNumber, m_strNumberLabel.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        if (CWnd* pNumber = GetDlgItem(IDC_NUMBER))
-            pNumber->SetFocus();
+    if (!CheckNumber())
         return;
-    }
-    pFirst->SetNumber(m_strNumber);
+    FirstHop()->SetNumber(m_strNumber);
     m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
     m_pParmSrc->CopyPortInfo(m_portInfo);
     OnConnTypeChange();
-    m_pParmSrc->SetCommOption(m_commOption);
-    m_pParmSrc->SetStatusWnd(m_pStatus.get());
-    if (!m_pParmSrc->initializeIODevice()) {
-        AfxMessageBox(kR7InitFailed, MB_OK | MB_ICONEXCLAMATION);
+    if (!InitLink())
         return;
-    }
-    CWnd* pSheet = SheetWindow();
-    EnableWindow(FALSE);
-    if (pSheet != nullptr)
-        pSheet->EnableWindow(FALSE);
+    CWnd* pSheet = LockForOpen();
     if (m_pStatus != nullptr) {
         m_pStatus->SetMsg(0, kR7Caption);
         m_pStatus->SetMsg(2, kR7Opening);
@@ -263,10 +186,7 @@ void CR7RTUConnPg::Connect()
         m_pStatus->ResetCancel();
     }
     if (m_pParmSrc->openCommChannel()) {
-        m_bConnected = TRUE;
-        EnableLinkControls(FALSE);
-        UpdateData(FALSE);
-        SetDlgItemText(IDC_CONNECT, "Disconnect");
+        MarkConnected();
         if (CR7RTUSht* pR7Sheet = CR7RTUSht::FromPage(this))
             pR7Sheet->QuerySiblings(1, 1);
         // The R7 talks straight on the link, answering within about a second.
@@ -274,29 +194,17 @@ void CR7RTUConnPg::Connect()
         m_modbus.SetLink(m_pParmSrc->GetOrraComm(), 0, m_nModbusAddr);
         m_modbus.SetRxTimeouts(RespTimeoutMs);
     } else {
-        AfxMessageBox(kR7OpenFailed, MB_OK | MB_ICONEXCLAMATION);
+        ShowOpenFailed();
     }
-    EnableWindow(TRUE);
-    if (pSheet != nullptr)
-        pSheet->EnableWindow(TRUE);
+    UnlockAfterOpen(pSheet);
 }
 
-void CR7RTUConnPg::OnAddrChange()
+void CR7RTUConnPg::OnR7AddrChange()
 {
     if (!m_bConnected || m_pParmSrc == nullptr)
         return;
     UpdateData(TRUE);
     m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
-}
-
-BOOL CR7RTUConnPg::OnApply()
-{
-    if (m_bConnected) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        SetModified(FALSE);
-    }
-    return CPelkBasePg::OnApply();
 }
 
 void CR7RTUConnPg::SaveDefaults()
@@ -316,22 +224,11 @@ void CR7RTUConnPg::SaveDefaults()
 void CR7RTUConnPg::OnOK()
 {
     SaveDefaults();
-    CPelkBasePg::OnOK();
+    CPelkLinkPg::OnOK();
 }
 
 void CR7RTUConnPg::OnCancel()
 {
     SaveDefaults();
-    CPelkBasePg::OnCancel();
-}
-
-void CR7RTUConnPg::OnDestroy()
-{
-    if (m_bConnected && m_pParmSrc != nullptr)
-        Disconnect();
-    if (m_pParmSrc != nullptr)
-        m_pParmSrc->SetStatusWnd(nullptr);
-    m_portInfo.SetMsgDlg(nullptr);
-    m_pStatus.reset();
-    CPelkBasePg::OnDestroy();
+    CPelkLinkPg::OnCancel();
 }

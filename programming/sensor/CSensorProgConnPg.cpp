@@ -33,16 +33,6 @@ constexpr int kLinkControls[] = {CSensorProgConnPg::IDC_PC_PORT, CSensorProgConn
 // The Kesta loggers name their group and address label after themselves.
 constexpr int kKestaKinds[] = {35, 37, 39};
 
-constexpr const char* kNoParmSrc = "Error intialized parm src.";
-constexpr const char* kNoNumber = "No '%s' specified";
-constexpr const char* kInitFailed = "Unable to initialize I/O device.";
-constexpr const char* kOpenFailed = "Fail established communication.";
-constexpr const char* kCloseFailed = "Fail closed communication channel.";
-
-// A modem link needs the hardware handshake (RTS/CTS) at 9600 baud.
-constexpr int kHandshakeRtsCts = 2;
-constexpr int kModemBaud = 9600;
-
 bool IsKestaKind(int nType)
 {
     for (int nKesta : kKestaKinds)
@@ -53,18 +43,13 @@ bool IsKestaKind(int nType)
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CSensorProgConnPg, CPelkBasePg)
+IMPLEMENT_DYNAMIC(CSensorProgConnPg, CPelkLinkPg)
 IMPLEMENT_DYNAMIC(CStageMaxProgConnPg, CSensorProgConnPg)
 IMPLEMENT_DYNAMIC(CAPGProgConnPg, CSensorProgConnPg)
 IMPLEMENT_DYNAMIC(CCameraProgConnPg, CSensorProgConnPg)
 
-BEGIN_MESSAGE_MAP(CSensorProgConnPg, CPelkBasePg)
-    ON_BN_CLICKED(CSensorProgConnPg::IDC_PORT_SETTINGS, OnPortSettings)
+BEGIN_MESSAGE_MAP(CSensorProgConnPg, CPelkLinkPg)
     ON_CBN_SELCHANGE(CSensorProgConnPg::IDC_CONNECTION, OnConnTypeChange)
-    ON_BN_CLICKED(CSensorProgConnPg::IDC_CONNECT, OnConnect)
-    ON_EN_CHANGE(CSensorProgConnPg::IDC_LOGGER_ADDR, OnAddrChange)
-    ON_CBN_SELCHANGE(CSensorProgConnPg::IDC_PC_PORT, OnPortChange)
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CStageMaxProgConnPg::CStageMaxProgConnPg() : CSensorProgConnPg(kStageMaxProfile)
@@ -80,24 +65,14 @@ CCameraProgConnPg::CCameraProgConnPg() : CSensorProgConnPg(kCameraProfile)
 }
 
 CSensorProgConnPg::CSensorProgConnPg(const SensorConnProfile& profile)
-    : CPelkBasePg(profile.nIDTemplate, 0), m_nSensorAddr(profile.nInitialSensorAddr),
-      m_nIPPort(GetAppProfile().m_nDefaultIPPort), m_profile(profile), m_pParmSrc(std::make_unique<CPelkParmSrc>())
+    : CPelkLinkPg(profile.nIDTemplate, kLinkControls, profile.nFirstHopType),
+      m_nSensorAddr(profile.nInitialSensorAddr), m_profile(profile)
 {
-}
-
-// The link is closed when the window goes (OnDestroy); a page destroyed
-// without its window closes it here.
-CSensorProgConnPg::~CSensorProgConnPg()
-{
-    if (m_bConnected && m_pParmSrc != nullptr)
-        m_pParmSrc->closeCommChannel();
-    if (m_pParmSrc != nullptr)
-        m_pParmSrc->SetStatusWnd(nullptr);
 }
 
 void CSensorProgConnPg::DoDataExchange(CDataExchange* pDX)
 {
-    CPelkBasePg::DoDataExchange(pDX);
+    CPelkLinkPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_PORT_DESC, m_strPortDesc);
     DDX_Text(pDX, IDC_NUMBER, m_strNumber);
     DDX_Text(pDX, IDC_NUMBER_LABEL, m_strNumberLabel);
@@ -105,13 +80,6 @@ void CSensorProgConnPg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, SensorAddrControl(), m_nSensorAddr);
     DDX_Text(pDX, IDC_IP_PORT, m_nIPPort);
     DDV_MinMaxInt(pDX, m_nIPPort, 1, 65535);
-}
-
-CCommConnection* CSensorProgConnPg::FirstHop()
-{
-    if (m_commOption.GetConnectionCount() == 0)
-        m_commOption.AddConnection(new CCommConnection(m_profile.nFirstHopType));
-    return m_commOption.GetConnection(0);
 }
 
 int CSensorProgConnPg::GetFirstHopType() const
@@ -124,34 +92,12 @@ void CSensorProgConnPg::SetPortDefaults()
     m_portInfo.SetDefaultsLogger(0);
 }
 
-void CSensorProgConnPg::FillPortCombo()
-{
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-    FillComPortCombo(pCombo);
-    const int nItem = FindComPortItem(pCombo, m_portInfo.GetPortIndex());
-    if (nItem >= 0) {
-        pCombo->SetCurSel(nItem);
-    } else if (pCombo->GetCount() > 0) {
-        pCombo->SetCurSel(0);
-        m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(0)));
-    }
-    m_strPortDesc = m_portInfo.GetDescription();
-}
-
 BOOL CSensorProgConnPg::OnInitDialog()
 {
-    CPelkBasePg::OnInitDialog();
+    CPelkLinkPg::OnInitDialog();
     m_commOption.SetSingleConnection(new CCommConnection(m_profile.nFirstHopType));
     SetPortDefaults();
-    auto* pBox = new CMsgDlg(this);
-    if (pBox->CreateDlg()) {
-        m_pStatus = std::make_unique<CMsgDlgProgressBox>(pBox);
-        m_pStatus->ShowProgressWindow(FALSE);
-        m_pStatus->ResetCancel();
-    } else {
-        delete pBox;
-    }
-    m_portInfo.SetMsgDlg(m_pStatus.get());
+    CreateStatusBox();
     FillPortCombo();
 
     CCommConnection* pFirst = FirstHop();
@@ -178,40 +124,12 @@ void CSensorProgConnPg::OnHopTypeChanged(int /*nOldType*/, int nNewType)
 
 void CSensorProgConnPg::OnConnTypeChange()
 {
-    UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+    if (!TakeConnKind())
         return;
-    m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
-
-    const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
-    ShowControl(IDC_NUMBER, bNeedsNumber);
-    ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
-    m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
-
-    const BOOL bModem = IsModemConnType(m_nConnType);
-    ShowControl(IDC_CUSTOMIZE, bModem);
-    if (bModem) {
-        m_portInfo.SetBaudRate(kModemBaud);
-        m_portInfo.SetHandshake(kHandshakeRtsCts);
-    } else {
-        m_portInfo.SetHandshake(0);
-    }
     AdjustPortForType();
-    m_strPortDesc = m_portInfo.GetDescription();
-
-    ShowControl(IDC_RADIO_BASE, FALSE);
-    const BOOL bTcp = IsTcpConnType(m_nConnType);
-    ShowControl(IDC_IP_PORT, bTcp);
-    ShowControl(IDC_IP_PORT_LABEL, bTcp);
-
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->GetType() == m_nConnType) {
-        if (bTcp)
-            pFirst->SetIPPort(m_nIPPort);
-        pFirst->SetNumber(m_strNumber);
-    } else {
+    const BOOL bTcp = ShowKindControls();
+    if (!KeepHopKind(bTcp)) {
+        CCommConnection* pFirst = FirstHop();
         const int nOldType = pFirst->GetType();
         pFirst->SetType(m_nConnType);
         OnHopTypeChanged(nOldType, m_nConnType);
@@ -231,44 +149,6 @@ void CSensorProgConnPg::ShowLoggerGroup()
     SetDlgItemText(IDC_LOGGER_LABEL, bKesta ? "Kesta Address" : "Pelk Address");
 }
 
-void CSensorProgConnPg::OnPortChange()
-{
-    UpdateData(TRUE);
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-    const int nItem = pCombo->GetCurSel();
-    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
-        return;
-    m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(nItem)));
-    m_strPortDesc = m_portInfo.GetDescription();
-    UpdateData(FALSE);
-}
-
-void CSensorProgConnPg::OnPortSettings()
-{
-    UpdateData(TRUE);
-    if (EditPortSettingsCopy(m_portInfo, this)) {
-        auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
-        SelectComPortCombo(pCombo, m_portInfo.GetPortIndex(), 0);
-    }
-    m_strPortDesc = m_portInfo.GetDescription();
-    UpdateData(FALSE);
-}
-
-void CSensorProgConnPg::OnAddrChange()
-{
-    if (m_pParmSrc == nullptr || !m_bConnected)
-        return;
-    if (UpdateData(TRUE))
-        m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
-}
-
-void CSensorProgConnPg::SetLoggerAddr(int nAddr)
-{
-    UpdateData(TRUE);
-    m_nLoggerAddr = nAddr;
-    UpdateData(FALSE);
-}
-
 void CSensorProgConnPg::SetSensorAddr(int nAddr)
 {
     UpdateData(TRUE);
@@ -276,104 +156,31 @@ void CSensorProgConnPg::SetSensorAddr(int nAddr)
     UpdateData(FALSE);
 }
 
-void CSensorProgConnPg::EnableLinkControls(BOOL bEnable)
-{
-    for (int nID : kLinkControls)
-        EnableControl(nID, bEnable);
-}
-
-void CSensorProgConnPg::OnConnect()
-{
-    if (m_pParmSrc == nullptr) {
-        AfxMessageBox(kNoParmSrc, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!UpdateData(TRUE))
-        return;
-    if (m_bConnected)
-        Disconnect();
-    else
-        Connect();
-}
-
-void CSensorProgConnPg::Disconnect()
-{
-    EnableControl(IDC_CONNECT, FALSE);
-    if (!m_pParmSrc->closeCommChannel())
-        AfxMessageBox(kCloseFailed, MB_OK | MB_ICONEXCLAMATION);
-    m_bConnected = FALSE;
-    EnableLinkControls(TRUE);
-    SetDlgItemText(IDC_CONNECT, "Connect");
-    SetModified(FALSE);
-    EnableControl(IDC_CONNECT, TRUE);
-}
-
 void CSensorProgConnPg::Connect()
 {
-    m_strNumber.Trim();
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->NeedsNumber() && m_strNumber.IsEmpty()) {
-        CString text;
-        text.Format(kNoNumber, m_strNumberLabel.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        if (CWnd* pNumber = GetDlgItem(IDC_NUMBER))
-            pNumber->SetFocus();
+    if (!CheckNumber())
         return;
-    }
-    pFirst->SetNumber(m_strNumber);
+    FirstHop()->SetNumber(m_strNumber);
     m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
     m_pParmSrc->CopyPortInfo(m_portInfo);
     OnConnTypeChange();
-    m_pParmSrc->SetCommOption(m_commOption);
-    m_pParmSrc->SetStatusWnd(m_pStatus.get());
-    if (!m_pParmSrc->initializeIODevice()) {
-        AfxMessageBox(kInitFailed, MB_OK | MB_ICONEXCLAMATION);
+    if (!InitLink())
         return;
-    }
-    CWnd* pSheet = SheetWindow();
-    EnableWindow(FALSE);
-    if (pSheet != nullptr)
-        pSheet->EnableWindow(FALSE);
+    CWnd* pSheet = LockForOpen();
     if (m_pStatus != nullptr)
         m_pStatus->ResetCancel();
     ShowOpening(TRUE);
     const BOOL bOpened = m_pParmSrc->openCommChannel();
     ShowOpening(FALSE);
     if (bOpened) {
-        m_bConnected = TRUE;
-        EnableLinkControls(FALSE);
-        UpdateData(FALSE);
-        SetDlgItemText(IDC_CONNECT, "Disconnect");
+        MarkConnected();
         SetModified(FALSE);
         if (CPropertySheet* pProgSheet = GetSheet())
             QueryPelkPageSiblings(*pProgSheet, 1, 1);
     } else {
-        AfxMessageBox(kOpenFailed, MB_OK | MB_ICONEXCLAMATION);
+        ShowOpenFailed();
     }
-    EnableWindow(TRUE);
-    if (pSheet != nullptr)
-        pSheet->EnableWindow(TRUE);
+    UnlockAfterOpen(pSheet);
     if (bOpened)
         AfterConnected();
-}
-
-BOOL CSensorProgConnPg::OnApply()
-{
-    if (m_bConnected) {
-        UpdateData(TRUE);
-        UpdateData(FALSE);
-        SetModified(FALSE);
-    }
-    return CPelkBasePg::OnApply();
-}
-
-void CSensorProgConnPg::OnDestroy()
-{
-    if (m_bConnected && m_pParmSrc != nullptr)
-        Disconnect();
-    if (m_pParmSrc != nullptr)
-        m_pParmSrc->SetStatusWnd(nullptr);
-    m_portInfo.SetMsgDlg(nullptr);
-    m_pStatus.reset();
-    CPelkBasePg::OnDestroy();
 }

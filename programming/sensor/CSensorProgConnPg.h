@@ -7,13 +7,7 @@
 // last link in a file. The kinds differ per sensor and are data
 // (SensorConnProfile); each sensor's page is this page with its profile.
 
-#include "comm/CCommOption.h"
-#include "comm/CCommPortInfo.h"
-#include "programming/logger/CPelkBasePg.h"
-
-#include <memory>
-
-class CPelkParmSrc;
+#include "programming/logger/CPelkLinkPg.h"
 
 // What a sensor's connection page is made of.
 struct SensorConnProfile {
@@ -24,32 +18,14 @@ struct SensorConnProfile {
     int nNameStyle;        // EConnNameStyle
 };
 
-class CSensorProgConnPg : public CPelkBasePg {
+class CSensorProgConnPg : public CPelkLinkPg {
     DECLARE_DYNAMIC(CSensorProgConnPg)
 public:
-    static constexpr int IDC_PORT_DESC = 1017;
-    static constexpr int IDC_PORT_SETTINGS = 1019;
-    static constexpr int IDC_PC_PORT = 1029;
-    static constexpr int IDC_NUMBER = 1149;
-    static constexpr int IDC_CONNECTION = 1268;
-    static constexpr int IDC_NUMBER_LABEL = 1274;
-    static constexpr int IDC_CUSTOMIZE = 1287;
-    static constexpr int IDC_CONNECT = 1372;
-    static constexpr int IDC_RADIO_BASE = 1375;
-    static constexpr int IDC_LOGGER_ADDR = 1620;
     static constexpr int IDC_SENSOR_ADDR = 1621;
     static constexpr int IDC_LOGGER_LABEL = 1860;
-    static constexpr int IDC_IP_PORT = 2680;
-    static constexpr int IDC_IP_PORT_LABEL = 2681;
     static constexpr int IDC_LOGGER_GROUP = 2794;
 
     explicit CSensorProgConnPg(const SensorConnProfile& profile);
-    ~CSensorProgConnPg() override;
-
-    BOOL IsConnected() override { return m_bConnected; }
-    CPelkParmSrc* GetParmSrc() override { return m_pParmSrc.get(); }
-    int GetLoggerAddr() override { return m_nLoggerAddr; }
-    void SetLoggerAddr(int nAddr) override;
     // The sensor address: the general page follows what the sensor reports
     // and what Apply moves it to.
     int GetSensorAddr() const { return m_nSensorAddr; }
@@ -57,18 +33,7 @@ public:
     // The type of the chain's first hop (0: the sensor is on the PC port).
     int GetFirstHopType() const;
 
-    const CCommOption& GetCommOption() const { return m_commOption; }
-    const CCommPortInfo& GetPortInfo() const { return m_portInfo; }
-
-    BOOL OnApply() override;
-
-    CString m_strPortDesc;
-    CString m_strNumber;
-    CString m_strNumberLabel;
-    int m_nLoggerAddr = 0;
     int m_nSensorAddr = 0;
-    int m_nIPPort = 500;
-    int m_nConnType = 0;
 
 protected:
     BOOL OnInitDialog() override;
@@ -87,32 +52,16 @@ protected:
     virtual void ShowOpening(BOOL /*bShow*/) {}
     virtual void AfterConnected() {}
 
-    // The chain's first hop, made when the chain has none.
-    CCommConnection* FirstHop();
-
-    CCommOption m_commOption;
-    CCommPortInfo m_portInfo;
-
-    afx_msg void OnPortSettings();
-    afx_msg void OnPortChange();
     afx_msg void OnConnTypeChange();
-    afx_msg void OnConnect();
-    afx_msg void OnAddrChange();
-    afx_msg void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
+    void Connect() override;
+
 private:
-    void Connect();
-    void Disconnect();
-    void EnableLinkControls(BOOL bEnable);
-    void FillPortCombo();
     void ShowLoggerGroup();
 
     const SensorConnProfile& m_profile;
-    std::unique_ptr<CPelkParmSrc> m_pParmSrc;
-    std::unique_ptr<CMsgDlgProgressBox> m_pStatus;
-    BOOL m_bConnected = FALSE;
 };
 
 // The three sensors that the Advanced > Sensor Interface menu reaches.
