@@ -102,6 +102,8 @@ TEST(PelkV2Files, VersionFileReadsItsFirstValueLine)
 {
     CCommTempHome home;
     const std::string path = home.Path() + "/LB700.VER";
+    // Kept alive for the whole table: the cases point into it.
+    const std::string longLine = std::string(200, '7') + ".1.1\n";
     const struct {
         const char* text;
         PelkV2VersionRead result;
@@ -115,7 +117,7 @@ TEST(PelkV2Files, VersionFileReadsItsFirstValueLine)
         {"2.10\n", PelkV2VersionRead::BadFormat, 0, 0},
         {"version two\n", PelkV2VersionRead::BadFormat, 0, 0},
         // A line longer than the reader's buffer is cut, not overrun.
-        {(std::string(200, '7') + ".1.1\n").c_str(), PelkV2VersionRead::BadFormat, 0, 0},
+        {longLine.c_str(), PelkV2VersionRead::BadFormat, 0, 0},
     };
     for (const auto& c : cases) {
         V2WriteText(path, c.text);
