@@ -32,18 +32,18 @@ protected:
         CKiv2_SiteObj& lake = AddSite();
         CKiv_DevNode& logger = AddNode(lake, 0);
         logger.AddParmAddr(0, 3);
-        struct SensorSpec {
+        struct SensorLayout {
             const char* name;
             int nDataSrc;
             std::vector<int> parms;
         };
-        for (const SensorSpec& spec : {SensorSpec{"Temp", 0, {0, 1}}, SensorSpec{"Cond", 0, {1, 2, 9}},
-                                       SensorSpec{"Probe", 1, {2}}}) {
+        for (const SensorLayout& layout : {SensorLayout{"Temp", 0, {0, 1}}, SensorLayout{"Cond", 0, {1, 2, 9}},
+                                           SensorLayout{"Probe", 1, {2}}}) {
             auto* pSensor = new CKiv_DevNode;
-            pSensor->SetName(spec.name);
-            pSensor->SetDataSrcIdx(spec.nDataSrc);
-            for (int nParm : spec.parms)
-                pSensor->AddParmAddr(spec.nDataSrc, nParm);
+            pSensor->SetName(layout.name);
+            pSensor->SetDataSrcIdx(layout.nDataSrc);
+            for (int nParm : layout.parms)
+                pSensor->AddParmAddr(layout.nDataSrc, nParm);
             logger.AddChild(pSensor);
         }
     }

@@ -61,8 +61,8 @@ class String:
         self.log = log
         self.cmd_word = int(args.cmd_word, 16) if args.cmd_word else None
         self.nodes = []
-        for spec in args.node:
-            address, counts = spec.split("=")
+        for node_option in args.node:
+            address, counts = node_option.split("=")
             self.nodes.append(Node(int(address), [int(c) for c in counts.split(":")]))
         for address in args.silent:
             self.nodes.append(Node(int(address), [0], silent=True))
