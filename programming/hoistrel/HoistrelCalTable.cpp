@@ -1,10 +1,12 @@
 #include "programming/hoistrel/HoistrelCalTable.h"
 
 #include "core/CBaseFile.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CTime.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace hoistrel {
 
@@ -28,24 +30,22 @@ PelkLookupEntry MakeEntry(float fPosition, int nStep)
     return entry;
 }
 
+// The file is written beside and renamed: a failed save leaves the table
+// the user kept as it was.
 BOOL SaveCalTableFile(LPCTSTR path, const CalTable& table)
 {
-    CBaseFile file(path);
-    if (!file.OpenFile(CBaseFile::OpenWrite))
-        return FALSE;
+    std::string content = "; Korvane Hoistrel calibration table\n;\n";
     CString line;
-    BOOL bOk = file.WriteLine("; Korvane Hoistrel calibration table", FALSE) && file.WriteLine(";", FALSE);
-    line.Format("; File: %s", path);
-    bOk = bOk && file.WriteLine(line, FALSE);
-    line.Format("; Updated: %s", CTime::GetCurrentTime().Format("%x %X").GetString());
-    bOk = bOk && file.WriteLine(line, FALSE) && file.WriteLine("; Format: <position in meter>,<motor step>", FALSE) &&
-          file.WriteLine(";", FALSE);
+    line.Format("; File: %s\n", path);
+    content += line.GetString();
+    line.Format("; Updated: %s\n", CTime::GetCurrentTime().Format("%x %X").GetString());
+    content += line.GetString();
+    content += "; Format: <position in meter>,<motor step>\n;\n";
     for (const PelkLookupEntry& entry : table) {
-        line.Format("%1.2f,%u", static_cast<double>(EntryPosition(entry)), static_cast<unsigned>(entry.output));
-        bOk = bOk && file.WriteLine(line, FALSE);
+        line.Format("%1.2f,%u\n", static_cast<double>(EntryPosition(entry)), static_cast<unsigned>(entry.output));
+        content += line.GetString();
     }
-    file.Close();
-    return bOk;
+    return ReplaceFileContent(path, content) ? TRUE : FALSE;
 }
 
 CalLoadResult LoadCalTableFile(LPCTSTR path, CalTable& entries, BOOL& bOutOfOrder)
