@@ -9,6 +9,7 @@
 #include "programming/adapter/CAX485ProgGenPg.h"
 #include "programming/adapter/CAX485ProgSht.h"
 #include "programming/logger/PelkPageHelpers.h"
+#include "programming/logger/PelkPacketText.h"
 #include "widgets/CMsgDlgProgressBox.h"
 
 #include <QKeyEvent>
@@ -45,21 +46,6 @@ CString FormatCmdResult(const char* format, double value)
 }
 
 } // namespace
-
-CString FormatAx485Frame(const BYTE* pFrame)
-{
-    if (pFrame == nullptr)
-        return "<NULL>";
-    if (pFrame[0] == 0)
-        return "<Empty>";
-    CString text;
-    for (int i = 1; i <= pFrame[0]; ++i) {
-        CString byte;
-        byte.Format("%02x ", pFrame[i]);
-        text += byte;
-    }
-    return text;
-}
 
 IMPLEMENT_DYNAMIC(CAX485ProgCmdPg, CPelkBasePg)
 
@@ -232,8 +218,8 @@ void CAX485ProgCmdPg::RunCommand(int nCode)
             m_strResult = FormatCmdResult(format, value);
         else
             m_strResult.Format("%d", static_cast<int>(value));
-        m_strSend = FormatAx485Frame(pComm->m_lastModbusReq);
-        m_strRecv = FormatAx485Frame(pComm->m_lastModbusResp);
+        m_strSend = pelkpacket::KeptFrameText(pComm->m_lastModbusReq);
+        m_strRecv = pelkpacket::KeptFrameText(pComm->m_lastModbusResp);
     }
     UpdateData(FALSE);
 }

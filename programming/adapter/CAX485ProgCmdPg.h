@@ -50,7 +50,3 @@ private:
     void FillCommandCombo();
     void RunCommand(int nCode);
 };
-
-// A kept frame (length byte, then the bytes) as "%02x " per byte;
-// "<Empty>" for length 0, "<NULL>" without a frame.
-CString FormatAx485Frame(const BYTE* pFrame);

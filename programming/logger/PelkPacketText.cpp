@@ -81,6 +81,15 @@ CString HexBytes(const BYTE* pBytes, int nCount)
     return text;
 }
 
+CString KeptFrameText(const BYTE* pKept)
+{
+    if (pKept == nullptr)
+        return "<NULL>";
+    if (pKept[0] == 0)
+        return "<Empty>";
+    return HexBytes(pKept + 1, pKept[0]);
+}
+
 BOOL ParseArgToken(const CString& token, DWORD& value, int& nBytes)
 {
     nBytes = 1;

@@ -15,6 +15,9 @@ namespace pelkpacket {
 
 // Each byte as "%02x " (two lower-case digits and a blank).
 CString HexBytes(const BYTE* pBytes, int nCount);
+// A frame the Modbus objects keep (a length byte, then the bytes) as hex
+// bytes; "<NULL>" for none and "<Empty>" for a length of 0.
+CString KeptFrameText(const BYTE* pKept);
 
 // One argument token: "0x.." hex (1 to 4 bytes by its length), "0f" float
 // (4 bytes), "0dN" N-byte decimal, 'c', \r, \n, ^X, or a decimal byte.

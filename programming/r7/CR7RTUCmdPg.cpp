@@ -6,6 +6,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
+#include "programming/logger/PelkPacketText.h"
 #include "programming/r7/CR7RTUSht.h"
 #include "programming/r7/R7CmdArgs.h"
 #include "settings/CAppProfile.h"
@@ -47,18 +48,6 @@ const char* CmdText(int nCode)
         if (row.code == nCode)
             return row.text;
     return "";
-}
-
-CString HexBytes(const BYTE* pKept)
-{
-    if (pKept == nullptr)
-        return "<NULL>";
-    if (pKept[0] == 0)
-        return "<Empty>";
-    CString text;
-    for (int i = 1; i <= pKept[0]; ++i)
-        text.AppendFormat("%02x ", static_cast<unsigned>(pKept[i]));
-    return text;
 }
 
 } // namespace
@@ -245,8 +234,8 @@ void CR7RTUCmdPg::RunCmd(int nCode)
             m_strResult.Format("%d", nCode == 8 ? 1 : 0);
         else
             m_strResult.Format(pFormat, static_cast<double>(value));
-        m_strSend = HexBytes(pComm->m_lastModbusReq);
-        m_strRecv = HexBytes(pComm->m_lastModbusResp);
+        m_strSend = pelkpacket::KeptFrameText(pComm->m_lastModbusReq);
+        m_strRecv = pelkpacket::KeptFrameText(pComm->m_lastModbusResp);
     }
     pBox.reset();
     if (pSheet != nullptr)
