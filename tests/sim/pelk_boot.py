@@ -24,11 +24,15 @@ With flashin=FILE the flash starts with the file's bytes. After every
 erase and program the flash goes to PATH (the application
 area, up to the end of the CRC page). mute=N: after N loads the boot loader
 answers nothing more.
+A request that arrives again byte for byte (a host's retry, sequence
+number unchanged, after a reply it did not wait for) is answered with the
+reply it had, without being carried out twice: a repeated 131 would find
+the buffer already emptied.
 
 Events: "BOOT ENTER <addr>", "BOOT ERASE <addr>", "BOOT FILL <addr> 0x<address>
 <count>", "BOOT REFUSE <addr> <reason>", "BOOT PROG <addr> <page>",
 "BOOT RUN <addr> crc=0x<crc> version=<word>.<build>", "BOOT BADCRC <addr>
-stored=0x<crc> computed=0x<crc>", "BOOT MUTE <addr>".
+stored=0x<crc> computed=0x<crc>", "BOOT MUTE <addr>", "BOOT RETRY <addr> <cmd>".
 
 Written from the protocol's description only; it shares no code with the
 program.
@@ -93,6 +97,8 @@ class BootLoader:
             self.flash[self.crc_word:self.crc_word + 2] = bytes([crc >> 8, crc & 0xFF])
         self.buffer = None
         self.buffer_page = None
+        self.last_request = None
+        self.last_frames = []
         self.dump()
 
     def log(self, text):
@@ -116,6 +122,7 @@ class BootLoader:
                 dev.ack(request, reply)
                 self.in_boot = True
                 self.buffer = None
+                self.last_request = None
                 return True
             if cmd in (129, 130, 131):
                 dev.nak(request, reply)
@@ -123,11 +130,24 @@ class BootLoader:
             return False
         if self.muted:
             return True
+        if bytes(request) == self.last_request:
+            self.log("RETRY %d" % cmd)
+            for frame in self.last_frames:
+                reply(frame)
+            return True
+        frames = []
+
+        def kept(frame):
+            frames.append(frame)
+            reply(frame)
+
         handler = getattr(self, "boot_%d" % cmd, None)
         if handler is None:
-            dev.nak(request, reply)
+            dev.nak(request, kept)
         else:
-            handler(request, args, reply)
+            handler(request, args, kept)
+        self.last_request = bytes(request)
+        self.last_frames = frames
         return True
 
     def boot_1(self, request, args, reply):
