@@ -14,6 +14,7 @@
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -137,6 +138,32 @@ bool WriteAll(int fd, const void* data, size_t size)
     return true;
 }
 
+// Writes the buffers one after another, IOV_MAX a call, taking up where
+// a short write stopped.
+bool WriteAllGathered(int fd, std::vector<iovec>& buffers)
+{
+    std::size_t next = 0;
+    while (next < buffers.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(buffers.size() - next, IOV_MAX));
+        ssize_t put = ::writev(fd, &buffers[next], count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
+        if (put == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        for (; next < buffers.size() && static_cast<std::size_t>(put) >= buffers[next].iov_len; ++next)
+            put -= static_cast<ssize_t>(buffers[next].iov_len);
+        if (put > 0) {
+            buffers[next].iov_base = static_cast<char*>(buffers[next].iov_base) + put;
+            buffers[next].iov_len -= static_cast<std::size_t>(put);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 CAtomicReplace::CAtomicReplace(std::string_view targetPath) : m_target(AfxNormalizePath(targetPath)) {}
@@ -249,6 +276,32 @@ bool CAtomicReplace::Write(const void* data, size_t size)
     if (m_fd < 0)
         return Fail(EBADF);
     return WriteAll(m_fd, data, size) ? true : Fail(errno);
+}
+
+bool CAtomicReplace::WritePieces(const std::vector<std::string_view>& pieces)
+{
+    if (m_fd < 0)
+        return Fail(EBADF);
+    std::vector<iovec> buffers;
+    buffers.reserve(pieces.size());
+    for (std::string_view piece : pieces) {
+        if (!piece.empty())
+            buffers.push_back({const_cast<char*>(piece.data()), piece.size()});
+    }
+    return WriteAllGathered(m_fd, buffers) ? true : Fail(errno);
+}
+
+void CAtomicReplace::ReleaseTargetCache()
+{
+    if (m_fd < 0)
+        return;
+    const int fd = ::open(m_target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
 }
 
 bool CAtomicReplace::Commit(Overwrite overwrite)

@@ -50,6 +50,20 @@ public:
 
     // Appends bytes to the temporary file; false with GetError set.
     bool Write(const void* data, size_t size);
+    // Appends the pieces, one after another, in as few system calls as the
+    // system allows. One large request lets the page cache take the new
+    // file's memory in large folios, which are copied into, written back
+    // and freed again faster than the small ones that many small writes
+    // get. false with GetError set.
+    bool WritePieces(const std::vector<std::string_view>& pieces);
+
+    // Drops the target's cached pages; its content on the disk stays as it
+    // is. For a save that is about to write a large new content: the
+    // replacement frees those pages anyway, and freed before the write they
+    // are the memory the new content takes, still warm, instead of memory
+    // unused for long, which a virtual machine may have handed back to its
+    // host and must fault in again. A hint: nothing is reported.
+    void ReleaseTargetCache();
 
     // Makes the temporary file's content the target's. KeepExisting fails
     // with EEXIST when the target exists by then. On failure the temporary

@@ -97,3 +97,16 @@ void CReplacingFile::Abort()
     m_pReplace.reset();
     Unlock();
 }
+
+void CReplacingFile::WritePieces(const std::vector<std::string_view>& pieces)
+{
+    CheckOpen();
+    if (!m_pReplace->WritePieces(pieces))
+        ThrowErrno(m_pReplace->GetError());
+}
+
+void CReplacingFile::ReleaseReplacedCache()
+{
+    if (IsOpen())
+        m_pReplace->ReleaseTargetCache();
+}

@@ -14,6 +14,8 @@
 #include "platform/afx/CFile.h"
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 class CReplacingFile : public CFile
 {
@@ -25,6 +27,13 @@ public:
     BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
     void Close() override;
     void Abort() override;
+
+    // Writes the pieces one after another (CAtomicReplace::WritePieces);
+    // raises CFileException when that fails.
+    void WritePieces(const std::vector<std::string_view>& pieces);
+    // Drops the cached pages of the file being replaced, before a large new
+    // content is written (CAtomicReplace::ReleaseTargetCache).
+    void ReleaseReplacedCache();
 
 private:
     bool LockExisting(UINT nOpenFlags, CFileException* pError);

@@ -224,8 +224,10 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         if (FileHoldsPieces(lpszPathName, pieces, &ownPieces)) {
             file.Abort();
         } else {
-            for (std::string_view piece : pieces)
-                file.Write(piece.data(), static_cast<UINT>(piece.size()));
+            // The old file's pages are freed at the rename anyway: freed
+            // first, they are the memory the new content is written into.
+            file.ReleaseReplacedCache();
+            file.WritePieces(pieces);
             file.Close();
         }
     } catch (CException* e) {

@@ -12,8 +12,11 @@
 #include <fstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace save_interruption;
@@ -278,6 +281,144 @@ TEST_F(AtomicReplaceTest, ContentInPiecesIsComparedAsTheWholeContent)
         }
     }
     EXPECT_FALSE(FileHoldsPieces(PathOf("missing.bin"), split));
+}
+
+// Pieces of sizes 0 to 999 bytes cut from a patterned content, more of
+// them than one gathered write takes, with a large piece in the middle.
+std::vector<std::string> ManyPieces(std::size_t count)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t size = i == count / 2 ? 3 * 1024 * 1024 + 7 : (i * 7919) % 1000;
+        std::string piece(size, '\0');
+        for (std::size_t k = 0; k < size; ++k)
+            piece[k] = static_cast<char>(i * 13 + k);
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+std::vector<std::string_view> ViewsOf(const std::vector<std::string>& pieces)
+{
+    return {pieces.begin(), pieces.end()};
+}
+
+std::string Joined(const std::vector<std::string>& pieces)
+{
+    std::string whole;
+    for (const std::string& piece : pieces)
+        whole += piece;
+    return whole;
+}
+
+// What a save writes in pieces is the pieces one after another, whatever
+// their number (beyond what one system call takes), their sizes (empty
+// ones among them) and the bytes written before and after them.
+TEST_F(AtomicReplaceTest, ContentWrittenInPiecesIsThePiecesOneAfterAnother)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"more pieces than a call takes", ManyPieces(2500), "", ""},
+        {"after and before plain writes", ManyPieces(40), "head", "tail"},
+        {"one piece", {std::string("only")}, "", ""},
+        {"empty pieces only", {std::string(), std::string()}, "", ""},
+        {"no pieces", {}, "x", ""},
+    };
+    const std::string path = PathOf("pieces.bin");
+    for (const Case& c : cases) {
+        WriteFile(path, "old content");
+        CAtomicReplace replace(path);
+        ASSERT_TRUE(replace.Begin()) << c.what;
+        ASSERT_TRUE(replace.Write(c.before.data(), c.before.size())) << c.what;
+        ASSERT_TRUE(replace.WritePieces(ViewsOf(c.pieces))) << c.what;
+        ASSERT_TRUE(replace.Write(c.after.data(), c.after.size())) << c.what;
+        EXPECT_EQ(ReadWhole(path), "old content") << c.what;
+        ASSERT_TRUE(replace.Commit()) << c.what;
+        EXPECT_EQ(ReadWhole(path), c.before + Joined(c.pieces) + c.after) << c.what;
+    }
+    EXPECT_TRUE(StrayTemporaries(m_dir, "pieces.bin").empty());
+}
+
+// A limit reached inside a piece stops the write there: the save fails
+// with the reason and the old file stays, with no temporary left.
+TEST_F(AtomicReplaceTest, PiecesPastTheFileSizeLimitFailTheSaveAndKeepTheOldFile)
+{
+    const std::string path = PathOf("limited.bin");
+    WriteFile(path, "old content");
+    const std::vector<std::string> pieces(300, std::string(1000, 'p'));
+    const bool failedWithReason = SaveUnderFileSizeLimit(64 * 1024, [&] {
+        CAtomicReplace replace(path);
+        return replace.Begin() && !replace.WritePieces(ViewsOf(pieces)) && replace.GetError() == EFBIG &&
+               !replace.Commit();
+    });
+    EXPECT_TRUE(failedWithReason);
+    EXPECT_EQ(ReadWhole(path), "old content");
+    EXPECT_TRUE(StrayTemporaries(m_dir, "limited.bin").empty());
+}
+
+// How many of the file's pages the page cache holds.
+std::size_t ResidentPages(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_size == 0)
+        return 0;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED)
+        return 0;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> held((size + page - 1) / page);
+    std::size_t count = 0;
+    if (::mincore(mapped, size, held.data()) == 0)
+        count = static_cast<std::size_t>(std::count_if(held.begin(), held.end(), [](unsigned char c) { return (c & 1) != 0; }));
+    ::munmap(mapped, size);
+    return count;
+}
+
+// Releasing the replaced file's cache frees its pages and nothing else:
+// its content stays whole whether the save then goes on or is dropped, and
+// a save of a file that does not exist yet goes on as before.
+TEST_F(AtomicReplaceTest, ReleasingTheTargetsCacheKeepsItsContent)
+{
+    const std::string path = PathOf("cached.bin");
+    const std::string old = Content('o') + Content('l');
+    ASSERT_TRUE(ReplaceFileContent(path, old));
+    struct statfs where {};
+    ASSERT_EQ(::statfs(path.c_str(), &where), 0);
+    // tmpfs pages are the files themselves: nothing is released there.
+    const bool releasable = where.f_type != 0x01021994;
+    ASSERT_EQ(ReadWhole(path), old);
+    const bool cached = ResidentPages(path) > 0;
+    for (bool commit : {false, true}) {
+        CAtomicReplace replace(path);
+        ASSERT_TRUE(replace.Begin());
+        replace.ReleaseTargetCache();
+        if (releasable && cached && !commit) {
+            EXPECT_EQ(ResidentPages(path), 0u);
+        }
+        EXPECT_EQ(ReadWhole(path), old) << commit;
+        ASSERT_TRUE(replace.Write("new", 3));
+        if (commit) {
+            ASSERT_TRUE(replace.Commit());
+        }
+    }
+    EXPECT_EQ(ReadWhole(path), "new");
+
+    const std::string fresh = PathOf("fresh.bin");
+    CAtomicReplace replace(fresh);
+    replace.ReleaseTargetCache();
+    ASSERT_TRUE(replace.Begin());
+    replace.ReleaseTargetCache();
+    ASSERT_TRUE(replace.WritePieces({"fr", "esh"}));
+    ASSERT_TRUE(replace.Commit());
+    EXPECT_EQ(ReadWhole(fresh), "fresh");
 }
 
 TEST(TemporaryNames, OnlyTheSaveTemporariesOfThatFileMatch)

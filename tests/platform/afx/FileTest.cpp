@@ -301,6 +301,40 @@ TEST_F(FileTest, AReplacingFileChangesTheFileOnlyWhenClosed)
     EXPECT_EQ(names, std::vector<std::string>{"doc.dat"});
 }
 
+// A replacing file writes pieces after what it was written before, and a
+// piece it cannot write raises the reason and leaves the old file.
+TEST_F(FileTest, AReplacingFileWritesPiecesAfterItsBytesAndRaisesWhatStopsThem)
+{
+    WriteFile("doc.dat", "old");
+    {
+        CReplacingFile file;
+        ASSERT_TRUE(file.Open(PathOf("doc.dat"), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive));
+        file.ReleaseReplacedCache();
+        EXPECT_EQ(ReadFile("doc.dat"), "old");
+        file.Write("head ", 5);
+        file.WritePieces({"one", "", " two", " three"});
+        EXPECT_EQ(ReadFile("doc.dat"), "old");
+        file.Close();
+    }
+    EXPECT_EQ(ReadFile("doc.dat"), "head one two three");
+    CReplacingFile closed;
+    EXPECT_EQ(FileCause([&] { closed.WritePieces({"x"}); }), CFileException::invalidFile);
+
+    const std::string big(8192, 'b');
+    const bool raised = save_interruption::SaveUnderFileSizeLimit(4096, [&] {
+        CReplacingFile file;
+        if (!file.Open(PathOf("doc.dat"), CFile::modeCreate | CFile::modeWrite))
+            return false;
+        return FileCause([&] { file.WritePieces({big, big}); }) == CFileException::diskFull;
+    });
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(ReadFile("doc.dat"), "head one two three");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"doc.dat"});
+}
+
 TEST_F(FileTest, AReplacingFileRespectsAnotherHoldersLockAndRefusesNonSaveModes)
 {
     WriteFile("doc.dat", "old");
