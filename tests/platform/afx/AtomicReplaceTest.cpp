@@ -376,8 +376,10 @@ std::size_t ResidentPages(const std::string& path)
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     std::vector<unsigned char> held((size + page - 1) / page);
     std::size_t count = 0;
-    if (::mincore(mapped, size, held.data()) == 0)
-        count = static_cast<std::size_t>(std::count_if(held.begin(), held.end(), [](unsigned char c) { return (c & 1) != 0; }));
+    if (::mincore(mapped, size, held.data()) == 0) {
+        for (unsigned char state : held)
+            count += state & 1;
+    }
     ::munmap(mapped, size);
     return count;
 }
