@@ -175,8 +175,9 @@ TEST_F(ImageProgrammerTest, ImagesEndInFlashWithTheirCrcAndTheApplicationStarts)
         EXPECT_EQ(fwimage::ReadBytes(FlashPath()), ExpectedFlash(c.offset));
         // The boot loader checks the flash from address 0: only an image
         // that starts there makes an application it starts.
-        if (c.offset == 0)
+        if (c.offset == 0) {
             EXPECT_TRUE(AppRuns());
+        }
         EXPECT_GT(view.range, 0);
         ASSERT_FALSE(view.positions.empty());
         EXPECT_LE(view.positions.back(), view.range);

@@ -91,12 +91,14 @@ TEST_F(LauncherTest, WhenItAsksAndWhatTheAnswerLeaves)
         EXPECT_EQ(launcher.StartProgram(), 0);
         EXPECT_EQ(launcher.started, (root / "bin/quorix").string()) << "the program starts in every case";
         EXPECT_EQ(launcher.asked.size(), c.bAsked ? 1u : 0u);
-        if (!launcher.asked.empty())
+        if (!launcher.asked.empty()) {
             EXPECT_EQ(launcher.asked[0], "Would you like to update Quorix now ?");
+        }
         EXPECT_TRUE(launcher.shown.empty()) << launcher.shown.front();
         EXPECT_EQ(ReadWholeFile(root / "bin/quorix") != kOldProgram, c.bInstalled);
-        if (c.bInstalled)
+        if (c.bInstalled) {
             EXPECT_EQ(CompareInstalled(expected, root), "");
+        }
         EXPECT_EQ(fs::exists(update), c.bUpdateAfter);
         EXPECT_EQ(fs::exists(marker), c.bMarkerAfter);
     }

@@ -148,8 +148,9 @@ TEST_F(UpdateInstallerTest, NamesInsideTheTreeOnly)
         std::string clean;
         const bool accepted = CUpdateInstaller::CleanName(c.name, c.bDirectory, clean);
         EXPECT_EQ(accepted, c.clean != nullptr) << c.name;
-        if (accepted && c.clean != nullptr)
+        if (accepted && c.clean != nullptr) {
             EXPECT_EQ(clean, c.clean) << c.name;
+        }
     }
 }
 

@@ -280,8 +280,9 @@ TEST_F(ModbusServerModelTest, LoadingChecksRegisterPositionsAndValues)
         for (int i = 0; i < server.GetRegArray().GetSize(); ++i)
             positions.push_back(server.GetRegArray().GetAt(i)->m_wPos);
         EXPECT_EQ(positions, c.positions);
-        if (*c.box != '\0')
+        if (*c.box != '\0') {
             EXPECT_TRUE(shell.Showed(c.box)) << ::testing::PrintToString(shell.boxes);
+        }
         EXPECT_NE(Log().find(c.log), std::string::npos) << Log();
     }
     // Elements that are missing keep what the server held.

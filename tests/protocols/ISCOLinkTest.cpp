@@ -580,8 +580,9 @@ TEST_F(ISCOSimTest, RepliesThatAreNotTheAnswerAreRefused)
         device.m_Record.fill(0xEE);
         EXPECT_FALSE(link.PrimaryDevCmd(device, kIscoPacketTimeoutMs));
         EXPECT_EQ(c.error, link.GetPacket().byLastError);
-        if (c.note != nullptr)
+        if (c.note != nullptr) {
             EXPECT_TRUE(m_shell.DiagHas(c.note)) << m_shell.diag;
+        }
         // The record keeps what it held.
         EXPECT_EQ(0xEE, device.m_Record[0]);
         link.Close();

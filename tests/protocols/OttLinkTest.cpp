@@ -299,8 +299,9 @@ TEST(OttChecksumTest, StxEtxFramesCarryTheirSumInHex)
         SCOPED_TRACE(OttHexOf(c.frame));
         shell.diag.clear();
         EXPECT_EQ(c.ok, link.VerifyStxEtxChecksum(CString(c.frame.data(), static_cast<int>(c.frame.size()))) == TRUE);
-        if (c.text != nullptr)
+        if (c.text != nullptr) {
             EXPECT_TRUE(shell.DiagHas(c.text)) << shell.diag;
+        }
     }
 }
 
@@ -332,8 +333,9 @@ TEST(OttChecksumTest, K23LineChecksReplyShapeAndReportsTheSum)
         char flag = 0;
         const int nResult = link.CheckK23Line(CString(c.reply.data(), static_cast<int>(c.reply.size())), &flag);
         EXPECT_EQ(c.accepted, nResult != 0);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(c.flag, flag);
+        }
         if (c.text != nullptr)
             EXPECT_TRUE(shell.DiagHas(c.text)) << shell.diag;
         else
@@ -372,8 +374,9 @@ TEST(OttChecksumTest, K23BufferSumsUnsignedBytes)
         char flag = 0;
         EXPECT_EQ(c.accepted, link.CheckK23Buffer(buffer.data(), &flag) != 0);
         EXPECT_EQ(c.sumReported, shell.DiagHas("Fail K23 checksum.")) << shell.diag;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ('1', flag);
+        }
     }
 }
 
@@ -777,8 +780,9 @@ TEST_F(OttTransferTest, EndingsOfATransfer)
         EXPECT_EQ(row.ok, ReadToBuffer(buffer, 32772) == TRUE) << m_shell.diag;
         EXPECT_EQ(row.bytes, OttCountOf(buffer));
         EXPECT_EQ(m_stream.substr(0, static_cast<size_t>(row.bytes)), Data(buffer));
-        if (row.text != nullptr)
+        if (row.text != nullptr) {
             EXPECT_TRUE(m_shell.DiagHas(row.text) || m_shell.StatusHas(row.text)) << m_shell.diag;
+        }
     }
 
     // An empty window: the end byte at once, and a new empty file.
@@ -881,11 +885,11 @@ protected:
     {
         std::string json = R"({"cr_after_k23": true, "records": {"1": [)";
         for (int d = 1; d <= nDays; ++d) {
-            char date[16];
+            char date[32];
             std::snprintf(date, sizeof(date), "2024-06-%02d", d);
             json += std::string(d > 1 ? "," : "") + R"({"date": ")" + date + R"(", "items": [)";
             for (int i = 0; i < nPerDay; ++i) {
-                char record[16];
+                char record[48];
                 std::snprintf(record, sizeof(record), "K%02d%02d%02d%04d ", 1 + i % 3, d, i % 60, i);
                 json += std::string(i > 0 ? "," : "") + "\"" + record + "\"";
             }

@@ -290,8 +290,9 @@ TEST(GaugeLineTest, ReadingStartsAtTheNinthCharacterOfADollarLine)
         SCOPED_TRACE(c.line);
         double dValue = 0.0;
         EXPECT_EQ(CCommNTWCGauge::ParseGaugeLine(c.line, dValue) == TRUE, c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(dValue, c.value);
+        }
     }
 }
 

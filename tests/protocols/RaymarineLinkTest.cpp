@@ -415,8 +415,9 @@ TEST_F(RaymarineLinkTest, DamagedSentencesWithinTheAttemptsAreSkipped)
         EXPECT_FLOAT_EQ(values[0], 8.0F);
         EXPECT_FLOAT_EQ(values[1], 8.5F);
         EXPECT_FLOAT_EQ(values[2], 7.5F);
-        if (c.diag != nullptr)
+        if (c.diag != nullptr) {
             EXPECT_TRUE(m_shell.DiagHas(c.diag)) << m_shell.diag;
+        }
     }
 }
 

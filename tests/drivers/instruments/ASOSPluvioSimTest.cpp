@@ -121,8 +121,9 @@ TEST_P(ASOSPluvioFailureTest, PollResult)
     EXPECT_EQ(source.rdDeviceParmLogData(times, 60, 0, &arg) != FALSE, c.bResult) << shell.diag;
     EXPECT_EQ(Commands("P1"), c.nP1Queries);
     EXPECT_EQ(source.GetParmData(0)->GetSample(-1).GetTime() == times[0], c.bResult);
-    if (std::string(c.name) == "PXFailsValuesStay")
+    if (std::string(c.name) == "PXFailsValuesStay") {
         EXPECT_TRUE(PXFile().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Polls, ASOSPluvioFailureTest, ::testing::ValuesIn(kAsosFailureCases),

@@ -102,8 +102,9 @@ TEST_F(DeviceParmMapMatchingTest, RequestsBuildTheEntriesInUseOrAreRefused)
         ASSERT_EQ(caches.GetSize(), 1);
         EXPECT_EQ(map.buildDeviceParmList(Array(c.requested), 8, caches, true), c.result);
         EXPECT_EQ(CacheNIDs(), c.caches);
-        if (!c.inUse.empty())
+        if (!c.inUse.empty()) {
             EXPECT_EQ(InUse(), c.inUse);
+        }
         if (c.box != nullptr)
             EXPECT_EQ(shell.boxes, std::vector<std::string>{c.box});
         else

@@ -223,8 +223,9 @@ TEST_P(ISCOParseTest, StoresTheBlocksSamples)
         EXPECT_EQ(stored.time, kISCOBase + e.offset);
         EXPECT_NEAR(stored.value, e.value, 1e-9);
     }
-    if (c.count > 0)
+    if (c.count > 0) {
         EXPECT_EQ(storage.closes, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ISCOParseTest, ::testing::ValuesIn(ISCOParseCases()));

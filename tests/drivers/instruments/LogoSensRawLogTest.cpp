@@ -115,8 +115,9 @@ TEST_P(LogoSensRawLogTest, StoresTheNewEntries)
         EXPECT_EQ(storage.stored[i].time, kLogoBase + c.stored[i].offset) << "entry " << i;
         EXPECT_NEAR(storage.stored[i].value, c.stored[i].value, 1e-9) << "entry " << i;
     }
-    if (!c.diag.empty())
+    if (!c.diag.empty()) {
         EXPECT_TRUE(shell.DiagHas(c.diag)) << shell.diag;
+    }
 }
 
 TEST_P(LogoSensRawLogTest, QueuesTheSameEntries)

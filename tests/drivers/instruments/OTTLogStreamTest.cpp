@@ -60,8 +60,9 @@ TEST(OTTLogHeaderTest, DecodesTheHeaderAndRefusesFieldsOutOfRange)
         OTTLogHeader header;
         const BYTE* pEnd = header.Decode(c.bytes.data(), c.nCount);
         EXPECT_EQ(pEnd != nullptr, c.decodes);
-        if (pEnd != nullptr)
+        if (pEnd != nullptr) {
             EXPECT_EQ(pEnd, c.bytes.data() + 11);
+        }
     }
     OTTLogHeader header;
     ASSERT_NE(header.Decode(good.data(), 11), nullptr);
@@ -227,8 +228,9 @@ TEST_F(OTTLogStreamTest, StreamsDecodeTheSameFromAFileAndFromMemory)
             EXPECT_EQ(queued[i].first, c.samples[i].first) << i;
             EXPECT_DOUBLE_EQ(queued[i].second, c.samples[i].second) << i;
         }
-        if (!queued.empty())
+        if (!queued.empty()) {
             EXPECT_EQ(lastTime.GetTime(), queued.back().first);
+        }
     }
 }
 

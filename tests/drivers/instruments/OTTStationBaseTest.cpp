@@ -110,8 +110,9 @@ TEST_F(OTTStationBaseTest, StationIDCheckTellsWhatItFound)
             EXPECT_TRUE(shell.boxes.empty());
         else
             EXPECT_EQ(shell.boxes, std::vector<std::string>{c.box});
-        if (!c.diag.empty())
+        if (!c.diag.empty()) {
             EXPECT_TRUE(shell.DiagHas(c.diag)) << shell.diag;
+        }
     }
 }
 

@@ -152,8 +152,9 @@ TEST_P(PluvioRawLogTest, StoresTheNewEntries)
         EXPECT_EQ(storage.stored[i].time, kBase + c.stored[i].offset) << "entry " << i;
         EXPECT_NEAR(storage.stored[i].value, c.stored[i].value, 1e-9) << "entry " << i;
     }
-    if (!c.diag.empty())
+    if (!c.diag.empty()) {
         EXPECT_TRUE(shell.DiagHas(c.diag)) << shell.diag;
+    }
 }
 
 TEST_P(PluvioRawLogTest, QueuesTheSameEntries)

@@ -89,8 +89,9 @@ TEST_F(DeviceParmMapTest, ChosenNIDsArePairedWithTheDevicePositionsInOrder)
         ASSERT_EQ(sonde.GetParmDataCount(), static_cast<int>(c.parmNIDs.size()));
         for (int i = 0; i < sonde.GetParmDataCount(); ++i)
             EXPECT_EQ(sonde.GetParmData(i)->GetNID(), c.parmNIDs[static_cast<size_t>(i)]);
-        if (c.box != nullptr)
+        if (c.box != nullptr) {
             EXPECT_TRUE(shell.Showed(c.box)) << c.box;
+        }
     }
 }
 

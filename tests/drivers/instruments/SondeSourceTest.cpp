@@ -418,8 +418,9 @@ TEST_F(SondeSourceTest, DiscreteSampleLinesGiveOneValuePerParameter)
         SCOPED_TRACE(c.line);
         std::vector<float> values;
         EXPECT_EQ(CSondeParmSrc::ParseDataLine(c.line, SondeNIDs(c.nids), values), c.bParsed);
-        if (c.bParsed)
+        if (c.bParsed) {
             EXPECT_EQ(values, c.values);
+        }
     }
     std::vector<float> values;
     const std::vector<DWORD> tooMany(CSondeParmSrc::kMaxDataValues + 1, kSondeTempC);
