@@ -7,14 +7,15 @@
 #
 # quorix_test(<name> [GUI] [WEBENGINE] DEPS <libs...>)
 #   One GoogleTest executable from every .cpp in the calling folder,
-#   registered with CTest test by test. GUI tests share the Qt headers
+#   registered with CTest suite by suite (a process runs a suite's tests). GUI tests share the Qt headers
 #   precompiled and get the sanitizer's note about Qt's lifelong font cache.
 #   WEBENGINE: the tests show pages in the embedded browser, whose own
 #   teardown the sanitizer build excuses (tests/reports/BrowserSanitizerNotes.cpp).
 #
 # quorix_sanitizer_test_budget(<seconds> TESTS <Suite.Test...>)
 #   In the sanitizer build only, the named tests of the calling folder may
-#   run for <seconds> instead of the suite's 120. For the few tests whose
+#   run for <seconds> instead of the usual 120: their suite's time-out grows
+#   by the difference. For the few tests whose
 #   work is heavy on allocation or loops, which the sanitizers slow many
 #   times over; elsewhere a test over the budget is a hang to look at.
 #   Call it after the folder's quorix_test.
@@ -125,9 +126,36 @@ function(quorix_test name)
     if(ARG_WEBENGINE)
         set(timeout 300)
     endif()
-    gtest_discover_tests(${name}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout})
+    quorix_add_test_suites(${name} ${timeout})
+endfunction()
+
+# Registers the program's tests with CTest suite by suite once it is linked
+# (cmake/AddTestSuites.cmake): one process runs a suite's tests, each test
+# still within <timeout> seconds on average.
+function(quorix_add_test_suites name timeout)
+    set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND}
+            -D TEST_PROGRAM=$<TARGET_FILE:${name}>
+            -D TEST_EMULATOR=${PROJECT_SOURCE_DIR}/cmake/run-with-own-tmpdir.sh
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D TEST_TIMEOUT=${timeout}
+            -D TEST_ENVIRONMENT=QT_QPA_PLATFORM=offscreen
+            -D "TEST_BUDGETS=$<JOIN:$<TARGET_PROPERTY:${name},QUORIX_TEST_BUDGETS>,|>"
+            -D LIST_TIMEOUT=60
+            -D CTEST_FILE=${suites_file}
+            -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
+        BYPRODUCTS ${suites_file}
+        VERBATIM)
+    file(WRITE ${include_file}
+        "if(EXISTS \"${suites_file}\")\n"
+        "    include(\"${suites_file}\")\n"
+        "else()\n"
+        "    add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+    set_property(DIRECTORY PROPERTY QUORIX_LAST_TEST ${name})
 endfunction()
 
 function(quorix_sanitizer_test_budget seconds)
@@ -135,20 +163,10 @@ function(quorix_sanitizer_test_budget seconds)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "TESTS" ${ARGN})
-    # The tests are known only once the program is built, so the budget is
-    # set where CTest reads them in: a file it includes after the folder's
-    # discovered tests.
-    list(TRANSFORM ARG_TESTS PREPEND "\"")
-    list(TRANSFORM ARG_TESTS APPEND "\"")
-    list(JOIN ARG_TESTS " " names)
-    set(budget_file ${CMAKE_CURRENT_BINARY_DIR}/sanitizer_test_budget.cmake)
-    set(line "set_tests_properties(${names} PROPERTIES TIMEOUT ${seconds})\n")
-    # The first call of a configure run starts the file afresh.
-    get_property(included DIRECTORY PROPERTY TEST_INCLUDE_FILES)
-    if(budget_file IN_LIST included)
-        file(APPEND ${budget_file} "${line}")
-    else()
-        file(WRITE ${budget_file} "${line}")
-        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${budget_file})
-    endif()
+    # The tests are known only once the program is built: the budgets go
+    # with the program to the step that registers its suites.
+    get_property(program DIRECTORY PROPERTY QUORIX_LAST_TEST)
+    foreach(test IN LISTS ARG_TESTS)
+        set_property(TARGET ${program} APPEND PROPERTY QUORIX_TEST_BUDGETS "${test}=${seconds}")
+    endforeach()
 endfunction()
