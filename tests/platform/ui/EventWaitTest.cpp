@@ -14,6 +14,10 @@
 
 namespace {
 
+// A late timer that wakes a wait which would otherwise sleep for good, so
+// that such a fault fails its test instead of hanging the program.
+constexpr int kEventWaitWakeMs = 20000;
+
 // Processor time this thread has used, in milliseconds.
 double EventWaitThreadCpuMs()
 {
@@ -55,22 +59,26 @@ TEST_F(EventWaitTest, SeesAChangeMadeOutsideTheEventLoop)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         bSet = true;
     });
-    // Wakes a wait that would otherwise sleep for good, so that such a
-    // fault fails here instead of hanging the program.
     QObject context;
-    QTimer::singleShot(20000, &context, [] {});
+    QTimer::singleShot(kEventWaitWakeMs, &context, [] {});
+    QElapsedTimer clock;
+    clock.start();
     const bool bSeen = quorix_test::WaitUntil([&] { return bSet.load(); }, 5000);
     setter.join();
     EXPECT_TRUE(bSeen);
+    EXPECT_LT(clock.elapsed(), 5000) << "seen only when an event came";
 }
 
 TEST_F(EventWaitTest, GivesUpAtItsLimit)
 {
     int nChecks = 0;
+    QObject context;
+    QTimer::singleShot(kEventWaitWakeMs, &context, [] {});
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(quorix_test::WaitUntil([&] { return ++nChecks < 0; }, 300));
     EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), kEventWaitWakeMs / 2) << "the limit went by unnoticed until an event came";
     // It looked again while it waited, not only at the start and the end.
     EXPECT_GT(nChecks, 3);
 }
