@@ -22,13 +22,13 @@
 #include "tests/sim/ModbusSlaveProcess.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SystemPython.h"
 
 #include "programming/logger/CModbusScaleDlg.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -68,16 +68,7 @@ std::string SensorCtrlText(CWnd& window, int nID)
 // sheet's timer and the pages' device waits run meanwhile.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QTimer wake;
-    wake.start(20);
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return quorix_test::WaitUntil(done, timeoutMs);
 }
 
 class SensorProgSheetTest : public ::testing::Test {

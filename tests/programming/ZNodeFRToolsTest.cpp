@@ -19,10 +19,10 @@
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -154,15 +154,7 @@ protected:
 
     static bool WaitFor(const std::function<bool()>& condition, int nTimeoutMs = 60000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > nTimeoutMs)
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
+        return quorix_test::WaitUntil(condition, nTimeoutMs);
     }
 
     std::vector<std::string> Messages() const

@@ -5,6 +5,7 @@
 
 #include "model/ui/CKiv2_TestPelkConnectionDlg.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
@@ -36,10 +37,7 @@ inline CScriptedResponder::WindowAction ConnectionTestDialog(ConnectionTestSeen&
     return [&seen, picture](CWnd& window) {
         auto& dlg = static_cast<CKiv2_TestPelkConnectionDlg&>(window);
         CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
-        QElapsedTimer clock;
-        clock.start();
-        while (!pClose->IsWindowEnabled() && clock.elapsed() < kConnectionTestWaitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        quorix_test::WaitUntil([pClose] { return pClose->IsWindowEnabled() != FALSE; }, kConnectionTestWaitMs);
         seen.bOpened = true;
         window.GetWindowText(seen.caption);
         seen.result = dlg.GetResultText();

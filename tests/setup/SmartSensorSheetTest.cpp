@@ -17,10 +17,10 @@
 #include "setup/SetupShtArgs.h"
 #include "tests/setup/ConnectionTestDialog.h"
 #include "tests/setup/SensorSheetTestSupport.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <filesystem>
@@ -112,14 +112,7 @@ std::vector<DWORD> NIDsOf(const CKiv_DevLibNode& entry)
 // Waits, pumping events, until the condition holds or the deadline passes.
 bool WaitUntil(const std::function<bool()>& condition, int nMs = kSmartSimWaitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > nMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    return quorix_test::WaitUntil(condition, nMs);
 }
 
 class SmartSensorSheetTest : public SensorSheetFixture {

@@ -24,6 +24,7 @@
 #include "tests/datasrc/StorageTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/EventWait.h"
 
 #include <QShortcut>
 
@@ -36,7 +37,6 @@
 #include <QMenuBar>
 #include <QUrl>
 
-#include <chrono>
 #include <csignal>
 
 namespace {
@@ -190,9 +190,7 @@ TEST_F(AppCommandsTest, AStopSignalClosesTheProjectWithoutAskingForThePassword)
     ASSERT_TRUE(AppCfg().SetSupervisorPassword("Tide-42"));
 
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ProjectCount() > 0 && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    quorix_test::WaitUntil([&] { return ProjectCount() == 0; }, 30000);
     EXPECT_EQ(ProjectCount(), 0) << "the stop signal left the project open";
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     EXPECT_TRUE(responder.MessageTexts().empty()) << responder.MessageTexts().front().GetString();

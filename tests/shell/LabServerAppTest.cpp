@@ -23,6 +23,7 @@
 #include "platform/win/MessagePump.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SystemPython.h"
 
@@ -148,14 +149,13 @@ protected:
     // server window with a menu of its own closed.
     std::string Choose(UINT nID)
     {
-        std::string chosen = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, nID);
-        QElapsedTimer clock;
-        clock.start();
-        while (chosen.find("no item") != std::string::npos && clock.elapsed() < kLabMenuWaitMs) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            chosen = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, nID);
-        }
+        std::string chosen;
+        quorix_test::WaitUntil(
+            [&] {
+                chosen = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, nID);
+                return chosen.find("no item") == std::string::npos;
+            },
+            kLabMenuWaitMs);
         return chosen;
     }
 

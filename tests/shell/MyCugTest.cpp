@@ -8,6 +8,7 @@
 #include "platform/ui/QtMessagePump.h"
 #include "settings/CColorProp.h"
 #include "shell/MyCug.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include <QPixmap>
@@ -75,9 +76,7 @@ protected:
 
     void WaitForChoices(size_t count)
     {
-        const QDeadlineTimer deadline(5000);
-        while (parent.choices.size() < count && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        quorix_test::WaitUntil([&] { return parent.choices.size() >= count; }, 5000);
     }
 
     CShellTestSettings settings;

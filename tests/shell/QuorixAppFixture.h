@@ -6,6 +6,7 @@
 
 #include "MenuBarClicks.h"
 #include "ShellSettings.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/ShellTest.h"
 
 #include "app/CAppReportShellLink.h"
@@ -159,15 +160,7 @@ protected:
     // deadline.
     static bool WaitFor(const std::function<bool()>& condition, int nTimeoutMs = 60000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > nTimeoutMs)
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
+        return quorix_test::WaitUntil(condition, nTimeoutMs);
     }
 
     // The device's log falls due, as it does once its interval has passed
@@ -232,14 +225,13 @@ protected:
         });
         // The menu bar of the frame without a project comes with a later
         // round of events.
-        QElapsedTimer clock;
-        clock.start();
-        std::string opened = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, ID_FILE_OPEN);
-        while (opened.find("no item") != std::string::npos && clock.elapsed() < 60000) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            opened = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, ID_FILE_OPEN);
-        }
+        std::string opened;
+        quorix_test::WaitUntil(
+            [&] {
+                opened = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, ID_FILE_OPEN);
+                return opened.find("no item") == std::string::npos;
+            },
+            60000);
         return opened;
     }
 

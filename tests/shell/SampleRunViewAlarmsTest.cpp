@@ -22,9 +22,9 @@
 #include "shell/CRunDevAllView.h"
 #include "shell/CValWnd.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/EventWait.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 
@@ -103,15 +103,7 @@ protected:
     // minute without it.
     static bool WaitFor(const std::function<bool()>& condition)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > 60000)
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
+        return quorix_test::WaitUntil(condition, 60000);
     }
 
     CRunDevOpView* RunView(CQuorixDoc& doc) const

@@ -2,6 +2,7 @@
 // window refuses the first requests, as a project does while it reads its
 // devices.
 
+#include "tests/support/EventWait.h"
 #include "tests/support/ShellTest.h"
 
 #include "platform/ui/CWinApp.h"
@@ -10,12 +11,11 @@
 
 #include <QCoreApplication>
 
-#include <chrono>
 #include <csignal>
 
 namespace {
 
-constexpr auto kCloseDeadline = std::chrono::seconds(20);
+constexpr int kCloseDeadlineMs = 20000;
 
 class CWatcherTestApp : public CWinApp {
 public:
@@ -59,9 +59,7 @@ TEST_F(StopSignalWatcherTest, TheCloseIsAskedAgainUntilTheWindowTakesIt)
             CStopSignalWatcher watcher;
             ASSERT_TRUE(watcher.Watch());
             ASSERT_EQ(std::raise(SIGTERM), 0);
-            const auto deadline = std::chrono::steady_clock::now() + kCloseDeadline;
-            while (!window.Closed() && std::chrono::steady_clock::now() < deadline)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            quorix_test::WaitUntil([&] { return window.Closed(); }, kCloseDeadlineMs);
         }
         EXPECT_TRUE(window.Closed()) << "close requests: " << window.Requests();
         EXPECT_EQ(window.Requests(), refusals + 1);
@@ -89,9 +87,7 @@ TEST_F(StopSignalWatcherTest, ACloseThatNeverEndsTheProgramMeetsTheDeadline)
         EXPECT_FALSE(CStopSignalWatcher::IsStopRequested());
         ASSERT_EQ(std::raise(SIGTERM), 0);
         ASSERT_EQ(std::raise(SIGTERM), 0);
-        const auto deadline = std::chrono::steady_clock::now() + kCloseDeadline;
-        while (nDeadlines == 0 && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        quorix_test::WaitUntil([&] { return nDeadlines != 0; }, kCloseDeadlineMs);
         EXPECT_TRUE(CStopSignalWatcher::IsStopRequested());
     }
     EXPECT_FALSE(CStopSignalWatcher::IsStopRequested());

@@ -21,8 +21,8 @@
 #include "tests/shell/SampleProjectFixture.h"
 #include "tests/sim/TestSmtpServer.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/EventWait.h"
 
-#include <QElapsedTimer>
 
 namespace {
 
@@ -56,11 +56,7 @@ protected:
 
     bool WaitForMail()
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (smtp.Mails().empty() && clock.elapsed() < kMailWaitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        return !smtp.Mails().empty();
+        return quorix_test::WaitUntil([this] { return !smtp.Mails().empty(); }, kMailWaitMs);
     }
 
     static int AlarmCount(CQuorixDoc& doc, int nDataSrc, int nParm)

@@ -6,10 +6,10 @@
 #include "platform/ui/CDC.h"
 #include "settings/CFontStruct.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
@@ -51,9 +51,7 @@ void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton bu
 // Runs the event loop until the view has n messages, or five seconds.
 void WaitForMessages(const CRecordingView& view, std::size_t n)
 {
-    QDeadlineTimer deadline(5000);
-    while (view.received.size() < n && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    quorix_test::WaitUntil([&] { return view.received.size() >= n; }, 5000);
 }
 
 CFontStruct Font(int nSize, int bBold)

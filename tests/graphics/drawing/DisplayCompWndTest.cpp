@@ -12,9 +12,9 @@
 #include "settings/CColorProp.h"
 #include "settings/CFontStruct.h"
 #include "tests/graphics/drawing/DrawingTestSupport.h"
+#include "tests/support/EventWait.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,9 +72,7 @@ public:
     // Runs the event loop until n messages arrived, or five seconds.
     void WaitFor(std::size_t n)
     {
-        QDeadlineTimer deadline(5000);
-        while (received.size() < n && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        quorix_test::WaitUntil([&] { return received.size() >= n; }, 5000);
     }
     // Lets anything still posted arrive.
     void Settle() { QCoreApplication::processEvents(); }

@@ -25,10 +25,10 @@
 #include "settings/SettingsServices.h"
 #include "tests/graphics/drawing/DrawingTestSupport.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
@@ -403,9 +403,7 @@ TEST_F(GaugeWndTest, NewValuesRepaintAndTellThePage)
     gauge.SetValueText(-1, "98");
     EXPECT_EQ(gauge.GetValue(0), 12.5);
     EXPECT_EQ(gauge.GetCompText(), CString("98"));
-    QDeadlineTimer deadline(5000);
-    while (page.received.size() < 3 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    quorix_test::WaitUntil([&] { return page.received.size() >= 3; }, 5000);
     ASSERT_EQ(page.received.size(), 3u);
     for (const auto& notice : page.received) {
         EXPECT_EQ(notice.message, WM_COMPWND_VALUECHANGED);

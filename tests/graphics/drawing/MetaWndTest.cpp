@@ -10,13 +10,13 @@
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include "DrawingTestSupport.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -56,9 +56,7 @@ void SendMetaMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButto
 
 void WaitForMetaMessages(const CMetaRecordingPage& page, std::size_t n)
 {
-    QDeadlineTimer deadline(5000);
-    while (page.received.size() < n && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    quorix_test::WaitUntil([&] { return page.received.size() >= n; }, 5000);
 }
 
 QImage PictureStrip()

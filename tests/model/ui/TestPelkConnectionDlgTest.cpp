@@ -13,11 +13,11 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,10 +66,7 @@ protected:
             CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
             ASSERT_NE(pClose, nullptr);
             seen.bCloseEnabledAtStart = pClose->IsWindowEnabled();
-            QElapsedTimer clock;
-            clock.start();
-            while (!pClose->IsWindowEnabled() && clock.elapsed() < kFinishWaitMs)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            quorix_test::WaitUntil([pClose] { return pClose->IsWindowEnabled() != FALSE; }, kFinishWaitMs);
             seen.bCloseEnabledAtEnd = pClose->IsWindowEnabled();
             window.GetWindowText(seen.caption);
             seen.result = dlg.GetResultText();

@@ -13,9 +13,9 @@
 #include "setup/device/CDevOrraPages.h"
 #include "setup/device/CDevPropSheet.h"
 #include "tests/comm/OrraTestRig.h"
+#include "tests/support/EventWait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -33,14 +33,7 @@ constexpr int kOrraPgTestWaitMs = 20000;
 // Waits, pumping events, until the condition holds or the deadline passes.
 bool OrraPgWaitUntil(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > kOrraPgTestWaitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    return quorix_test::WaitUntil(condition, kOrraPgTestWaitMs);
 }
 
 class DevOrraPagesTest : public DevicePageTest {

@@ -28,10 +28,10 @@
 #include "tests/model/ParmTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SystemPython.h"
+#include "tests/support/EventWait.h"
 #include "widgets/DevicePageHooks.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -51,14 +51,7 @@ constexpr int kInstDlgCharTimeoutMs = 1000;
 
 bool InstDlgWaitUntil(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > kInstDlgWaitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    return quorix_test::WaitUntil(condition, kInstDlgWaitMs);
 }
 
 // Selects the combo box's entry of that text.

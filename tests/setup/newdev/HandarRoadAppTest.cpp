@@ -9,6 +9,7 @@
 #include "tests/shell/QuorixAppFixture.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include "comm/CCommPortInfo.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/CommonDialogs.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -134,15 +134,7 @@ protected:
 
     static bool WaitFor(const std::function<bool()>& condition)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > 90000)
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
+        return quorix_test::WaitUntil(condition, 90000);
     }
 
     // Project > Interrogate All; returns when every device was read once

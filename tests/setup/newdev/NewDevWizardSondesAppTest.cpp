@@ -14,6 +14,7 @@
 #include "tests/shell/QuorixAppFixture.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/EventWait.h"
 
 #include "comm/CCommPortInfo.h"
 #include "platform/ui/CommonDialogs.h"
@@ -25,7 +26,6 @@
 #include "setup/CSelParmDlg.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -127,15 +127,7 @@ protected:
     // minute without it.
     static bool WaitFor(const std::function<bool()>& condition)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > 60000)
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
+        return quorix_test::WaitUntil(condition, 60000);
     }
 
     // Project > Interrogate All, as the user chooses it; returns when every

@@ -11,6 +11,7 @@
 #include "tests/shell/QuorixAppFixture.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/EventWait.h"
 
 #include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"
@@ -21,7 +22,6 @@
 #include "shell/CRunDevOpView.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -175,15 +175,7 @@ protected:
 
     static bool WaitFor(const std::function<bool()>& condition)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > 120000)
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
+        return quorix_test::WaitUntil(condition, 120000);
     }
 
     // The wizard's road for the device on its port, up to Finish.

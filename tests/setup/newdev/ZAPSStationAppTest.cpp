@@ -12,6 +12,7 @@
 #include "tests/shell/QuorixAppFixture.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/EventWait.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CDataStorage.h"
@@ -24,7 +25,6 @@
 #include "shell/CRunDevOpView.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -103,15 +103,7 @@ protected:
 
     static bool WaitFor(const std::function<bool()>& condition)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > 60000)
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
+        return quorix_test::WaitUntil(condition, 60000);
     }
 
 

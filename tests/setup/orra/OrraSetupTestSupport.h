@@ -11,6 +11,7 @@
 #include "tests/setup/SheetTestSupport.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/EventWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,14 +31,7 @@ constexpr int kOrraWaitMs = 30000;
 // condition holds or the deadline passes.
 inline bool WaitFor(const std::function<bool()>& condition, int nMs = kOrraWaitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > nMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    return quorix_test::WaitUntil(condition, nMs);
 }
 
 class OrraSetupTest : public sheet_test::OffscreenSheetFixture<CKorvaneTestShell> {

@@ -27,6 +27,7 @@
 #include "tests/comm/XferTestSupport.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
@@ -75,15 +76,7 @@ protected:
 
     static bool WaitFor(const std::function<bool()>& condition, int nLimitMs = kWaitMs)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > nLimitMs)
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return quorix_test::WaitUntil(condition, nLimitMs);
     }
 
     void ChooseFromMenuBar(UINT nID)

@@ -9,6 +9,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ResourceStore.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/EventWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,10 +33,7 @@ protected:
     template <class Done>
     static bool WaitFor(Done done)
     {
-        QDeadlineTimer deadline(5000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
+        return quorix_test::WaitUntil(done, 5000);
     }
 
     CWnd parent;
