@@ -178,8 +178,9 @@ TEST_F(PelkProgSheetTest, TheSheetReachesTheLoggerOverTcpAndThroughARelay)
         });
         EXPECT_EQ(model, "612");
         EXPECT_TRUE(sim.HasEvent(c.relay ? "RX 7 cmd=1" : "RX 1 cmd=1"));
-        if (c.relay)
+        if (c.relay) {
             EXPECT_TRUE(sim.HasEvent("ROUTE 1 open 2"));
+        }
     }
 }
 

@@ -176,8 +176,9 @@ TEST_F(PelkProgSheetTest, TheFactoryResetNeedsTheUnlockCode)
             });
             CUserInput::Press(sheet, ID_APPLY_NOW);
             EXPECT_EQ(gen.m_bFactoryReset, 0);
-            if (code == typed[0])
+            if (code == typed[0]) {
                 EXPECT_FALSE(sim.HasEvent("FACTORYRESET")) << "a wrong code reached the logger";
+            }
         }
     });
     SetPelkUnlockCode(GetBuiltInPelkUnlockCode());

@@ -339,8 +339,9 @@ TEST_F(PelkQuickUploadTest, BadLogsEndTheUploadWithWholeLinesOnly)
         StatTexts texts;
         RunDialog([&](CPelkQuickUpload& dlg) { texts = Upload(dlg, csv); });
         EXPECT_EQ(texts.count, std::to_string(c.nRecords));
-        if (c.firstText != nullptr)
+        if (c.firstText != nullptr) {
             EXPECT_EQ(texts.first, c.firstText);
+        }
         const std::vector<std::string> messages = Messages();
         if (c.message != nullptr)
             EXPECT_EQ(messages, std::vector<std::string>{c.message});

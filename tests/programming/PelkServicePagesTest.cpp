@@ -46,8 +46,9 @@ TEST(PelkArgumentTokens, ArgumentTextsGiveTheirBytesOrAreRefused)
         std::vector<BYTE> bytes;
         const BOOL bParsed = pelkpacket::ParseArgBytes(c.text, bytes);
         EXPECT_EQ(bParsed != FALSE, c.bytes != nullptr);
-        if (bParsed && c.bytes != nullptr)
+        if (bParsed && c.bytes != nullptr) {
             EXPECT_EQ(Hex(bytes), c.bytes);
+        }
     }
     std::string many;
     for (int i = 0; i < 64; ++i)

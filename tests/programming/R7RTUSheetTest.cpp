@@ -140,8 +140,9 @@ TEST(R7CommandArgsTest, TokensBecomeBytesLowByteFirstOrAreRefused)
         SCOPED_TRACE(c.text);
         std::vector<BYTE> bytes;
         EXPECT_EQ(r7args::ParseArgs(c.text, bytes) != FALSE, c.bGood);
-        if (c.bGood)
+        if (c.bGood) {
             EXPECT_EQ(bytes, c.bytes);
+        }
     }
 }
 

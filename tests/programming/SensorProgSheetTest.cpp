@@ -279,12 +279,14 @@ TEST_F(SensorProgSheetTest, TheLinkKindSetsNumberPortHandshakeAndTheLoggerGroup)
             SCOPED_TRACE(k.nItem);
             CUserInput::Choose(conn, CSensorProgConnPg::IDC_CONNECTION, k.nItem);
             EXPECT_EQ(SensorCtrlVisible(conn, CSensorProgConnPg::IDC_NUMBER), k.bNumber);
-            if (k.bNumber)
+            if (k.bNumber) {
                 EXPECT_EQ(SensorCtrlText(conn, CSensorProgConnPg::IDC_NUMBER_LABEL), k.label);
+            }
             EXPECT_EQ(SensorCtrlVisible(conn, CSensorProgConnPg::IDC_CUSTOMIZE), k.bCustomize);
             EXPECT_EQ(conn.GetPortInfo().GetHandshake(), k.nHandshake);
-            if (k.bCustomize)
+            if (k.bCustomize) {
                 EXPECT_EQ(conn.GetPortInfo().GetBaudRate(), 9600);
+            }
             EXPECT_EQ(SensorCtrlText(conn, CSensorProgConnPg::IDC_LOGGER_GROUP), k.group);
             EXPECT_EQ(SensorCtrlText(conn, CSensorProgConnPg::IDC_LOGGER_LABEL), k.loggerLabel);
         }
@@ -623,8 +625,9 @@ TEST_F(SensorProgSheetTest, ACameraStepThatFailsLeavesNoPhoto)
             EXPECT_TRUE(PumpUntil([&] { return shell.DiagHas(f.text); }, 20000)) << shell.diag;
         });
         EXPECT_FALSE(sensor.HasEvent(f.notSent));
-        if (std::string(f.notSent) == "CMD resume")
+        if (std::string(f.notSent) == "CMD resume") {
             EXPECT_TRUE(Photos().empty()) << "a cut-off download leaves no photo";
+        }
         EXPECT_TRUE(PartFiles().empty());
     }
 }

@@ -207,8 +207,9 @@ TEST_F(PCSensorSheetsTest, DirectSheetStartsFromTheKindsDefaultsOnAListedPort)
         ASSERT_TRUE(Contains(ports, "COM3") && Contains(ports, "COM5"));
         EXPECT_EQ(description, ports[0] + c.description) << c.dwNID;
         EXPECT_EQ(bLinkShown, c.bLinkKindShown) << c.dwNID;
-        if (c.note != nullptr)
+        if (c.note != nullptr) {
             EXPECT_EQ(note, c.note);
+        }
         const CCommPortInfo& port = sensor.work().GetCurPortInfo();
         EXPECT_EQ(ComPortDisplayText(port.GetPortIndex()), ports[0]) << c.dwNID;
         EXPECT_EQ(port.GetXferProtocol(), c.nXfer) << c.dwNID;

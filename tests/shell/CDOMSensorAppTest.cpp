@@ -57,8 +57,9 @@ protected:
         std::string error;
         ASSERT_TRUE(sensor->Start(QUORIX_SOURCE_DIR "/tests/sim/polled_sim.py", all, error)) << error;
         port = std::make_unique<CScopedComPort>(kCDOMComNumber, sensor->PtyPath());
-        if (std::find(args.begin(), args.end(), "--silent") == args.end())
+        if (std::find(args.begin(), args.end(), "--silent") == args.end()) {
             ASSERT_TRUE(sensor->WaitEvent("LINE 1", 20000));
+        }
     }
 
     CQuorixDoc* OpenDoc() const

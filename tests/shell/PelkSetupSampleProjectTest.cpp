@@ -80,8 +80,9 @@ TEST_F(PelkSetupSampleProjectTest, TheSheetSetsTheIntervalsAndInterrogateAllStor
     ASSERT_GT(times.size(), 2u) << DiagText();
     long previous = *times.begin();
     for (long t : times) {
-        if (t != previous)
+        if (t != previous) {
             EXPECT_EQ(t - previous, 900) << t;
+        }
         previous = t;
     }
 }

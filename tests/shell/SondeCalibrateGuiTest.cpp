@@ -97,8 +97,9 @@ public:
             CString prompt;
             window.GetDlgItemText(1863, prompt);
             prompts.emplace_back(prompt);
-            if (screenshot != nullptr)
+            if (screenshot != nullptr) {
                 EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, screenshot));
+            }
             CUserInput::Type(window, kCalValueEdit, value);
             CUserInput::Press(window, kCalDialogOK);
         });

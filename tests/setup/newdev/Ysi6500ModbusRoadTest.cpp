@@ -149,8 +149,9 @@ TEST_F(Ysi6500ModbusRoadTest, AddedPolledTenTimesStoredSavedAndReopened)
     const std::string dataRead = "REQ 1 READ 384 6";
     for (int i = 0; i < kYsi6500Polls; ++i) {
         SCOPED_TRACE(i);
-        if (i == kYsi6500Polls - 1)
+        if (i == kYsi6500Polls - 1) {
             ASSERT_TRUE(WaitFor([&] { return CTime::GetCurrentTime() > logDue; }, 90000));
+        }
         const int nReadsBefore = CountDecoded(dataRead);
         ASSERT_NO_FATAL_FAILURE(InterrogateAll());
         ASSERT_GT(CountDecoded(dataRead), nReadsBefore) << DiagText();
