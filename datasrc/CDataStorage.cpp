@@ -161,6 +161,9 @@ BOOL CDataStorage::RepairTornTail(LPCTSTR path)
     return TRUE;
 }
 
+// The file is opened for its check straight away: one that is there (the
+// usual case, a project's files of the month) costs no look of its own, and
+// only a failed check asks whether the file is there at all.
 CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm,
                                        OpenedTail* pTail)
 {
@@ -168,19 +171,8 @@ CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, 
     CDataFile file(path);
     if (pTail != nullptr)
         *pTail = OpenedTail{};
-    if (!::FileExists(path)) {
-        if (!file.Create(src, parm)) {
-            GetDebugObj().DiagLine("Fail creating new data file.");
-            return CString();
-        }
-        // Its two headers and no record.
-        if (pTail != nullptr) {
-            pTail->path = path;
-            pTail->bRead = TRUE;
-        }
-        return path;
-    }
     BOOL verified = FALSE;
+    BOOL readFailed = FALSE;
     CDataFile::Tail tail;
     try {
         verified = file.VerifyReadingTail(&parm, tail);
@@ -189,7 +181,10 @@ CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, 
         e->GetErrorMessage(reason, sizeof reason);
         e->Delete();
         GetLogFile().LogPrintf("Error reading data file '%s': %s", path.GetString(), reason);
+        readFailed = TRUE;
     }
+    if (!verified && !readFailed && !::FileExists(path))
+        return CreateNewFile(file, path, src, parm, pTail);
     if (!verified) {
         GetDebugObj().DiagLine("Fail checking exiting data file.");
         return CString();
@@ -201,6 +196,20 @@ CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, 
         pTail->path = path;
         pTail->bRead = TRUE;
         pTail->tail = tail;
+    }
+    return path;
+}
+
+CString CDataStorage::CreateNewFile(CDataFile& file, const CString& path, const CBaseDataSrc& src,
+                                    const CParmObj& parm, OpenedTail* pTail)
+{
+    if (!file.Create(src, parm)) {
+        GetDebugObj().DiagLine("Fail creating new data file.");
+        return CString();
+    }
+    if (pTail != nullptr) {
+        pTail->path = path;
+        pTail->bRead = TRUE;
     }
     return path;
 }
