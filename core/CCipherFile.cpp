@@ -77,6 +77,7 @@ BOOL CCipherFile::Open(LPCTSTR path, const CString& passPhrase, Mode mode)
 {
     Close();
     m_strOpenError.Empty();
+    m_nOpenErrno = 0;
     m_strPath = path;
     m_position = 0;
     if (!InitSodium())
@@ -88,17 +89,20 @@ BOOL CCipherFile::Open(LPCTSTR path, const CString& passPhrase, Mode mode)
     else if (mode == Mode::Create)
         flags = O_WRONLY | O_CREAT | O_TRUNC;
     m_fd = ::open(path, flags | O_CLOEXEC, 0666);
-    if (m_fd < 0)
-        return Fail(CString(std::strerror(errno)));
+    if (m_fd < 0) {
+        m_nOpenErrno = errno;
+        return Fail(CString(std::strerror(m_nOpenErrno)));
+    }
 
     crypto_generichash(m_key.data(), m_key.size(), reinterpret_cast<const unsigned char*>(passPhrase.GetString()),
                        static_cast<unsigned long long>(passPhrase.GetLength()), nullptr, 0);
     if (mode == Mode::Create)
         return WriteHeader();
+    if (mode == Mode::Read)
+        return ReadHeaderAndReadAhead();
     if (!ReadHeader())
         return FALSE;
-    if (mode == Mode::Append)
-        SeekToEnd();
+    SeekToEnd();
     return TRUE;
 }
 
@@ -108,13 +112,40 @@ BOOL CCipherFile::ReadHeader()
     std::size_t got = 0;
     if (!ReadFully(m_fd, header, sizeof header, 0, got))
         return Fail(CString(std::strerror(errno)));
+    return CheckHeader(header, got);
+}
+
+BOOL CCipherFile::CheckHeader(const BYTE* header, std::size_t got)
+{
     if (got >= sizeof kHeaderTag && std::memcmp(header, kHeaderTag, sizeof kHeaderTag) != 0)
         return Fail("not an enciphered file of this program");
-    if (got < sizeof header)
+    if (got < static_cast<std::size_t>(kHeaderSize))
         return Fail("the enciphered-file header is cut short");
     if (header[4] != kLayoutVersion)
         return Fail("unknown enciphered-file layout version");
     std::memcpy(m_nonce.data(), header + kNonceOffset, kNonceSize);
+    return TRUE;
+}
+
+// A file opened for reading is read from its start at once: the header and
+// the first stretch of the stream come in one read, which holds the whole
+// of a small file (a data file's headers and its first records) and tells
+// its length without asking the file system again.
+BOOL CCipherFile::ReadHeaderAndReadAhead()
+{
+    std::array<BYTE, kHeaderSize + kReadAheadSize> first;
+    std::size_t got = 0;
+    if (!ReadFully(m_fd, first.data(), first.size(), 0, got))
+        return Fail(CString(std::strerror(errno)));
+    if (!CheckHeader(first.data(), got))
+        return FALSE;
+    const std::size_t stream = got - kHeaderSize;
+    std::memcpy(m_readAhead.data(), first.data() + kHeaderSize, stream);
+    XorKeyStream(m_readAhead.data(), stream, 0);
+    m_readAheadStart = 0;
+    m_readAheadCount = stream;
+    if (got < first.size())
+        m_lengthAsOpened = static_cast<LONGLONG>(stream);
     return TRUE;
 }
 
@@ -278,6 +309,11 @@ LONGLONG CCipherFile::GetLength() const
     return st.st_size > kHeaderSize ? st.st_size - kHeaderSize : 0;
 }
 
+LONGLONG CCipherFile::GetLengthAsOpened() const
+{
+    return m_fd >= 0 && m_lengthAsOpened >= 0 ? m_lengthAsOpened : GetLength();
+}
+
 void CCipherFile::Flush()
 {
     if (m_fd >= 0 && fdatasync(m_fd) != 0 && errno != EINVAL)
@@ -290,6 +326,7 @@ void CCipherFile::Close()
         ::close(m_fd);
     m_fd = -1;
     m_position = 0;
+    m_lengthAsOpened = -1;
     DropReadAhead();
     DropKeyStream();
     sodium_memzero(m_key.data(), m_key.size());

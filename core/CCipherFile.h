@@ -51,6 +51,9 @@ public:
     // missing, cut short or not ours; the file is then left as it was.
     BOOL Open(LPCTSTR path, const CString& passPhrase, Mode mode);
     const CString& GetOpenError() const { return m_strOpenError; }
+    // The errno of the last Open when the system refused to open the file
+    // itself (missing, a folder on its path, no permission); 0 otherwise.
+    int GetOpenErrno() const { return m_nOpenErrno; }
     BOOL IsOpen() const { return m_fd >= 0; }
 
     UINT Read(void* buffer, UINT count);
@@ -62,6 +65,10 @@ public:
     LONGLONG GetPosition() const { return m_position; }
     // The length of the plain stream.
     LONGLONG GetLength() const;
+    // The length of the plain stream as the open for reading found it when
+    // its first read reached the end of the file (a file shorter than the
+    // read-ahead); otherwise, as GetLength, from the file system now.
+    LONGLONG GetLengthAsOpened() const;
     void Flush();
     void Close();
 
@@ -73,6 +80,8 @@ public:
 private:
     BOOL Fail(const CString& reason);
     BOOL ReadHeader();
+    BOOL CheckHeader(const BYTE* header, std::size_t got);
+    BOOL ReadHeaderAndReadAhead();
     BOOL WriteHeader();
     void XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamOffset) const;
     [[noreturn]] void ThrowErrno(int error) const;
@@ -102,4 +111,7 @@ private:
     mutable std::array<BYTE, kKeyStreamBlockSize> m_keyStreamBlock{};
     mutable ULONGLONG m_keyStreamBlockIndex = 0;
     mutable bool m_keyStreamValid = false;
+    int m_nOpenErrno = 0;
+    // -1 unless the open for reading saw the end of the file.
+    LONGLONG m_lengthAsOpened = -1;
 };

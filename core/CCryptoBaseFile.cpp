@@ -120,11 +120,14 @@ BOOL CCryptoBaseFile::OpenFile(int nMode, BOOL bAppend)
     return OpenForCreate();
 }
 
+// A missing file is refused without a word: storages look for files of
+// months that have none yet. It is told by the failed open itself, so a
+// file that is there costs no look of its own.
 BOOL CCryptoBaseFile::OpenForRead()
 {
-    if (!::FileExists(m_strPath))
-        return FALSE;
     if (!OpenTryPassPhrases(kReadFlags)) {
+        if (m_nLastOpenErrno != 0 && !::FileExists(m_strPath))
+            return FALSE;
         LogOpenFailure(m_strLastOpenError);
         return FALSE;
     }
@@ -195,35 +198,45 @@ std::optional<CString> CCryptoBaseFile::OpenTryPassPhrases(UINT nOpenFlags)
     static std::atomic<std::size_t> lastOpened{0};
     m_strLastOpenError = "no pass phrase yields the file's magic words "
                          "(a wrong pass phrase, another kind of file, or a damaged file)";
+    m_nLastOpenErrno = 0;
     const std::vector<CString>& phrases = GetPassPhrases();
     if (phrases.empty())
         return std::nullopt;
     const std::size_t first = lastOpened.load(std::memory_order_relaxed) % phrases.size();
     for (std::size_t n = 0; n < phrases.size(); ++n) {
         const std::size_t index = (first + n) % phrases.size();
-        if (OpenWithPhrase(phrases[index], nOpenFlags)) {
+        const PhraseOutcome outcome = TryPhrase(phrases[index], nOpenFlags);
+        if (outcome == PhraseOutcome::Opened) {
             lastOpened.store(index, std::memory_order_relaxed);
             return phrases[index];
         }
+        if (outcome == PhraseOutcome::FileRefused)
+            break;
     }
     return std::nullopt;
 }
 
 BOOL CCryptoBaseFile::OpenWithPhrase(const CString& phrase, UINT nOpenFlags)
 {
+    return TryPhrase(phrase, nOpenFlags) == PhraseOutcome::Opened;
+}
+
+CCryptoBaseFile::PhraseOutcome CCryptoBaseFile::TryPhrase(const CString& phrase, UINT nOpenFlags)
+{
     Close();
     m_pCryptFile = std::make_unique<CCipherFile>();
     if (!m_pCryptFile->Open(m_strPath, phrase, CipherModeOf(nOpenFlags))) {
         m_strLastOpenError = m_pCryptFile->GetOpenError();
+        m_nLastOpenErrno = m_pCryptFile->GetOpenErrno();
         m_pCryptFile.reset();
-        return FALSE;
+        return PhraseOutcome::FileRefused;
     }
     BYTE magic[kMagicBytes];
     if (Read(magic, 4) == 4 && Read(magic + 4, 4) == 4 && ReadLittleEndian(magic) == m_dwMagic1 &&
         ReadLittleEndian(magic + 4) == m_dwMagic2)
-        return TRUE;
+        return PhraseOutcome::Opened;
     Close();
-    return FALSE;
+    return PhraseOutcome::WrongMagic;
 }
 
 UINT CCryptoBaseFile::Read(void* lpBuf, UINT nCount)
@@ -300,6 +313,11 @@ ULONGLONG CCryptoBaseFile::GetPosition() const
 ULONGLONG CCryptoBaseFile::GetLength() const
 {
     return m_pCryptFile ? static_cast<ULONGLONG>(m_pCryptFile->GetLength()) : 0;
+}
+
+ULONGLONG CCryptoBaseFile::GetLengthAsOpened() const
+{
+    return m_pCryptFile ? static_cast<ULONGLONG>(m_pCryptFile->GetLengthAsOpened()) : 0;
 }
 
 LONG CCryptoBaseFile::GetStreamFileSize(LPCTSTR path)

@@ -82,6 +82,9 @@ public:
     // Where the stream really stands, for the line readers' end-of-file test.
     ULONGLONG GetPosition() const override;
     ULONGLONG GetLength() const override;
+    // The stream's length as the open for reading found it (see
+    // CCipherFile::GetLengthAsOpened); 0 on a closed file.
+    ULONGLONG GetLengthAsOpened() const;
 
     // The deciphered-stream size of an enciphered file from its size on
     // disk, without opening it (magic words included, so a data file of n
@@ -102,6 +105,10 @@ protected:
     BOOL OpenForAppend();
     BOOL OpenForCreate();
     BOOL WriteMagicWords();
+    // How one phrase fared: a file that cannot be opened or is not an
+    // enciphered file at all fares the same under every phrase.
+    enum class PhraseOutcome { Opened, WrongMagic, FileRefused };
+    PhraseOutcome TryPhrase(const CString& phrase, UINT nOpenFlags);
     void ReportUnopened(UINT nID, const char* fallback) const;
     void LogOpenFailure(const CString& reason) const;
 
@@ -111,4 +118,6 @@ protected:
     DWORD m_dwMagic2 = MagicDataFile;
     // Why the last phrase search failed, for the log line.
     CString m_strLastOpenError;
+    // The errno when the system refused to open the file itself; 0 else.
+    int m_nLastOpenErrno = 0;
 };

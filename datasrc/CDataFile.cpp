@@ -240,7 +240,7 @@ BOOL CDataFile::VerifyReadingTail(const CParmObj* parm, Tail& tail)
         return FALSE;
     const BOOL good = CheckHeadersOfOpenFile(parm);
     if (good) {
-        tail.streamSize = static_cast<LONG>(GetLength());
+        tail.streamSize = static_cast<LONG>(GetLengthAsOpened());
         const LONG count = (tail.streamSize - kFirstRecordPos) / kRecordSize;
         // The position stands after the headers, as in ReadLastLogData.
         try {

@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 IMPLEMENT_SERIAL(CDataStorage, CObject, 1)
 
@@ -43,6 +46,18 @@ LONG TimeOf(const CTimeStampData& rec)
 CTimeStampData NotValidRecord()
 {
     return CTimeStampData(CTimeStampData::kNotValid, CTime(static_cast<__time64_t>(0)), -1.0);
+}
+
+// The lowest nDigits hex digits of value, lower case, zero-filled.
+void AppendHexDigits(std::string& out, DWORD value, int nDigits)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    char digits[8];
+    for (int i = nDigits - 1; i >= 0; --i) {
+        digits[i] = kDigits[value & 0xFu];
+        value >>= 4;
+    }
+    out.append(digits, static_cast<std::size_t>(nDigits));
 }
 
 void ReportFolderFailure(const char* format, LPCTSTR path, BOOL bShowBox)
@@ -79,12 +94,24 @@ void CDataStorage::DeleteFiles()
     m_files.RemoveAll();
 }
 
+// "%s%04x-%08x-%08x-%02hx.%s" with the fourth number 0, built directly: a
+// project's open makes the name of every parameter's file, and a format
+// costs two passes and two allocations each.
 CString CDataStorage::MakeDataFileName(LPCTSTR folder, WORD devID, DWORD parmID, DWORD nid, LPCTSTR ext)
 {
-    CString name;
-    name.Format("%s%04x-%08x-%08x-%02hx.%s", folder, static_cast<unsigned>(devID), parmID, nid,
-                static_cast<unsigned short>(0), ext);
-    return name;
+    const std::string_view folderText = folder != nullptr ? folder : "(null)";
+    const std::string_view extText = ext != nullptr ? ext : "(null)";
+    std::string name;
+    name.reserve(folderText.size() + 28 + extText.size());
+    name += folderText;
+    AppendHexDigits(name, devID, 4);
+    name += '-';
+    AppendHexDigits(name, parmID, 8);
+    name += '-';
+    AppendHexDigits(name, nid, 8);
+    name += "-00.";
+    name += extText;
+    return CString(std::move(name));
 }
 
 CString CDataStorage::MakeStorageFileName(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm)
@@ -161,6 +188,9 @@ BOOL CDataStorage::RepairTornTail(LPCTSTR path)
     return TRUE;
 }
 
+// The file is opened for its check straight away: one that is there (the
+// usual case, a project's files of the month) costs no look of its own, and
+// only a failed check asks whether the file is there at all.
 CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm,
                                        OpenedTail* pTail)
 {
@@ -168,19 +198,8 @@ CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, 
     CDataFile file(path);
     if (pTail != nullptr)
         *pTail = OpenedTail{};
-    if (!::FileExists(path)) {
-        if (!file.Create(src, parm)) {
-            GetDebugObj().DiagLine("Fail creating new data file.");
-            return CString();
-        }
-        // Its two headers and no record.
-        if (pTail != nullptr) {
-            pTail->path = path;
-            pTail->bRead = TRUE;
-        }
-        return path;
-    }
     BOOL verified = FALSE;
+    BOOL readFailed = FALSE;
     CDataFile::Tail tail;
     try {
         verified = file.VerifyReadingTail(&parm, tail);
@@ -189,7 +208,10 @@ CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, 
         e->GetErrorMessage(reason, sizeof reason);
         e->Delete();
         GetLogFile().LogPrintf("Error reading data file '%s': %s", path.GetString(), reason);
+        readFailed = TRUE;
     }
+    if (!verified && !readFailed && !::FileExists(path))
+        return CreateNewFile(file, path, src, parm, pTail);
     if (!verified) {
         GetDebugObj().DiagLine("Fail checking exiting data file.");
         return CString();
@@ -201,6 +223,20 @@ CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, 
         pTail->path = path;
         pTail->bRead = TRUE;
         pTail->tail = tail;
+    }
+    return path;
+}
+
+CString CDataStorage::CreateNewFile(CDataFile& file, const CString& path, const CBaseDataSrc& src,
+                                    const CParmObj& parm, OpenedTail* pTail)
+{
+    if (!file.Create(src, parm)) {
+        GetDebugObj().DiagLine("Fail creating new data file.");
+        return CString();
+    }
+    if (pTail != nullptr) {
+        pTail->path = path;
+        pTail->bRead = TRUE;
     }
     return path;
 }

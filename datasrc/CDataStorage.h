@@ -142,6 +142,9 @@ private:
     void DeleteFiles();
     BOOL RollOver(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, int i);
     BOOL RepairTornTail(LPCTSTR path);
+    // A new data file at path: its two headers and no record.
+    static CString CreateNewFile(CDataFile& file, const CString& path, const CBaseDataSrc& src, const CParmObj& parm,
+                                 OpenedTail* pTail);
     // The time of the newest record in the file, or 0.
     LONG StoredLastTime(CDataFile& file);
     // The last record of parameter i in the newest monthly file that has

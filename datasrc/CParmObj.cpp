@@ -60,7 +60,9 @@ CString NameUnit(const CString& name, const CString& unit)
 
 } // namespace
 
-CParmObj::CParmObj() : m_FirstTime(DefaultFirstTime()), m_PostTime(DefaultFirstTime())
+// The default time is worked out once for both: it is a local time, and a
+// project loads tens of thousands of parameters.
+CParmObj::CParmObj() : m_FirstTime(DefaultFirstTime()), m_PostTime(m_FirstTime)
 {
 }
 

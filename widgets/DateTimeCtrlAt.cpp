@@ -5,6 +5,7 @@
 
 #include <QDateTimeEdit>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLayout>
 #include <QLineEdit>
 #include <QStyle>
@@ -16,22 +17,30 @@
 namespace {
 
 // The widest text the picker's format gives, in the picker's font: the
-// widest date (its month and day) first, then the widest time on it.
-int WidestPickerText(const QDateTimeEdit& picker)
+// widest date (its month and day) first, then the widest time on it. The
+// times are taken in UTC unless the format shows a time zone: the width
+// does not depend on the zone, and a local time would look the zone up
+// again for each of the two thousand texts measured.
+int MeasureWidestPickerText(const QDateTimeEdit& picker)
 {
     const QFontMetrics metrics(picker.font());
     const QString format = picker.displayFormat();
     const QLocale locale = picker.locale();
+    const Qt::TimeSpec spec = format.contains(QLatin1Char('t')) ? Qt::LocalTime : Qt::UTC;
     auto widthOf = [&](const QDate& date, const QTime& time) {
-        return metrics.horizontalAdvance(locale.toString(QDateTime(date, time), format));
+        return metrics.horizontalAdvance(locale.toString(QDateTime(date, time, spec), format));
     };
     const QTime noon(12, 0, 0);
     QDate widestDate(2000, 1, 1);
+    int nWidestDate = widthOf(widestDate, noon);
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 28; ++day) {
             const QDate date(2000, month, day);
-            if (widthOf(date, noon) > widthOf(widestDate, noon))
+            const int nWidth = widthOf(date, noon);
+            if (nWidth > nWidestDate) {
                 widestDate = date;
+                nWidestDate = nWidth;
+            }
         }
     }
     int nWidest = 0;
@@ -39,6 +48,21 @@ int WidestPickerText(const QDateTimeEdit& picker)
         for (int minute = 0; minute < 60; ++minute)
             nWidest = std::max(nWidest, widthOf(widestDate, QTime(hour, minute, minute)));
     }
+    return nWidest;
+}
+
+// Pickers of one format, font and language are measured once: a report's
+// tool bars make several alike.
+int WidestPickerText(const QDateTimeEdit& picker)
+{
+    static QHash<QString, int> measured;
+    const QString key = picker.font().key() + QLatin1Char('\n') + picker.displayFormat() + QLatin1Char('\n') +
+                        picker.locale().name();
+    const auto found = measured.constFind(key);
+    if (found != measured.constEnd())
+        return found.value();
+    const int nWidest = MeasureWidestPickerText(picker);
+    measured.insert(key, nWidest);
     return nWidest;
 }
 

@@ -268,11 +268,16 @@ void CArchive::WriteLittleEndian(T value)
     WriteBuffer(bytes, sizeof(T));
 }
 
+// A document's load reads millions of small fields: one that the buffer
+// already holds is taken without the checks and the refill, which can only
+// fail or read when it does not.
 template <class T>
 T CArchive::ReadLittleEndian()
 {
-    CheckLoading();
-    FillBuffer(sizeof(T));
+    if (m_pFile == nullptr || !IsLoading() || m_nBufMax - m_nBufCur < sizeof(T)) {
+        CheckLoading();
+        FillBuffer(sizeof(T));
+    }
     using U = std::make_unsigned_t<T>;
     U u = 0;
     for (size_t i = 0; i < sizeof(T); ++i)

@@ -38,6 +38,8 @@ namespace {
 // A document's bytes are gathered in memory before they are compared with
 // the file: grown a megabyte at first, doubling after.
 constexpr UINT kSaveGrowBytes = 1u << 20;
+// What a load reads from the file at a time.
+constexpr int kLoadBufferSize = 256 * 1024;
 
 CString Prompt(UINT nID)
 {
@@ -173,7 +175,9 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
     // Reading is not a change of the stored state: the flag alone.
     m_bModified = TRUE;
     try {
-        CArchive archive(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        // Large reads: a project of thousands of parameters is tens of
+        // megabytes, read a page at a time otherwise.
+        CArchive archive(&file, CArchive::load | CArchive::bNoFlushOnDelete, kLoadBufferSize);
         Serialize(archive);
         archive.Close();
     } catch (CException* e) {

@@ -10,7 +10,10 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(COXHistoryCtrl, CWnd)
 
@@ -38,6 +41,20 @@ public:
 private:
     bool m_bScrollPending = false;
 };
+
+bool WriteWhole(int fd, const char* bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 CString WithoutLineEnd(LPCTSTR text)
 {
@@ -146,13 +163,12 @@ void COXHistoryCtrl::WriteLogLine(const CString& text)
     CString line = m_bTimeStampedLog ? TimeStamp() + " " + text : text;
     line += "\n";
     MakeRoomInLogFile(m_strLogFileName.GetStdString(), m_nMaxLogFileSize, static_cast<ULONGLONG>(line.GetLength()));
-    std::FILE* file = std::fopen(m_strLogFileName.GetString(), "ab");
-    bool written = file != nullptr;
-    if (file != nullptr) {
-        written = std::fwrite(line.GetString(), 1, static_cast<size_t>(line.GetLength()), file) ==
-                  static_cast<size_t>(line.GetLength());
-        written = std::fclose(file) == 0 && written;
-    }
+    // One write of the whole line to a file opened for appending: no stdio
+    // buffer to set up and look the file over for, a line at a time.
+    const int fd = ::open(m_strLogFileName.GetString(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    bool written = fd >= 0 && WriteWhole(fd, line.GetString(), static_cast<size_t>(line.GetLength()));
+    if (fd >= 0)
+        written = ::close(fd) == 0 && written;
     if (!written && !m_bLogFailing)
         std::fprintf(stderr, "quorix: cannot write the output log file %s\n", m_strLogFileName.GetString());
     m_bLogFailing = written ? FALSE : TRUE;

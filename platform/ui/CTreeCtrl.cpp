@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -50,10 +51,20 @@ public:
     bool dragging = false;
 };
 
+// The state of the tree asked about last is remembered: building or
+// emptying a tree asks for it a few times an item, and a search of the
+// tree's children by name each time weighs on trees of thousands of items.
+// The pointer clears itself when that state goes with its tree.
 CTreeState* TreeStateOf(QTreeWidget* tree)
 {
+    static QPointer<CTreeState> last;
+    if (last != nullptr && last->parent() == tree)
+        return last;
     auto* state = tree->findChild<CTreeState*>(QStringLiteral("quorixTreeState"), Qt::FindDirectChildrenOnly);
-    return state != nullptr ? state : new CTreeState(tree);
+    if (state == nullptr)
+        state = new CTreeState(tree);
+    last = state;
+    return state;
 }
 
 QTreeWidget* Tree(HWND hWnd)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include <cstdio>
@@ -145,6 +146,48 @@ TEST_F(CipherFileTest, SmallReadsAcrossTheReadAheadSeeEarlierWrites)
     EXPECT_EQ(std::vector<BYTE>(chunk, chunk + 6), (std::vector<BYTE>{plain[4092], 1, 2, 3, 4, plain[4097]}));
 }
 
+// An open for reading deciphers the stream's first stretch with the header
+// in one read. Streams shorter than, as long as and longer than that
+// stretch must read back whole and tell their length; a record appended
+// after the open shows in the file's current length, not in the length the
+// open saw.
+TEST_F(CipherFileTest, ReadingOpenSeesWholeStreamsAroundItsFirstRead)
+{
+    const std::size_t sizes[] = {0, 1, 63, 64, 264, 4095, 4096, 4097, 8192 + 17};
+    for (std::size_t size : sizes) {
+        const auto plain = RandomBytes(size, static_cast<unsigned>(size) + 11);
+        const std::string path = PathOf("sized.bin");
+        CreateWith(path, plain);
+
+        CCipherFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), "phrase one", CCipherFile::Mode::Read)) << size;
+        EXPECT_EQ(file.GetLengthAsOpened(), static_cast<LONGLONG>(size)) << size;
+        EXPECT_EQ(file.GetLength(), static_cast<LONGLONG>(size)) << size;
+        std::vector<BYTE> got(size + 8);
+        EXPECT_EQ(file.Read(got.data(), static_cast<UINT>(got.size())), static_cast<UINT>(size)) << size;
+        got.resize(size);
+        EXPECT_EQ(got, plain) << size;
+
+        if (size >= 16) {
+            file.Seek(static_cast<LONGLONG>(size) - 16, 0);
+            BYTE last[16];
+            ASSERT_EQ(file.Read(last, sizeof last), 16u) << size;
+            EXPECT_EQ(std::vector<BYTE>(last, last + 16), std::vector<BYTE>(plain.end() - 16, plain.end())) << size;
+        }
+
+        CCipherFile writer;
+        ASSERT_TRUE(writer.Open(path.c_str(), "phrase one", CCipherFile::Mode::Append));
+        const auto record = RandomBytes(16, 99);
+        writer.Write(record.data(), 16);
+        writer.Close();
+        EXPECT_EQ(file.GetLength(), static_cast<LONGLONG>(size + 16)) << size;
+        if (size < 4096)
+            EXPECT_EQ(file.GetLengthAsOpened(), static_cast<LONGLONG>(size)) << size;
+        file.Close();
+        EXPECT_EQ(file.GetLengthAsOpened(), 0) << "a closed file has no length";
+    }
+}
+
 TEST_F(CipherFileTest, EveryFileGetsItsOwnNonce)
 {
     const auto plain = RandomBytes(64, 4);
@@ -184,7 +227,9 @@ TEST_F(CipherFileTest, RefusesForeignAndCutShortFilesWithoutTouchingThem)
         EXPECT_FALSE(file.IsOpen());
         EXPECT_FALSE(file.Open(cutPath.c_str(), "phrase one", mode));
         EXPECT_NE(file.GetOpenError().Find("cut short"), -1) << file.GetOpenError().GetString();
+        EXPECT_EQ(file.GetOpenErrno(), 0) << "the file itself opened";
         EXPECT_FALSE(file.Open(PathOf("missing.bin").c_str(), "phrase one", mode));
+        EXPECT_EQ(file.GetOpenErrno(), ENOENT);
     }
     EXPECT_EQ(DiskBytes(plainPath), text);
     EXPECT_EQ(DiskBytes(cutPath), cut);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,30 @@ TEST_F(CryptoBaseFileTest, RefusedFilesAreLoggedAndLeftUntouched)
 
     CCryptoBaseFile missing((dir / "missing.qcf").c_str());
     EXPECT_FALSE(missing.OpenFile(0));
+    EXPECT_EQ(Log().find("missing.qcf"), std::string::npos) << "a missing file is refused without a word";
+}
+
+// A file that is there but cannot be read as one (a folder in its place)
+// is named in the log, once, whatever the number of phrases; one that is
+// not there is not, and neither is made.
+TEST_F(CryptoBaseFileTest, OnlyAMissingFileIsRefusedWithoutALogLine)
+{
+    const std::string folder = dir / "folder.qdt";
+    std::filesystem::create_directory(folder);
+    CCryptoBaseFile inPlace(folder.c_str());
+    EXPECT_FALSE(inPlace.OpenFile(0));
+    const std::string log = Log();
+    const std::string named = "Cannot open enciphered file '" + folder + "': ";
+    ASSERT_NE(log.find(named), std::string::npos) << log;
+    EXPECT_EQ(log.find(named, log.find(named) + 1), std::string::npos) << "logged once: " << log;
+
+    const std::string missingPaths[] = {dir / "none.qdt", dir / "no-folder/none.qdt"};
+    for (const std::string& path : missingPaths) {
+        CCryptoBaseFile missing(path.c_str());
+        EXPECT_FALSE(missing.OpenFile(0)) << path;
+        EXPECT_EQ(Log().find(path), std::string::npos) << path;
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    }
 }
 
 TEST_F(CryptoBaseFileTest, PositionsAndSizesAreThoseOfTheStream)

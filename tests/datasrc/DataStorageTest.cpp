@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -80,6 +82,31 @@ TEST_F(DataStorageTest, FileNamesOfBothVariants)
     EXPECT_EQ(FileIn("F/"), "F/0a1b-00000001-00030000-00.qdt");
     CDataStorage::SetFixMaws(TRUE);
     EXPECT_EQ(FileIn("F/", 1), "F/0a1b-00000000-00030001-00.qdt2");
+}
+
+// The names are the format "%s%04x-%08x-%08x-%02hx.%s" with the fourth
+// number 0, whatever the numbers: the extremes of each field and the
+// other extension.
+TEST_F(DataStorageTest, FileNamesFollowTheFormatAtEveryFieldsExtremes)
+{
+    const struct {
+        const char* folder;
+        WORD devID;
+        DWORD parmID;
+        DWORD nid;
+        const char* ext;
+    } cases[] = {
+        {"", 0, 0, 0, "qdt"},
+        {"/data/Site.Data/2026-12/", 0xffff, 0xffffffffu, 0xffffffffu, "qdt"},
+        {"F/", 0x00f0, 0x0000000au, 0x7f0000u, "qdt2"},
+        {"dir with space/", 0x1234, 0xabcdef01u, 0x10u, "raw"},
+    };
+    for (const auto& c : cases) {
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%s%04x-%08x-%08x-%02hx.%s", c.folder, static_cast<unsigned>(c.devID),
+                      c.parmID, c.nid, static_cast<unsigned short>(0), c.ext);
+        EXPECT_EQ(std::string(CDataStorage::MakeDataFileName(c.folder, c.devID, c.parmID, c.nid, c.ext)), expected);
+    }
 }
 
 TEST_F(DataStorageTest, SamplesFollowTheirLocalMonthAcrossYearAndDstChanges)

@@ -26,6 +26,14 @@ void C420maConfigPtrArray::CopyFrom(const C420maConfigPtrArray& other)
     CopySettingsFrom(other);
 }
 
+void C420maConfigPtrArray::TakeFrom(C420maConfigPtrArray& other)
+{
+    if (&other == this)
+        return;
+    TakeChannelsFrom(other);
+    CopySettingsFrom(other);
+}
+
 void C420maConfigPtrArray::CopySettingsFrom(const C420maConfigPtrArray& other)
 {
     m_dwLogInterval = other.m_dwLogInterval;

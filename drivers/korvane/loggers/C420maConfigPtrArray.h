@@ -47,6 +47,10 @@ public:
     // A deep copy of the channels (an empty slot stays empty) and every
     // setting.
     void CopyFrom(const C420maConfigPtrArray& other);
+    // What CopyFrom gives from a list read aside, without copying each
+    // channel: this list takes over the other's channels (the other is left
+    // empty) and copies its settings.
+    void TakeFrom(C420maConfigPtrArray& other);
     void Serialize(CArchive& ar) override;
 
     // ---- Parameters over the whole list

@@ -70,7 +70,9 @@ void CKorvaneConfig::Serialize(CArchive& ar)
     CopyFrom(*read);
     m_bLoggerAttached = read->m_bLoggerAttached;
     m_dwProbeCount = read->m_dwProbeCount;
-    m_Channels.CopyFrom(read->m_Channels);
+    // The channels just read are nobody else's: taken, not copied (a
+    // project of thousands of loggers loads tens of thousands).
+    m_Channels.TakeFrom(read->m_Channels);
 }
 
 void CKorvaneConfig::WriteRecord(CArchive& ar)

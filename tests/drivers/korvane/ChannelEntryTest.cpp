@@ -322,6 +322,36 @@ TEST(ZNodeRecords, FoundBySerialOnlyWhenAllEightBytesMatch)
     EXPECT_EQ(0, nodes.GetSize());
 }
 
+// Taking a list read aside gives what a copy gives: the same channels in
+// their slots (an empty one stays empty) and every setting; the other list
+// is left empty, its channels owned once.
+TEST(SensorList, TakingAListMovesItsChannelsAndCopiesItsSettings)
+{
+    C420maConfigPtrArray read;
+    auto* pFirst = new C420maConfig;
+    pFirst->SetChannel(3);
+    read.Add(pFirst);
+    read.Add(nullptr);
+    read.SetLogInterval(900);
+    read.m_dwTemperatureRecord = 1;
+    read.m_dwRainRecord = 1;
+
+    C420maConfigPtrArray list;
+    list.Add(new C420maConfig);
+    list.TakeFrom(read);
+    ASSERT_EQ(2, list.GetSize());
+    EXPECT_EQ(pFirst, list.GetAt(0));
+    EXPECT_EQ(3, list.GetAt(0)->GetChannel());
+    EXPECT_EQ(nullptr, list.GetAt(1));
+    EXPECT_EQ(900u, list.GetLogInterval());
+    EXPECT_EQ(1u, list.m_dwTemperatureRecord);
+    EXPECT_TRUE(list.HasRainChannel());
+    EXPECT_EQ(0, read.GetSize());
+
+    list.TakeFrom(list);
+    EXPECT_EQ(2, list.GetSize()) << "taking itself changes nothing";
+}
+
 TEST(SensorList, EmptyingTheListDeletesItsChannels)
 {
     C420maConfigPtrArray list;

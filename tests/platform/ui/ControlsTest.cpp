@@ -220,6 +220,34 @@ TEST_F(ControlsTest, TreeInsertsInTheOrderAskedAndWalksItsItems)
     EXPECT_STREQ(tree->GetItemText(tree->GetChildItem(site)), "alpha");
 }
 
+// Each tree keeps its own items, however calls to two trees alternate: a
+// handle of one names nothing in the other, and a tree made after another
+// was destroyed knows none of the old one's handles.
+TEST_F(ControlsTest, TreesKeepTheirOwnItemsWhenCallsAlternate)
+{
+    constexpr UINT kOtherTreeId = 4301;
+    auto other = std::make_unique<CTreeCtrl>();
+    ASSERT_TRUE(other->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 80), &dlg, kOtherTreeId));
+    HTREEITEM mine = tree->InsertItem("Lake", TVI_ROOT, TVI_LAST);
+    HTREEITEM theirs = other->InsertItem("River", TVI_ROOT, TVI_LAST);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(tree->InsertItem("under River", theirs, TVI_LAST), nullptr);
+    EXPECT_EQ(other->InsertItem("under Lake", mine, TVI_LAST), nullptr);
+    EXPECT_NE(tree->InsertItem("Buoy", mine, TVI_LAST), nullptr);
+    EXPECT_NE(other->InsertItem("Weir", theirs, TVI_LAST), nullptr);
+    EXPECT_EQ(tree->GetCount(), 2u);
+    EXPECT_EQ(other->GetCount(), 2u);
+
+    other->DestroyWindow();
+    other = std::make_unique<CTreeCtrl>();
+    ASSERT_TRUE(other->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 80), &dlg, kOtherTreeId));
+    EXPECT_EQ(other->InsertItem("under the old River", theirs, TVI_LAST), nullptr);
+    EXPECT_EQ(other->GetCount(), 0u);
+    EXPECT_NE(tree->InsertItem("Sonde", mine, TVI_LAST), nullptr);
+    other->DestroyWindow();
+}
+
 TEST_F(ControlsTest, TreeFindsItemsByDataDepthFirstAndOpensTheWayToThem)
 {
     HTREEITEM lake = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Lake", 0, 0, 0, 0, 1, TVI_ROOT, TVI_LAST);
