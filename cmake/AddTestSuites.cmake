@@ -7,8 +7,11 @@
 #
 # Variables: TEST_PROGRAM, TEST_EMULATOR, TEST_WORKING_DIR, TEST_TIMEOUT (of
 # one test; a suite gets it once per test), TEST_ENVIRONMENT, TEST_BUDGETS
-# (the program's "<Suite.Test>=<seconds>" pairs, joined by "|"), LIST_TIMEOUT,
-# CTEST_FILE.
+# (the program's "<Suite.Test>=<seconds>" pairs, joined by "|"), TEST_APART (the
+# suites whose tests each need a process of their own, joined by "|"),
+# LIST_TIMEOUT, CTEST_FILE.
+
+cmake_minimum_required(VERSION 3.25)
 
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env ${TEST_ENVIRONMENT} ${TEST_EMULATOR} ${TEST_PROGRAM} --gtest_list_tests
@@ -32,26 +35,48 @@ foreach(line IN LISTS lines)
     if(line MATCHES "^([^ #][^ ]*)\\.[ ]*(#.*)?$")
         set(current "${CMAKE_MATCH_1}")
         list(APPEND suites "${current}")
-        set(count_${current} 0)
-    elseif(line MATCHES "^  [^ ]" AND NOT current STREQUAL "")
-        math(EXPR count_${current} "${count_${current}} + 1")
+    elseif(line MATCHES "^  ([^ ]+)" AND NOT current STREQUAL "")
+        list(APPEND tests_${current} "${CMAKE_MATCH_1}")
     endif()
 endforeach()
 list(REMOVE_DUPLICATES suites)
 string(REPLACE "|" ";" TEST_BUDGETS "${TEST_BUDGETS}")
+string(REPLACE "|" ";" TEST_APART "${TEST_APART}")
+
+# One CTest test: the tests the filter picks, within timeout seconds.
+function(add_filtered_test name filter timeout)
+    string(APPEND script
+        "add_test([=[${name}]=] ${TEST_EMULATOR} [=[${TEST_PROGRAM}]=] [=[--gtest_filter=${filter}]=] --gtest_also_run_disabled_tests)\n"
+        "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${TEST_WORKING_DIR}]=] "
+        "TIMEOUT ${timeout} ENVIRONMENT [=[${TEST_ENVIRONMENT}]=])\n")
+    set(script "${script}" PARENT_SCOPE)
+endfunction()
+
+# The time a test may take: the usual, or its budget.
+function(test_timeout test out)
+    set(timeout ${TEST_TIMEOUT})
+    foreach(budget IN LISTS TEST_BUDGETS)
+        if(budget MATCHES "^([^=]+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL test)
+            set(timeout ${CMAKE_MATCH_2})
+        endif()
+    endforeach()
+    set(${out} ${timeout} PARENT_SCOPE)
+endfunction()
 
 set(script "")
 foreach(suite IN LISTS suites)
-    math(EXPR timeout "${TEST_TIMEOUT} * ${count_${suite}}")
-    # A test given a budget of its own adds what it may take beyond the usual.
-    foreach(budget IN LISTS TEST_BUDGETS)
-        if(budget MATCHES "^${suite}\\.[^=]+=([0-9]+)$")
-            math(EXPR timeout "${timeout} + ${CMAKE_MATCH_1} - ${TEST_TIMEOUT}")
-        endif()
+    if(suite IN_LIST TEST_APART)
+        foreach(test IN LISTS tests_${suite})
+            test_timeout("${suite}.${test}" timeout)
+            add_filtered_test("${suite}.${test}" "${suite}.${test}" ${timeout})
+        endforeach()
+        continue()
+    endif()
+    set(timeout 0)
+    foreach(test IN LISTS tests_${suite})
+        test_timeout("${suite}.${test}" one)
+        math(EXPR timeout "${timeout} + ${one}")
     endforeach()
-    string(APPEND script
-        "add_test([=[${suite}]=] ${TEST_EMULATOR} [=[${TEST_PROGRAM}]=] [=[--gtest_filter=${suite}.*]=] --gtest_also_run_disabled_tests)\n"
-        "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY [=[${TEST_WORKING_DIR}]=] "
-        "TIMEOUT ${timeout} ENVIRONMENT [=[${TEST_ENVIRONMENT}]=])\n")
+    add_filtered_test("${suite}" "${suite}.*" ${timeout})
 endforeach()
 file(WRITE ${CTEST_FILE} "${script}")

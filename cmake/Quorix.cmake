@@ -20,6 +20,12 @@
 #   times over; elsewhere a test over the budget is a hang to look at.
 #   Call it after the folder's quorix_test.
 #
+# quorix_tests_apart(SUITES <Suite...>)
+#   The named suites of the calling folder's test program run test by test,
+#   each test in a process of its own, for tests that leave behind what the
+#   next one in the process would meet. Call it after the folder's
+#   quorix_test.
+#
 # quorix_unity_build(<target>)
 #   With QUORIX_UNITY_BUILD on, the target's sources compile in batches of
 #   QUORIX_UNITY_BATCH_SIZE files, one compiler run a batch, so that the
@@ -143,6 +149,7 @@ function(quorix_add_test_suites name timeout)
             -D TEST_TIMEOUT=${timeout}
             -D TEST_ENVIRONMENT=QT_QPA_PLATFORM=offscreen
             -D "TEST_BUDGETS=$<JOIN:$<TARGET_PROPERTY:${name},QUORIX_TEST_BUDGETS>,|>"
+            -D "TEST_APART=$<JOIN:$<TARGET_PROPERTY:${name},QUORIX_TESTS_APART>,|>"
             -D LIST_TIMEOUT=60
             -D CTEST_FILE=${suites_file}
             -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
@@ -156,6 +163,12 @@ function(quorix_add_test_suites name timeout)
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
     set_property(DIRECTORY PROPERTY QUORIX_LAST_TEST ${name})
+endfunction()
+
+function(quorix_tests_apart)
+    cmake_parse_arguments(ARG "" "" "SUITES" ${ARGN})
+    get_property(program DIRECTORY PROPERTY QUORIX_LAST_TEST)
+    set_property(TARGET ${program} APPEND PROPERTY QUORIX_TESTS_APART ${ARG_SUITES})
 endfunction()
 
 function(quorix_sanitizer_test_budget seconds)

@@ -181,8 +181,9 @@ TEST_F(CipherFileTest, ReadingOpenSeesWholeStreamsAroundItsFirstRead)
         writer.Write(record.data(), 16);
         writer.Close();
         EXPECT_EQ(file.GetLength(), static_cast<LONGLONG>(size + 16)) << size;
-        if (size < 4096)
+        if (size < 4096) {
             EXPECT_EQ(file.GetLengthAsOpened(), static_cast<LONGLONG>(size)) << size;
+        }
         file.Close();
         EXPECT_EQ(file.GetLengthAsOpened(), 0) << "a closed file has no length";
     }

@@ -48,7 +48,7 @@ void PrintTo(const LogoSensRawCase& c, std::ostream* os)
 std::string HexDigits(int nEntries)
 {
     std::string digits;
-    char pair[8];
+    char pair[16];
     for (int i = 0; i < nEntries; ++i) {
         std::snprintf(pair, sizeof(pair), "%04X", i + 1);
         digits += pair;
