@@ -119,25 +119,6 @@ void RemoveIfAbandoned(const std::string& path)
     ::close(fd);
 }
 
-bool WriteAll(int fd, const void* data, size_t size)
-{
-    const auto* next = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t put = ::write(fd, next, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return false;
-        if (put == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        next += put;
-        size -= static_cast<size_t>(put);
-    }
-    return true;
-}
-
 // Writes the buffers one after another, IOV_MAX a call, taking up where
 // a short write stopped.
 bool WriteAllGathered(int fd, std::vector<iovec>& buffers)
@@ -162,6 +143,14 @@ bool WriteAllGathered(int fd, std::vector<iovec>& buffers)
         }
     }
     return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    if (size == 0)
+        return true;
+    std::vector<iovec> whole{{const_cast<void*>(data), size}};
+    return WriteAllGathered(fd, whole);
 }
 
 } // namespace
