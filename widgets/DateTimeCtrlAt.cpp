@@ -26,9 +26,9 @@ int MeasureWidestPickerText(const QDateTimeEdit& picker)
     const QFontMetrics metrics(picker.font());
     const QString format = picker.displayFormat();
     const QLocale locale = picker.locale();
-    const Qt::TimeSpec spec = format.contains(QLatin1Char('t')) ? Qt::LocalTime : Qt::UTC;
+    const Qt::TimeSpec timeSpec = format.contains(QLatin1Char('t')) ? Qt::LocalTime : Qt::UTC;
     auto widthOf = [&](const QDate& date, const QTime& time) {
-        return metrics.horizontalAdvance(locale.toString(QDateTime(date, time, spec), format));
+        return metrics.horizontalAdvance(locale.toString(QDateTime(date, time, timeSpec), format));
     };
     const QTime noon(12, 0, 0);
     QDate widestDate(2000, 1, 1);
