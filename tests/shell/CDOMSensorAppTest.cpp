@@ -103,11 +103,6 @@ protected:
         EndApp();
     }
 
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        return quorix_test::WaitUntil(condition, 60000);
-    }
-
     void ChooseFromMenuBar(UINT nID)
     {
         ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, nID), "") << nID;
@@ -117,7 +112,6 @@ protected:
     {
         return doc.GetStorage(0)->FindParmLastLogData(projectPath.c_str(), *doc.GetDataSrc(0), i);
     }
-
 
     std::unique_ptr<CSimProcess> sensor;
     std::unique_ptr<CScopedComPort> port;

@@ -129,11 +129,6 @@ protected:
         EndApp();
     }
 
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        return quorix_test::WaitUntil(condition, 60000);
-    }
-
     void InterrogateAll(CQuorixDoc& doc)
     {
         ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixDoc::kCmdInterrogateAll), "");

@@ -99,13 +99,6 @@ protected:
         }
     }
 
-    // Lets the program run until the condition holds; false after a
-    // minute without it.
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        return quorix_test::WaitUntil(condition, 60000);
-    }
-
     CRunDevOpView* RunView(CQuorixDoc& doc) const
     {
         POSITION pos = doc.GetFirstViewPosition();

@@ -123,13 +123,6 @@ protected:
         CUserInput::Press(dlg, CSelParmDlg::IDC_ADD);
     }
 
-    // Lets the program run until the condition holds; false after a
-    // minute without it.
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        return quorix_test::WaitUntil(condition, 60000);
-    }
-
     // Project > Interrogate All, as the user chooses it; returns when every
     // device has been read once more.
     void InterrogateAll(CQuorixDoc& project)

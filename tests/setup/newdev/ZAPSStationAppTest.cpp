@@ -101,11 +101,6 @@ protected:
         ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, nID), "") << nID;
     }
 
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        return quorix_test::WaitUntil(condition, 60000);
-    }
-
 
     // The last sample stored for parameter i of the project's station.
     CTimeStampData LastStored(CQuorixDoc& project, int i) const
