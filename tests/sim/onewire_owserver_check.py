@@ -14,7 +14,11 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEADLINE_S = 30.0
+DEADLINE_S = 60.0
+# owserver gives up on a reply after 5 s by default and then never finds its
+# way back to a driver still in search mode; a simulator held up that long on
+# a busy machine is no fault of the line driver model.
+SERIAL_TIMEOUT_S = 20
 SKIPPED = 77
 
 ROM_21 = "210A0B0C0D0E0FF2"
@@ -67,7 +71,8 @@ class Rig:
     def start_server(self, pty):
         self.address = "127.0.0.1:%d" % free_port()
         self.server = subprocess.Popen(
-            ["owserver", "--foreground", "-d", pty, "-p", self.address, "--error_level=3"],
+            ["owserver", "--foreground", "-d", pty, "-p", self.address, "--error_level=3",
+             "--timeout_serial=%d" % SERIAL_TIMEOUT_S],
             stdout=self.log, stderr=subprocess.STDOUT)
 
     def tool(self, *args):
@@ -80,8 +85,10 @@ class Rig:
         return done.stdout if done.returncode == 0 else None
 
     def wait_for_listing(self, names):
-        """The root listing once owserver has found the line driver and the
-        devices named."""
+        """The bus listing once owserver has found the line driver and the
+        devices named. Each poll searches the bus afresh ("/uncached"):
+        owserver keeps a listing for a minute, and a search cut short (its
+        reply late on a busy machine) would otherwise stand for all of it."""
         end = time.monotonic() + DEADLINE_S
         listing = ""
         starts = 1
@@ -91,8 +98,9 @@ class Rig:
                 check(starts < 3, "owserver keeps running")
                 starts += 1
                 self.start_server(self.pty)
-            listing = (self.tool("owdir", "/") or b"").decode()
-            if all(name in listing.split() for name in names):
+            listing = (self.tool("owdir", "/uncached") or b"").decode()
+            found = [entry.rsplit("/", 1)[-1] for entry in listing.split()]
+            if all(name in found for name in names):
                 return listing
             time.sleep(0.2)  # owserver is still starting: ask again
         raise Failure("owdir lists %s within %d s: %r" % (names, DEADLINE_S, listing))
@@ -102,7 +110,7 @@ class Rig:
         with open(self.log.name) as f:
             server = f.read()[-3000:]
         with open(self.events) as f:
-            events = f.read()[-1000:]
+            events = f.read()[-3000:]
         return "owserver said:\n%s\nsimulator events:\n%s" % (server, events)
 
     def close(self):
@@ -125,7 +133,7 @@ def main():
             return SKIPPED
     rig = Rig()
     try:
-        rig.wait_for_listing(["/%s" % owfs_name(rom) for rom in (ROM_21, ROM_41)])
+        rig.wait_for_listing([owfs_name(rom) for rom in (ROM_21, ROM_41)])
         for rom, pages in ((ROM_21, PAGES_21), (ROM_41, PAGES_41)):
             for page in (0, 1):
                 data = rig.tool("owread", "/%s/pages/page.%d" % (owfs_name(rom), page))
