@@ -24,10 +24,19 @@ bool IsProgramSettingsFile(const std::string& path)
     return std::filesystem::path(path).lexically_normal() == settings;
 }
 
-// File times come from a coarse clock: two writes within this span may
-// leave the same time stamp, so a file modified that recently is compared
-// by content as well.
-constexpr time_t kTimeStampUncertaintySeconds = 2;
+// File times come from a coarse clock: two writes within its tick may leave
+// the same time stamp, so a file modified that recently is compared by
+// content as well. A file system that keeps fractions of a second stamps
+// from the kernel's clock tick (a few milliseconds); one that keeps whole
+// seconds (or two, as FAT does) leaves a span of two seconds.
+constexpr long long kFineStampUncertaintyNs = 100'000'000;
+constexpr long long kWholeSecondStampUncertaintyNs = 2'000'000'000;
+
+long long NanosecondsBetween(const timespec& earlier, const timespec& later)
+{
+    return (static_cast<long long>(later.tv_sec) - earlier.tv_sec) * 1'000'000'000LL +
+           (static_cast<long long>(later.tv_nsec) - earlier.tv_nsec);
+}
 
 timespec WallClock()
 {
@@ -90,8 +99,13 @@ CIniFileCache::Signature CIniFileCache::SignatureOfPath(const std::string& path)
 
 bool CIniFileCache::IsRacy(const Entry& entry)
 {
-    return entry.signature.exists &&
-           entry.loadedAt.tv_sec - entry.signature.modified.tv_sec < kTimeStampUncertaintySeconds;
+    if (!entry.signature.exists) {
+        return false;
+    }
+    const timespec& modified = entry.signature.modified;
+    const long long uncertainty =
+        modified.tv_nsec != 0 ? kFineStampUncertaintyNs : kWholeSecondStampUncertaintyNs;
+    return NanosecondsBetween(modified, entry.loadedAt) < uncertainty;
 }
 
 CIniFileCache::Entry& CIniFileCache::Current(const std::string& path)
