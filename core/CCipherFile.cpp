@@ -1,5 +1,7 @@
 #include "core/CCipherFile.h"
 
+#include "core/CFileHeadBatch.h"
+
 #include "platform/afx/CException.h"
 
 #include <sodium.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,9 +67,10 @@ CCipherFile::~CCipherFile()
 BOOL CCipherFile::Fail(const CString& reason)
 {
     m_strOpenError = reason;
-    if (m_fd >= 0)
+    if (m_fd >= 0 && !CFileHeadBatch::CloseLater(m_fromBatch, m_fd))
         ::close(m_fd);
     m_fd = -1;
+    m_fromBatch = 0;
     DropReadAhead();
     DropKeyStream();
     sodium_memzero(m_key.data(), m_key.size());
@@ -88,7 +92,12 @@ BOOL CCipherFile::Open(LPCTSTR path, const CString& passPhrase, Mode mode)
         flags = O_RDWR;
     else if (mode == Mode::Create)
         flags = O_WRONLY | O_CREAT | O_TRUNC;
-    m_fd = ::open(path, flags | O_CLOEXEC, 0666);
+    // A file of the thread's batch comes opened, its first bytes read.
+    std::optional<CFileHeadBatch::Head> head;
+    if (mode == Mode::Read && CFileHeadBatch::Current() != nullptr)
+        head = CFileHeadBatch::Current()->Take(path);
+    m_fd = head ? head->fd : ::open(path, flags | O_CLOEXEC, 0666);
+    m_fromBatch = head ? head->batch : 0;
     if (m_fd < 0) {
         m_nOpenErrno = errno;
         return Fail(CString(std::strerror(m_nOpenErrno)));
@@ -98,6 +107,8 @@ BOOL CCipherFile::Open(LPCTSTR path, const CString& passPhrase, Mode mode)
                        static_cast<unsigned long long>(passPhrase.GetLength()), nullptr, 0);
     if (mode == Mode::Create)
         return WriteHeader();
+    if (mode == Mode::Read && head)
+        return TakeHeaderAndReadAhead(head->bytes, std::min(head->count, kFirstReadSize));
     if (mode == Mode::Read)
         return ReadHeaderAndReadAhead();
     if (!ReadHeader())
@@ -133,18 +144,23 @@ BOOL CCipherFile::CheckHeader(const BYTE* header, std::size_t got)
 // its length without asking the file system again.
 BOOL CCipherFile::ReadHeaderAndReadAhead()
 {
-    std::array<BYTE, kHeaderSize + kReadAheadSize> first;
+    std::array<BYTE, kFirstReadSize> first;
     std::size_t got = 0;
     if (!ReadFully(m_fd, first.data(), first.size(), 0, got))
         return Fail(CString(std::strerror(errno)));
-    if (!CheckHeader(first.data(), got))
+    return TakeHeaderAndReadAhead(first.data(), got);
+}
+
+BOOL CCipherFile::TakeHeaderAndReadAhead(const BYTE* first, std::size_t got)
+{
+    if (!CheckHeader(first, got))
         return FALSE;
     const std::size_t stream = got - kHeaderSize;
-    std::memcpy(m_readAhead.data(), first.data() + kHeaderSize, stream);
+    std::memcpy(m_readAhead.data(), first + kHeaderSize, stream);
     XorKeyStream(m_readAhead.data(), stream, 0);
     m_readAheadStart = 0;
     m_readAheadCount = stream;
-    if (got < first.size())
+    if (got < kFirstReadSize)
         m_lengthAsOpened = static_cast<LONGLONG>(stream);
     return TRUE;
 }
@@ -322,9 +338,10 @@ void CCipherFile::Flush()
 
 void CCipherFile::Close()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 && !CFileHeadBatch::CloseLater(m_fromBatch, m_fd))
         ::close(m_fd);
     m_fd = -1;
+    m_fromBatch = 0;
     m_position = 0;
     m_lengthAsOpened = -1;
     DropReadAhead();

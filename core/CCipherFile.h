@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 class CCipherFile {
 public:
@@ -40,6 +41,9 @@ public:
     static constexpr int kHeaderSize = 32;
     static constexpr int kNonceSize = 24;
     static constexpr int kKeySize = 32;
+    // What an open for reading reads at once: the header and the first
+    // stretch of the stream (a data file's headers and first records).
+    static constexpr std::size_t kFirstReadSize = kHeaderSize + 4096;
 
     CCipherFile() = default;
     ~CCipherFile();
@@ -82,6 +86,9 @@ private:
     BOOL ReadHeader();
     BOOL CheckHeader(const BYTE* header, std::size_t got);
     BOOL ReadHeaderAndReadAhead();
+    // Checks the header among the file's first got bytes and keeps the
+    // rest, deciphered, as the read-ahead.
+    BOOL TakeHeaderAndReadAhead(const BYTE* first, std::size_t got);
     BOOL WriteHeader();
     void XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamOffset) const;
     [[noreturn]] void ThrowErrno(int error) const;
@@ -93,7 +100,7 @@ private:
     const BYTE* KeyStreamBlock(ULONGLONG block) const;
     void DropKeyStream();
 
-    static constexpr std::size_t kReadAheadSize = 4096;
+    static constexpr std::size_t kReadAheadSize = kFirstReadSize - kHeaderSize;
     static constexpr std::size_t kSmallWrite = 256;
     // XChaCha20 block: the unit of the stream counter.
     static constexpr std::size_t kKeyStreamBlockSize = 64;
@@ -114,4 +121,6 @@ private:
     int m_nOpenErrno = 0;
     // -1 unless the open for reading saw the end of the file.
     LONGLONG m_lengthAsOpened = -1;
+    // The serial of the batch the descriptor came from, 0 for our own open.
+    std::uint64_t m_fromBatch = 0;
 };

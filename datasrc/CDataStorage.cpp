@@ -1,6 +1,8 @@
 #include "datasrc/CDataStorage.h"
 
+#include "core/CCipherFile.h"
 #include "core/CDebugObj.h"
+#include "core/CFileHeadBatch.h"
 #include "core/CLogFile.h"
 #include "core/MonthlyDataFolder.h"
 #include "core/ProgramPaths.h"
@@ -18,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 IMPLEMENT_SERIAL(CDataStorage, CObject, 1)
 
@@ -194,7 +197,12 @@ BOOL CDataStorage::RepairTornTail(LPCTSTR path)
 CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm,
                                        OpenedTail* pTail)
 {
-    const CString path = MakeStorageFileName(folder, src, parm);
+    return OpenOrCreateFileAt(MakeStorageFileName(folder, src, parm), src, parm, pTail);
+}
+
+CString CDataStorage::OpenOrCreateFileAt(const CString& path, const CBaseDataSrc& src, const CParmObj& parm,
+                                         OpenedTail* pTail)
+{
     CDataFile file(path);
     if (pTail != nullptr)
         *pTail = OpenedTail{};
@@ -252,16 +260,15 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
     if (pTails != nullptr)
         pTails->assign(static_cast<std::size_t>(count), OpenedTail{});
     // Parameters of the same month share its folder: found once, not once
-    // per parameter.
+    // per parameter. A parameter without a path keeps no file.
+    std::vector<CString> paths(static_cast<std::size_t>(count));
     CString folder;
     MonthSpan month{};
     for (int i = 0; i < count; ++i) {
         const CParmObj& parm = *src.GetParmObj(i);
         const CTime fileTime = useTime ? time : parm.GetLatestSample().GetTime();
-        if (!useTime && !parm.IsLastAcquisitionGood()) {
-            m_files.Add(nullptr);
+        if (!useTime && !parm.IsLastAcquisitionGood())
             continue;
-        }
         if (folder.IsEmpty() || !month.Holds(static_cast<LONG>(fileTime.GetTime()))) {
             folder = MakeDataFolder(projectPath, fileTime, FALSE);
             month = MonthOf(static_cast<LONG>(fileTime.GetTime()));
@@ -271,15 +278,31 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
             DeleteFiles();
             return FALSE;
         }
-        OpenedTail* pTail = pTails != nullptr ? &(*pTails)[static_cast<std::size_t>(i)] : nullptr;
-        const CString path = OpenOrCreateFile(folder, src, parm, pTail);
+        paths[static_cast<std::size_t>(i)] = MakeStorageFileName(folder, src, parm);
+        m_fileMonths[static_cast<std::size_t>(i)] = month;
+    }
+    // The files are opened and their starts read together, then checked
+    // one by one.
+    std::vector<std::string> batchPaths;
+    batchPaths.reserve(paths.size());
+    for (const CString& path : paths) {
+        if (!path.IsEmpty())
+            batchPaths.push_back(path.GetStdString());
+    }
+    const CFileHeadBatch heads(batchPaths, CCipherFile::kFirstReadSize);
+    for (int i = 0; i < count; ++i) {
+        const CString& path = paths[static_cast<std::size_t>(i)];
         if (path.IsEmpty()) {
-            Fail(CString("Fail creating data file.") + " '" + MakeStorageFileName(folder, src, parm) + "'");
+            m_files.Add(nullptr);
+            continue;
+        }
+        OpenedTail* pTail = pTails != nullptr ? &(*pTails)[static_cast<std::size_t>(i)] : nullptr;
+        if (OpenOrCreateFileAt(path, src, *src.GetParmObj(i), pTail).IsEmpty()) {
+            Fail(CString("Fail creating data file.") + " '" + path + "'");
             DeleteFiles();
             return FALSE;
         }
         m_files.Add(new CDataFile(path));
-        m_fileMonths[static_cast<std::size_t>(i)] = month;
     }
     m_bOpen = TRUE;
     m_strProjectPath = projectPath;

@@ -116,6 +116,8 @@ public:
     CString MakeDataFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox);
     CString OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm,
                              OpenedTail* pTail = nullptr);
+    CString OpenOrCreateFileAt(const CString& path, const CBaseDataSrc& src, const CParmObj& parm,
+                               OpenedTail* pTail = nullptr);
     CString MakeWaveFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox);
     CString MakeRawWaveFolder(LPCTSTR projectPath, CTime time, const CBaseDataSrc& src, const CParmObj& parm,
                               BOOL bShowBox);

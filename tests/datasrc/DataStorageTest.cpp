@@ -29,6 +29,14 @@ using datasrctest::ExpectVersionIgnored;
 using datasrctest::Ints;
 using datasrctest::LoadCause;
 
+std::size_t OpenDescriptors()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
 class DataStorageTest : public ::testing::Test {
 protected:
     void TearDown() override { CDataStorage::SetFixMaws(FALSE); }
@@ -354,9 +362,11 @@ TEST_F(DataStorageTest, LastTimesFromTheOpensOwnReadingEqualAFreshSearch)
     };
 
     tearTail();
+    const std::size_t descriptorsBefore = OpenDescriptors();
     CDataStorage opened;
     CDataStorage::OpenedTails tails;
     ASSERT_TRUE(opened.Open(path.c_str(), five, CTime(now), TRUE, &tails));
+    EXPECT_EQ(OpenDescriptors(), descriptorsBefore) << "the open leaves none of its files open";
     ASSERT_EQ(tails.size(), cases.size());
     ASSERT_TRUE(opened.LoadLastTimes(CDataStorage::ExistingMonthFolders(path.c_str()), five, &tails));
 

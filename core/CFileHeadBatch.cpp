@@ -1,0 +1,209 @@
+#include "core/CFileHeadBatch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <liburing.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Operations in flight at once; a storage's month of files is a few tens.
+constexpr unsigned kRingEntries = 64;
+
+thread_local CFileHeadBatch* t_current = nullptr;
+thread_local std::uint64_t t_lastSerial = 0;
+
+// One submission ring per thread, made on first use and kept: setting one
+// up costs more than a storage's whole batch saves.
+class CRing {
+public:
+    // The ring of this thread, or nullptr when the kernel offers none.
+    static CRing* OfThisThread()
+    {
+        thread_local std::unique_ptr<CRing> ring;
+        thread_local bool tried = false;
+        if (!tried) {
+            tried = true;
+            auto made = std::make_unique<CRing>();
+            if (made->m_ready)
+                ring = std::move(made);
+        }
+        return ring.get();
+    }
+
+    CRing() { m_ready = io_uring_queue_init(kRingEntries, &m_ring, 0) == 0; }
+    ~CRing()
+    {
+        if (m_ready)
+            io_uring_queue_exit(&m_ring);
+    }
+    CRing(const CRing&) = delete;
+    CRing& operator=(const CRing&) = delete;
+
+    // Prepares count operations and hands each one's result (what the
+    // system call would return, or -errno) to complete. false when the
+    // ring failed; operations already completed were reported.
+    bool Run(std::size_t count, const std::function<void(std::size_t, io_uring_sqe*)>& prepare,
+             const std::function<void(std::size_t, int)>& complete)
+    {
+        for (std::size_t first = 0; first < count; first += kRingEntries) {
+            const std::size_t end = std::min(count, first + kRingEntries);
+            for (std::size_t i = first; i < end; ++i) {
+                io_uring_sqe* sqe = io_uring_get_sqe(&m_ring);
+                prepare(i, sqe);
+                io_uring_sqe_set_data64(sqe, i);
+            }
+            if (!SubmitAll(static_cast<unsigned>(end - first)) || !Reap(end - first, complete))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool SubmitAll(unsigned prepared)
+    {
+        unsigned submitted = 0;
+        while (submitted < prepared) {
+            const int sent = io_uring_submit(&m_ring);
+            if (sent == -EINTR || sent == -EAGAIN)
+                continue;
+            if (sent <= 0)
+                return false;
+            submitted += static_cast<unsigned>(sent);
+        }
+        return true;
+    }
+
+    bool Reap(std::size_t expected, const std::function<void(std::size_t, int)>& complete)
+    {
+        for (std::size_t n = 0; n < expected; ++n) {
+            io_uring_cqe* cqe = nullptr;
+            int waited = io_uring_wait_cqe(&m_ring, &cqe);
+            while (waited == -EINTR)
+                waited = io_uring_wait_cqe(&m_ring, &cqe);
+            if (waited < 0)
+                return false;
+            complete(static_cast<std::size_t>(io_uring_cqe_get_data64(cqe)), cqe->res);
+            io_uring_cqe_seen(&m_ring, cqe);
+        }
+        return true;
+    }
+
+    io_uring m_ring{};
+    bool m_ready = false;
+};
+
+} // namespace
+
+CFileHeadBatch::CFileHeadBatch(const std::vector<std::string>& paths, std::size_t headBytes)
+    : m_headBytes(headBytes), m_serial(++t_lastSerial), m_outer(t_current)
+{
+    t_current = this;
+    OpenAndRead(paths);
+}
+
+CFileHeadBatch::~CFileHeadBatch()
+{
+    CloseAll();
+    t_current = m_outer;
+}
+
+CFileHeadBatch* CFileHeadBatch::Current()
+{
+    return t_current;
+}
+
+void CFileHeadBatch::OpenAndRead(const std::vector<std::string>& paths)
+{
+    CRing* ring = CRing::OfThisThread();
+    if (ring == nullptr || paths.empty() || m_headBytes == 0)
+        return;
+    m_entries.assign(paths.size(), Entry{});
+    const bool opened = ring->Run(
+        paths.size(),
+        [&](std::size_t i, io_uring_sqe* sqe) {
+            io_uring_prep_openat(sqe, AT_FDCWD, paths[i].c_str(), O_RDONLY | O_CLOEXEC, 0);
+        },
+        [&](std::size_t i, int result) { m_entries[i].fd = result; });
+
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].fd >= 0)
+            open.push_back(i);
+    }
+    m_bytes.resize(m_entries.size() * m_headBytes);
+    std::vector<int> reads(m_entries.size(), -EIO);
+    const bool read = opened && ring->Run(
+        open.size(),
+        [&](std::size_t n, io_uring_sqe* sqe) {
+            io_uring_prep_read(sqe, m_entries[open[n]].fd, Slot(open[n]), static_cast<unsigned>(m_headBytes), 0);
+        },
+        [&](std::size_t n, int result) { reads[open[n]] = result; });
+
+    for (std::size_t i : open) {
+        Entry& entry = m_entries[i];
+        // A path named twice is read once; the second open is not needed.
+        if (!read || reads[i] < 0 || !m_index.emplace(paths[i], i).second) {
+            ::close(entry.fd);
+            entry.fd = -1;
+            continue;
+        }
+        entry.count = static_cast<std::size_t>(reads[i]);
+        ++m_untaken;
+    }
+}
+
+BYTE* CFileHeadBatch::Slot(std::size_t index)
+{
+    return m_bytes.data() + index * m_headBytes;
+}
+
+std::optional<CFileHeadBatch::Head> CFileHeadBatch::Take(const std::string& path)
+{
+    const auto found = m_index.find(path);
+    if (found == m_index.end())
+        return std::nullopt;
+    Entry& entry = m_entries[found->second];
+    Head head{entry.fd, Slot(found->second), entry.count, m_serial};
+    entry.fd = -1;
+    m_index.erase(found);
+    --m_untaken;
+    return head;
+}
+
+bool CFileHeadBatch::CloseLater(std::uint64_t batch, int fd)
+{
+    if (t_current == nullptr || batch == 0 || t_current->m_serial != batch || fd < 0)
+        return false;
+    t_current->m_handedBack.push_back(fd);
+    return true;
+}
+
+void CFileHeadBatch::CloseAll()
+{
+    std::vector<int> fds = std::move(m_handedBack);
+    for (Entry& entry : m_entries) {
+        if (entry.fd >= 0)
+            fds.push_back(entry.fd);
+        entry.fd = -1;
+    }
+    m_index.clear();
+    m_untaken = 0;
+    if (fds.empty())
+        return;
+    CRing* ring = CRing::OfThisThread();
+    if (ring == nullptr) {
+        for (int fd : fds)
+            ::close(fd);
+        return;
+    }
+    // A ring that fails part way leaves the rest open rather than close them
+    // one by one: a close it may still carry out would by then be closing a
+    // number that names another file.
+    ring->Run(
+        fds.size(), [&](std::size_t i, io_uring_sqe* sqe) { io_uring_prep_close(sqe, fds[i]); },
+        [](std::size_t, int) {});
+}
