@@ -6,6 +6,7 @@
 #include <functional>
 #include <liburing.h>
 #include <memory>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +97,45 @@ private:
     bool m_ready = false;
 };
 
+// The folders of a batch's files, each opened once as a starting point for
+// the names within it. A path without a folder part, or whose folder cannot
+// be opened, is opened as it stands.
+class CFolderHandles {
+public:
+    struct Relative {
+        int folder = AT_FDCWD;
+        const char* name = nullptr; // points into the caller's path
+    };
+
+    CFolderHandles() = default;
+    ~CFolderHandles()
+    {
+        for (const auto& [folder, fd] : m_folders) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    CFolderHandles(const CFolderHandles&) = delete;
+    CFolderHandles& operator=(const CFolderHandles&) = delete;
+
+    Relative Resolve(const std::string& path)
+    {
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash + 1 == path.size())
+            return {AT_FDCWD, path.c_str()};
+        const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+        auto found = m_folders.find(folder);
+        if (found == m_folders.end())
+            found = m_folders.emplace(folder, ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)).first;
+        if (found->second < 0)
+            return {AT_FDCWD, path.c_str()};
+        return {found->second, path.c_str() + slash + 1};
+    }
+
+private:
+    std::unordered_map<std::string, int> m_folders;
+};
+
 } // namespace
 
 CFileHeadBatch::CFileHeadBatch(const std::vector<std::string>& paths, std::size_t headBytes)
@@ -122,10 +162,17 @@ void CFileHeadBatch::OpenAndRead(const std::vector<std::string>& paths)
     if (ring == nullptr || paths.empty() || m_headBytes == 0)
         return;
     m_entries.assign(paths.size(), Entry{});
+    // Files are opened by name within their folder, which is looked up once
+    // for all of its files rather than walked again for each.
+    CFolderHandles folders;
+    std::vector<CFolderHandles::Relative> relative;
+    relative.reserve(paths.size());
+    for (const std::string& path : paths)
+        relative.push_back(folders.Resolve(path));
     const bool opened = ring->Run(
         paths.size(),
         [&](std::size_t i, io_uring_sqe* sqe) {
-            io_uring_prep_openat(sqe, AT_FDCWD, paths[i].c_str(), O_RDONLY | O_CLOEXEC, 0);
+            io_uring_prep_openat(sqe, relative[i].folder, relative[i].name, O_RDONLY | O_CLOEXEC, 0);
         },
         [&](std::size_t i, int result) { m_entries[i].fd = result; });
 
@@ -134,7 +181,8 @@ void CFileHeadBatch::OpenAndRead(const std::vector<std::string>& paths)
         if (m_entries[i].fd >= 0)
             open.push_back(i);
     }
-    m_bytes.resize(m_entries.size() * m_headBytes);
+    // Left unset: each slot is read into before it is read from.
+    m_bytes.reset(new BYTE[m_entries.size() * m_headBytes]);
     std::vector<int> reads(m_entries.size(), -EIO);
     const bool read = opened && ring->Run(
         open.size(),
@@ -158,7 +206,7 @@ void CFileHeadBatch::OpenAndRead(const std::vector<std::string>& paths)
 
 BYTE* CFileHeadBatch::Slot(std::size_t index)
 {
-    return m_bytes.data() + index * m_headBytes;
+    return m_bytes.get() + index * m_headBytes;
 }
 
 std::optional<CFileHeadBatch::Head> CFileHeadBatch::Take(const std::string& path)

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -65,7 +66,7 @@ private:
     void CloseAll();
 
     std::size_t m_headBytes;
-    std::vector<BYTE> m_bytes;
+    std::unique_ptr<BYTE[]> m_bytes;
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, std::size_t> m_index;
     std::size_t m_untaken = 0;
