@@ -5,6 +5,7 @@
 
 #include "core/CCipherFile.h"
 #include "core/CFileHeadBatch.h"
+#include "tests/support/OpenDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kHead = 100;
-
-std::size_t OpenDescriptors()
-{
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
 
 bool IsOpenDescriptor(int fd)
 {
@@ -92,7 +85,7 @@ TEST_F(FileHeadBatchTest, HandsEachReadableFileOverOnceWithItsFirstBytes)
     asked.insert(asked.end(), unreadable.begin(), unreadable.end());
     asked.push_back(paths[1]); // named twice, held once
 
-    const std::size_t before = OpenDescriptors();
+    const std::size_t before = OpenDescriptorCount();
     {
         CFileHeadBatch batch(asked, kHead);
         EXPECT_EQ(CFileHeadBatch::Current(), &batch);
@@ -118,14 +111,14 @@ TEST_F(FileHeadBatchTest, HandsEachReadableFileOverOnceWithItsFirstBytes)
         EXPECT_EQ(batch.Untaken(), 0u);
     }
     EXPECT_EQ(CFileHeadBatch::Current(), nullptr);
-    EXPECT_EQ(OpenDescriptors(), before) << "handed-back descriptors close with the batch";
+    EXPECT_EQ(OpenDescriptorCount(), before) << "handed-back descriptors close with the batch";
 }
 
 TEST_F(FileHeadBatchTest, EndingClosesWhatNoOneTookAndRestoresTheOuterBatch)
 {
     const std::string a = Write("a", Bytes(20, 1));
     const std::string b = Write("b", Bytes(20, 2));
-    const std::size_t before = OpenDescriptors();
+    const std::size_t before = OpenDescriptorCount();
     int kept = -1;
     {
         CFileHeadBatch outer({a}, kHead);
@@ -149,11 +142,11 @@ TEST_F(FileHeadBatchTest, EndingClosesWhatNoOneTookAndRestoresTheOuterBatch)
         ASSERT_TRUE(head);
         kept = head->fd;
         ::close(kept);
-        EXPECT_EQ(OpenDescriptors(), before);
+        EXPECT_EQ(OpenDescriptorCount(), before);
         CFileHeadBatch untaken({a, b}, kHead);
         EXPECT_EQ(untaken.Untaken(), 2u);
     }
-    EXPECT_EQ(OpenDescriptors(), before) << "files no one took are closed";
+    EXPECT_EQ(OpenDescriptorCount(), before) << "files no one took are closed";
 }
 
 TEST_F(FileHeadBatchTest, CipherFileReadsTheSameThroughABatch)
@@ -167,7 +160,7 @@ TEST_F(FileHeadBatchTest, CipherFileReadsTheSameThroughABatch)
             ASSERT_TRUE(writer.Open(path.c_str(), "phrase", CCipherFile::Mode::Create)) << size;
             writer.Write(plain.data(), static_cast<UINT>(plain.size()));
         }
-        const std::size_t before = OpenDescriptors();
+        const std::size_t before = OpenDescriptorCount();
         {
             CFileHeadBatch batch({path}, CCipherFile::kFirstReadSize);
             CCipherFile file;
@@ -180,7 +173,7 @@ TEST_F(FileHeadBatchTest, CipherFileReadsTheSameThroughABatch)
             EXPECT_EQ(got, plain) << size;
             file.Close();
         }
-        EXPECT_EQ(OpenDescriptors(), before) << size;
+        EXPECT_EQ(OpenDescriptorCount(), before) << size;
     }
     // A file that is not ours is refused the same way from a batch.
     const std::string foreign = Write("foreign", Bytes(200, 9));

@@ -10,6 +10,7 @@
 #include "StorageTestSupport.h"
 #include "tests/core/ArchiveBytes.h"
 #include "tests/core/ScopedTimeZone.h"
+#include "tests/support/OpenDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,6 @@ using datasrctest::ExpectBadRecordsRefused;
 using datasrctest::ExpectVersionIgnored;
 using datasrctest::Ints;
 using datasrctest::LoadCause;
-
-std::size_t OpenDescriptors()
-{
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
 
 class DataStorageTest : public ::testing::Test {
 protected:
@@ -362,11 +355,11 @@ TEST_F(DataStorageTest, LastTimesFromTheOpensOwnReadingEqualAFreshSearch)
     };
 
     tearTail();
-    const std::size_t descriptorsBefore = OpenDescriptors();
+    const std::size_t descriptorsBefore = OpenDescriptorCount();
     CDataStorage opened;
     CDataStorage::OpenedTails tails;
     ASSERT_TRUE(opened.Open(path.c_str(), five, CTime(now), TRUE, &tails));
-    EXPECT_EQ(OpenDescriptors(), descriptorsBefore) << "the open leaves none of its files open";
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "the open leaves none of its files open";
     ASSERT_EQ(tails.size(), cases.size());
     ASSERT_TRUE(opened.LoadLastTimes(CDataStorage::ExistingMonthFolders(path.c_str()), five, &tails));
 
