@@ -33,11 +33,73 @@ constexpr int kLabelRole = Qt::UserRole + 3;   // the label last accepted
 constexpr int kBoldRole = Qt::UserRole + 4;
 constexpr int kOverlayRole = Qt::UserRole + 5;
 
+// An item of a tree control. Its data word, images and accepted label,
+// which every item has, are members read and written through the item's
+// roles: a plain item copies its list of roles to add one, and setting
+// these four one by one made up much of the cost of inserting an item.
+class CTreeItem final : public QTreeWidgetItem {
+public:
+    CTreeItem(const QString& text, qulonglong data, int image, int selectedImage)
+        : m_label(text), m_data(data), m_image(image), m_selectedImage(selectedImage)
+    {
+        setText(0, text);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case kTreeItemDataRole: return QVariant::fromValue<qulonglong>(m_data);
+            case kTreeImageRole: return m_image;
+            case kSelectedImageRole: return m_selectedImage;
+            case kLabelRole: return m_label;
+            default: break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0) {
+            switch (role) {
+            case kTreeItemDataRole: m_data = value.toULongLong(); return;
+            case kTreeImageRole: m_image = value.toInt(); return;
+            case kSelectedImageRole: m_selectedImage = value.toInt(); return;
+            case kLabelRole: m_label = value.toString(); return;
+            default: break;
+            }
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    QString m_label;
+    qulonglong m_data;
+    int m_image;
+    int m_selectedImage;
+};
+
 // What a tree control keeps beyond its items; lives with the widget.
 class CTreeState : public QObject {
 public:
-    explicit CTreeState(QTreeWidget* tree) : QObject(tree) { setObjectName(QStringLiteral("quorixTreeState")); }
+    explicit CTreeState(QTreeWidget* tree) : QObject(tree), style(afxui::StoredStyle(tree))
+    {
+        setObjectName(QStringLiteral("quorixTreeState"));
+        tree->installEventFilter(this);
+    }
 
+    // The window style follows every change of the widget's stored style:
+    // looking that up by name searches every property of the widget's
+    // classes, too slow to do for each item inserted.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && afxui::IsStyleChange(event))
+            style = afxui::StoredStyle(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+    DWORD style = 0;
     QSet<QTreeWidgetItem*> items;      // every live item, to check handles
     CImageList* images = nullptr;
     CImageList* stateImages = nullptr;
@@ -103,22 +165,23 @@ void FillTVItem(TVITEM& out, QTreeWidgetItem* item)
     out.lParam = item != nullptr ? static_cast<LPARAM>(item->data(0, kTreeItemDataRole).toULongLong()) : 0;
 }
 
+// The picture an item shows: its selected image while it is the current
+// item, else its image, with its overlay drawn over.
+QIcon ItemIcon(const CImageList* images, const QTreeWidgetItem* item, bool selected)
+{
+    if (images == nullptr)
+        return QIcon();
+    const QVariant index = item->data(0, selected ? kSelectedImageRole : kTreeImageRole);
+    if (!index.isValid())
+        return QIcon();
+    const int overlay = item->data(0, kOverlayRole).toInt();
+    return overlay > 0 ? images->OverlaidIcon(index.toInt(), images->GetOverlayImage(overlay))
+                       : images->Icon(index.toInt());
+}
+
 void ApplyIcon(QTreeWidget* tree, QTreeWidgetItem* item)
 {
-    CImageList* images = TreeStateOf(tree)->images;
-    if (images == nullptr) {
-        item->setIcon(0, QIcon());
-        return;
-    }
-    const bool selected = tree->currentItem() == item;
-    const QVariant index = item->data(0, selected ? kSelectedImageRole : kTreeImageRole);
-    if (!index.isValid()) {
-        item->setIcon(0, QIcon());
-        return;
-    }
-    const int overlay = item->data(0, kOverlayRole).toInt();
-    item->setIcon(0, overlay > 0 ? images->OverlaidIcon(index.toInt(), images->GetOverlayImage(overlay))
-                                 : images->Icon(index.toInt()));
+    item->setIcon(0, ItemIcon(TreeStateOf(tree)->images, item, tree->currentItem() == item));
 }
 
 LRESULT SendTreeNotify(QTreeWidget* tree, int code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem,
@@ -234,7 +297,7 @@ private:
         CTreeState* state = TreeStateOf(m_tree);
         if (state->pressed == nullptr || !(mouse->buttons() & Qt::LeftButton))
             return false;
-        if (state->dragging || (afxui::StoredStyle(m_tree) & TVS_DISABLEDRAGDROP))
+        if (state->dragging || (state->style & TVS_DISABLEDRAGDROP))
             return true;
         const QPoint at = mouse->position().toPoint();
         if ((at - state->pressedAt).manhattanLength() < QApplication::startDragDistance())
@@ -433,22 +496,24 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
         if (parent == nullptr)
             return nullptr;
     }
+    CTreeState* state = TreeStateOf(tree);
     const QString text = (nMask & TVIF_TEXT) ? AfxToQt(lpszItem) : QString();
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, text);
-    item->setData(0, kLabelRole, text);
-    item->setData(0, kTreeItemDataRole, QVariant::fromValue<qulonglong>((nMask & TVIF_PARAM) ? static_cast<qulonglong>(lParam) : 0));
-    item->setData(0, kTreeImageRole, (nMask & TVIF_IMAGE) ? nImage : 0);
-    item->setData(0, kSelectedImageRole, (nMask & TVIF_SELECTEDIMAGE) ? nSelectedImage : nImage);
-    const DWORD style = afxui::StoredStyle(m_hWnd);
+    // The item is complete, picture included, before the tree's model sees
+    // it: every change after that is one more notice to the view. A new
+    // item is not the current one, so it shows its image.
+    const qulonglong data = (nMask & TVIF_PARAM) ? static_cast<qulonglong>(lParam) : 0;
+    auto* item = new CTreeItem(text, data, (nMask & TVIF_IMAGE) ? nImage : 0,
+                               (nMask & TVIF_SELECTEDIMAGE) ? nSelectedImage : nImage);
+    item->setIcon(0, ItemIcon(state->images, item, false));
     // A new item has no check box until the style or a state image gives it one.
-    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-    if (style & TVS_EDITLABELS)
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-    if (style & TVS_CHECKBOXES) {
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    Qt::ItemFlags flags = item->flags() & ~Qt::ItemIsUserCheckable;
+    if (state->style & TVS_EDITLABELS)
+        flags |= Qt::ItemIsEditable;
+    if (state->style & TVS_CHECKBOXES)
+        flags |= Qt::ItemIsUserCheckable;
+    item->setFlags(flags);
+    if (state->style & TVS_CHECKBOXES)
         item->setCheckState(0, Qt::Unchecked);
-    }
     {
         QSignalBlocker quiet(tree);
         const int index = InsertIndex(tree, parent, hInsertAfter, text);
@@ -456,8 +521,7 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
             parent->insertChild(index, item);
         else
             tree->insertTopLevelItem(index, item);
-        TreeStateOf(tree)->items.insert(item);
-        ApplyIcon(tree, item);
+        state->items.insert(item);
     }
     if ((nMask & TVIF_STATE) && nStateMask != 0)
         SetItemState(Handle(item), nState, nStateMask);
@@ -852,7 +916,7 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
             item->setData(0, Qt::CheckStateRole, QVariant());
         } else {
             // Only a check-box tree lets the user toggle the box himself.
-            if (afxui::StoredStyle(m_hWnd) & TVS_CHECKBOXES)
+            if (TreeStateOf(tree)->style & TVS_CHECKBOXES)
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, image == 2 ? Qt::Checked : Qt::Unchecked);
         }

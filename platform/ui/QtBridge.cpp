@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -172,6 +173,12 @@ DWORD StoredStyle(const QWidget* widget)
 void SetStoredStyle(QWidget* widget, DWORD style)
 {
     widget->setProperty(kStyleProperty, static_cast<uint>(style));
+}
+
+bool IsStyleChange(const QEvent* event)
+{
+    return event->type() == QEvent::DynamicPropertyChange &&
+           static_cast<const QDynamicPropertyChangeEvent*>(event)->propertyName() == kStyleProperty;
 }
 
 void MarkDead(QWidget* widget)

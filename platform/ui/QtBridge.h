@@ -45,6 +45,9 @@ int ControlId(const QWidget* widget);
 void SetControlId(QWidget* widget, int nID);
 DWORD StoredStyle(const QWidget* widget);
 void SetStoredStyle(QWidget* widget, DWORD style);
+// True for the event a widget receives when its stored style changes, so
+// that a control keeping a copy of its style can follow every change.
+bool IsStyleChange(const QEvent* event);
 
 // Takes a window out of every lookup while Qt finishes deleting it.
 void MarkDead(QWidget* widget);

@@ -6,12 +6,15 @@
 #include "platform/afx/CTime.h"
 #include "platform/ui/CCommonCtrls.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CImageList.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/ControlWidgets.h"
 
 #include <QAction>
 #include <QDateTimeEdit>
+#include <QIcon>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QToolButton>
@@ -380,6 +383,82 @@ TEST_F(ControlsTest, TreeStateImagesOverlaysAndDragsAcrossItems)
     send(QEvent::MouseMove, wellRect.CenterPoint(), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, wellRect.CenterPoint(), Qt::NoButton);
     EXPECT_EQ(tree->GetSelectedItem(), lake);
+}
+
+// An item shows its image from the moment it is inserted, and its selected
+// image only while it is the current item; an item inserted while another
+// is current shows its own image.
+TEST_F(ControlsTest, TreeItemsShowTheirImageAndTheSelectedOneWhileCurrent)
+{
+    const QRgb colours[] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)};
+    QImage strip(16 * 3, 16, QImage::Format_RGB32);
+    for (int i = 0; i < 3; ++i)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                strip.setPixel(i * 16 + x, y, colours[i]);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 3, 0));
+    ASSERT_EQ(images.AddImage(strip, RGB(255, 0, 255)), 0);
+    // The picture shown, by the image it was cut from; -1 for none.
+    auto shown = [&colours](HTREEITEM hItem) {
+        const QIcon icon = reinterpret_cast<QTreeWidgetItem*>(hItem)->icon(0);
+        if (icon.isNull())
+            return -1;
+        const QRgb centre = icon.pixmap(16, 16).toImage().pixel(8, 8);
+        for (int i = 0; i < 3; ++i)
+            if (qRed(centre) == qRed(colours[i]) && qGreen(centre) == qGreen(colours[i]) &&
+                qBlue(centre) == qBlue(colours[i]))
+                return i;
+        return -2;
+    };
+
+    HTREEITEM early = tree->InsertItem("Early", 2, 1);
+    EXPECT_EQ(shown(early), -1) << "no picture without an image list";
+    tree->SetImageList(&images, TVSIL_NORMAL);
+    EXPECT_EQ(shown(early), 2);
+
+    HTREEITEM lake = tree->InsertItem("Lake", 0, 1);
+    HTREEITEM river = tree->InsertItem("River", 2, 1);
+    HTREEITEM plain = tree->InsertItem("Plain");
+    EXPECT_EQ(shown(lake), 0);
+    EXPECT_EQ(shown(river), 2);
+    EXPECT_EQ(shown(plain), 0) << "an item without images shows the first";
+
+    ASSERT_TRUE(tree->SelectItem(lake));
+    EXPECT_EQ(shown(lake), 1);
+    HTREEITEM well = tree->InsertItem("Well", 2, 1, lake, TVI_FIRST);
+    HTREEITEM spring = tree->InsertItem("Spring", 0, 1, TVI_ROOT, lake);
+    EXPECT_EQ(tree->GetSelectedItem(), lake);
+    EXPECT_EQ(shown(well), 2);
+    EXPECT_EQ(shown(spring), 0);
+
+    ASSERT_TRUE(tree->SelectItem(well));
+    EXPECT_EQ(shown(well), 1);
+    EXPECT_EQ(shown(lake), 0);
+    tree->SetImageList(nullptr, TVSIL_NORMAL);
+}
+
+// What a new item gets follows the style the tree has when it is inserted,
+// however often the style changed: an editable label under TVS_EDITLABELS,
+// a box the user toggles under TVS_CHECKBOXES.
+TEST_F(ControlsTest, TreeItemsFollowTheStyleOfTheTreeWhenInserted)
+{
+    auto flagsOf = [](HTREEITEM hItem) { return reinterpret_cast<QTreeWidgetItem*>(hItem)->flags(); };
+    HTREEITEM editable = tree->InsertItem("Editable");
+    ASSERT_TRUE(tree->ModifyStyle(TVS_EDITLABELS, TVS_CHECKBOXES));
+    HTREEITEM boxed = tree->InsertItem("Boxed");
+    ASSERT_TRUE(tree->ModifyStyle(TVS_CHECKBOXES, 0));
+    HTREEITEM plain = tree->InsertItem("Plain");
+    tree->SetItemState(plain, INDEXTOSTATEIMAGEMASK(2), TVIS_STATEIMAGEMASK);
+
+    EXPECT_TRUE(flagsOf(editable) & Qt::ItemIsEditable);
+    EXPECT_EQ(tree->GetItemState(editable, TVIS_STATEIMAGEMASK), 0u);
+    EXPECT_FALSE(flagsOf(boxed) & Qt::ItemIsEditable);
+    EXPECT_TRUE(flagsOf(boxed) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(tree->GetItemState(boxed, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+    EXPECT_FALSE(flagsOf(plain) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))
+        << "a box the program sets on a tree without the style is not the user's";
+    EXPECT_TRUE(tree->GetCheck(plain));
 }
 
 TEST_F(ControlsTest, SpinStepsItsBuddyWithinTheRangeUnlessRefused)
