@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,40 @@ bool InitSodium()
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
+
+// A file's key is the hash of its pass phrase. A project's start opens
+// thousands of files under one phrase, so each thread keeps the key of the
+// last phrase it hashed (no more sensitive than the phrase, which the
+// program holds anyway), cleared when the thread ends.
+class CLastPhraseKey {
+public:
+    ~CLastPhraseKey()
+    {
+        sodium_memzero(m_key.data(), m_key.size());
+        sodium_memzero(m_phrase.data(), m_phrase.size());
+    }
+
+    void Derive(const CString& phrase, std::array<BYTE, CCipherFile::kKeySize>& key)
+    {
+        const std::string& text = phrase.GetStdString();
+        if (!m_valid || m_phrase.size() != text.size() ||
+            sodium_memcmp(m_phrase.data(), text.data(), text.size()) != 0) {
+            sodium_memzero(m_phrase.data(), m_phrase.size());
+            m_phrase = text;
+            crypto_generichash(m_key.data(), m_key.size(), reinterpret_cast<const unsigned char*>(text.data()),
+                               static_cast<unsigned long long>(text.size()), nullptr, 0);
+            m_valid = true;
+        }
+        key = m_key;
+    }
+
+private:
+    std::string m_phrase;
+    std::array<BYTE, CCipherFile::kKeySize> m_key{};
+    bool m_valid = false;
+};
+
+thread_local CLastPhraseKey t_lastPhraseKey;
 
 bool ReadFully(int fd, BYTE* bytes, std::size_t count, off_t offset, std::size_t& got)
 {
@@ -103,8 +138,7 @@ BOOL CCipherFile::Open(LPCTSTR path, const CString& passPhrase, Mode mode)
         return Fail(CString(std::strerror(m_nOpenErrno)));
     }
 
-    crypto_generichash(m_key.data(), m_key.size(), reinterpret_cast<const unsigned char*>(passPhrase.GetString()),
-                       static_cast<unsigned long long>(passPhrase.GetLength()), nullptr, 0);
+    t_lastPhraseKey.Derive(passPhrase, m_key);
     if (mode == Mode::Create)
         return WriteHeader();
     if (mode == Mode::Read && head)
