@@ -1,11 +1,13 @@
 #include "core/CFileHeadBatch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <liburing.h>
 #include <memory>
+#include <pthread.h>
 #include <unordered_map>
 #include <unistd.h>
 
@@ -17,22 +19,43 @@ constexpr unsigned kRingEntries = 64;
 thread_local CFileHeadBatch* t_current = nullptr;
 thread_local std::uint64_t t_lastSerial = 0;
 
+// Counts the forks this process came through: a child of fork shares its
+// parent's ring memory, and its ring work would mix with the parent's.
+std::atomic<unsigned> g_forkGeneration{0};
+
+void CountForkInChild()
+{
+    g_forkGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 // One submission ring per thread, made on first use and kept: setting one
 // up costs more than a storage's whole batch saves.
 class CRing {
 public:
-    // The ring of this thread, or nullptr when the kernel offers none.
+    // The ring of this thread, or nullptr when the kernel offers none. A
+    // child of fork leaves the ring it inherited alone and makes its own.
     static CRing* OfThisThread()
     {
+        static const bool counting = pthread_atfork(nullptr, nullptr, CountForkInChild) == 0;
         thread_local std::unique_ptr<CRing> ring;
         thread_local bool tried = false;
+        thread_local unsigned generation = 0;
+        const unsigned now = g_forkGeneration.load(std::memory_order_relaxed);
+        if (!counting)
+            return nullptr;
+        if (generation != now) {
+            if (ring)
+                ring.release()->Abandon();
+            tried = false;
+            generation = now;
+        }
         if (!tried) {
             tried = true;
             auto made = std::make_unique<CRing>();
             if (made->m_ready)
                 ring = std::move(made);
         }
-        return ring.get();
+        return ring && !ring->m_broken ? ring.get() : nullptr;
     }
 
     CRing() { m_ready = io_uring_queue_init(kRingEntries, &m_ring, 0) == 0; }
@@ -44,22 +67,40 @@ public:
     CRing(const CRing&) = delete;
     CRing& operator=(const CRing&) = delete;
 
+    // Lets go of an inherited ring without touching its memory, which the
+    // parent still uses: only this process's descriptor of it is closed.
+    void Abandon()
+    {
+        if (m_ready)
+            ::close(m_ring.ring_fd);
+        m_ready = false;
+        delete this;
+    }
+
     // Prepares count operations and hands each one's result (what the
     // system call would return, or -errno) to complete. false when the
     // ring failed; operations already completed were reported.
     bool Run(std::size_t count, const std::function<void(std::size_t, io_uring_sqe*)>& prepare,
              const std::function<void(std::size_t, int)>& complete)
     {
+        // A ring that failed once may hold requests of that run: it is not
+        // used again, and this thread's files open one by one from then on.
+        if (m_broken)
+            return false;
+        m_broken = true;
         for (std::size_t first = 0; first < count; first += kRingEntries) {
             const std::size_t end = std::min(count, first + kRingEntries);
             for (std::size_t i = first; i < end; ++i) {
                 io_uring_sqe* sqe = io_uring_get_sqe(&m_ring);
+                if (sqe == nullptr)
+                    return false; // a ring out of step with the kernel's
                 prepare(i, sqe);
                 io_uring_sqe_set_data64(sqe, i);
             }
             if (!SubmitAll(static_cast<unsigned>(end - first)) || !Reap(end - first, complete))
                 return false;
         }
+        m_broken = false;
         return true;
     }
 
@@ -95,6 +136,7 @@ private:
 
     io_uring m_ring{};
     bool m_ready = false;
+    bool m_broken = false;
 };
 
 // The folders of a batch's files, each opened once as a starting point for

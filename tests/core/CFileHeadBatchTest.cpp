@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -147,6 +148,37 @@ TEST_F(FileHeadBatchTest, EndingClosesWhatNoOneTookAndRestoresTheOuterBatch)
         EXPECT_EQ(untaken.Untaken(), 2u);
     }
     EXPECT_EQ(OpenDescriptorCount(), before) << "files no one took are closed";
+}
+
+// A child of fork shares its parent's ring memory: the child's batches must
+// not go through it, or each process would take the other's completions.
+TEST_F(FileHeadBatchTest, AForkedChildBatchesApartFromItsParent)
+{
+    std::vector<std::string> paths;
+    std::vector<std::vector<BYTE>> contents;
+    for (int i = 0; i < 70; ++i) { // more than one round of the ring
+        contents.push_back(Bytes(30 + static_cast<std::size_t>(i), static_cast<unsigned>(i) + 40));
+        paths.push_back(Write("f" + std::to_string(i), contents.back()));
+    }
+    const auto allRead = [&] {
+        CFileHeadBatch batch(paths, kHead);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const auto head = batch.Take(paths[i]);
+            if (!head || std::vector<BYTE>(head->bytes, head->bytes + head->count) != contents[i])
+                return false;
+            CFileHeadBatch::CloseLater(head->batch, head->fd);
+        }
+        return true;
+    };
+    ASSERT_TRUE(allRead()) << "the parent's ring, made before the fork";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(allRead() && allRead() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's batches read every file";
+    EXPECT_TRUE(allRead()) << "the parent's ring after the child used its own";
 }
 
 TEST_F(FileHeadBatchTest, CipherFileReadsTheSameThroughABatch)
