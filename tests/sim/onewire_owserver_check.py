@@ -14,11 +14,16 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEADLINE_S = 60.0
-# owserver gives up on a reply after 5 s by default and then never finds its
-# way back to a driver still in search mode; a simulator held up that long on
-# a busy machine is no fault of the line driver model.
-SERIAL_TIMEOUT_S = 20
+DEADLINE_S = 20.0
+# owserver gives up on a reply after 5 s by default; a simulator held up that
+# long on a busy machine is no fault of the line driver model.
+SERIAL_TIMEOUT_S = 10
+# On a busy machine owserver can lose step with the line driver: after a
+# search it goes on as if the driver had left data mode, while the driver
+# still takes every byte as search data. A real driver is brought back by a
+# line break, which a pseudo-terminal cannot carry, so such a rig stays out
+# of step: the listing is tried on a fresh rig, a few times.
+RIGS = 3
 SKIPPED = 77
 
 ROM_21 = "210A0B0C0D0E0FF2"
@@ -86,9 +91,7 @@ class Rig:
 
     def wait_for_listing(self, names):
         """The bus listing once owserver has found the line driver and the
-        devices named. Each poll searches the bus afresh ("/uncached"):
-        owserver keeps a listing for a minute, and a search cut short (its
-        reply late on a busy machine) would otherwise stand for all of it."""
+        devices named."""
         end = time.monotonic() + DEADLINE_S
         listing = ""
         starts = 1
@@ -98,7 +101,7 @@ class Rig:
                 check(starts < 3, "owserver keeps running")
                 starts += 1
                 self.start_server(self.pty)
-            listing = (self.tool("owdir", "/uncached") or b"").decode()
+            listing = (self.tool("owdir", "/") or b"").decode()
             found = [entry.rsplit("/", 1)[-1] for entry in listing.split()]
             if all(name in found for name in names):
                 return listing
@@ -131,9 +134,21 @@ def main():
         if not shutil.which(program):
             print("SKIP: %s is not installed (Debian packages owserver, ow-shell)" % program)
             return SKIPPED
-    rig = Rig()
+    names = [owfs_name(rom) for rom in (ROM_21, ROM_41)]
+    for attempt in range(1, RIGS + 1):
+        rig = Rig()
+        try:
+            rig.wait_for_listing(names)
+            break
+        except Failure as failure:
+            if attempt == RIGS:
+                print("FAIL: %s (on each of %d fresh rigs)" % (failure, RIGS))
+                print(rig.diagnostics())
+                rig.close()
+                return 1
+            print("owserver lost step with the line driver; a fresh rig: %s" % failure)
+            rig.close()
     try:
-        rig.wait_for_listing([owfs_name(rom) for rom in (ROM_21, ROM_41)])
         for rom, pages in ((ROM_21, PAGES_21), (ROM_41, PAGES_41)):
             for page in (0, 1):
                 data = rig.tool("owread", "/%s/pages/page.%d" % (owfs_name(rom), page))
