@@ -45,7 +45,8 @@ public:
             return nullptr;
         if (generation != now) {
             if (ring)
-                ring.release()->Abandon();
+                ring->Abandon();
+            ring.reset();
             tried = false;
             generation = now;
         }
@@ -74,7 +75,6 @@ public:
         if (m_ready)
             ::close(m_ring.ring_fd);
         m_ready = false;
-        delete this;
     }
 
     // Prepares count operations and hands each one's result (what the

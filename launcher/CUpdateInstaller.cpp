@@ -1,5 +1,7 @@
 #include "launcher/CUpdateInstaller.h"
 
+#include "platform/afx/WholeWrite.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -42,21 +44,6 @@ bool StartsWith(const std::string& text, const char* prefix)
 std::string SystemError()
 {
     return std::strerror(errno);
-}
-
-// Writes all of data to fd.
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -192,7 +179,7 @@ bool CUpdateInstaller::ReadArchive(const std::string& archivePath, const std::st
                 return false;
             }
             if (fd >= 0 && bWritten)
-                bWritten = WriteAll(fd, block.data(), static_cast<std::size_t>(got));
+                bWritten = WriteAllBytes(fd, block.data(), static_cast<std::size_t>(got));
         }
         if (fd >= 0) {
             const std::string writeError = bWritten ? std::string() : SystemError();

@@ -1,6 +1,7 @@
 #include "platform/afx/AtomicReplace.h"
 
 #include "platform/afx/PathNames.h"
+#include "platform/afx/WholeWrite.h"
 
 #include <algorithm>
 #include <array>
@@ -119,40 +120,6 @@ void RemoveIfAbandoned(const std::string& path)
     ::close(fd);
 }
 
-// Writes the buffers one after another, IOV_MAX a call, taking up where
-// a short write stopped.
-bool WriteAllGathered(int fd, std::vector<iovec>& buffers)
-{
-    std::size_t next = 0;
-    while (next < buffers.size()) {
-        const int count = static_cast<int>(std::min<std::size_t>(buffers.size() - next, IOV_MAX));
-        ssize_t put = ::writev(fd, &buffers[next], count);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return false;
-        if (put == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        for (; next < buffers.size() && static_cast<std::size_t>(put) >= buffers[next].iov_len; ++next)
-            put -= static_cast<ssize_t>(buffers[next].iov_len);
-        if (put > 0) {
-            buffers[next].iov_base = static_cast<char*>(buffers[next].iov_base) + put;
-            buffers[next].iov_len -= static_cast<std::size_t>(put);
-        }
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* data, size_t size)
-{
-    if (size == 0)
-        return true;
-    std::vector<iovec> whole{{const_cast<void*>(data), size}};
-    return WriteAllGathered(fd, whole);
-}
-
 } // namespace
 
 CAtomicReplace::CAtomicReplace(std::string_view targetPath) : m_target(AfxNormalizePath(targetPath)) {}
@@ -264,7 +231,7 @@ bool CAtomicReplace::Write(const void* data, size_t size)
 {
     if (m_fd < 0)
         return Fail(EBADF);
-    return WriteAll(m_fd, data, size) ? true : Fail(errno);
+    return WriteAllBytes(m_fd, data, size) ? true : Fail(errno);
 }
 
 bool CAtomicReplace::WritePieces(const std::vector<std::string_view>& pieces)

@@ -1,6 +1,7 @@
 #include "platform/ui/COXHistoryCtrl.h"
 
 #include "platform/afx/CTime.h"
+#include "platform/afx/WholeWrite.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WndWidgets.h"
@@ -41,20 +42,6 @@ public:
 private:
     bool m_bScrollPending = false;
 };
-
-bool WriteWhole(int fd, const char* bytes, size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 CString WithoutLineEnd(LPCTSTR text)
 {
@@ -166,7 +153,7 @@ void COXHistoryCtrl::WriteLogLine(const CString& text)
     // One write of the whole line to a file opened for appending: no stdio
     // buffer to set up and look the file over for, a line at a time.
     const int fd = ::open(m_strLogFileName.GetString(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    bool written = fd >= 0 && WriteWhole(fd, line.GetString(), static_cast<size_t>(line.GetLength()));
+    bool written = fd >= 0 && WriteAllBytes(fd, line.GetString(), static_cast<size_t>(line.GetLength()));
     if (fd >= 0)
         written = ::close(fd) == 0 && written;
     if (!written && !m_bLogFailing)

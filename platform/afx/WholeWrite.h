@@ -1,0 +1,14 @@
+#pragma once
+// Writes that go on until every byte is written: a write may take fewer
+// bytes than it was given, and a signal may interrupt it. Both return
+// false with errno set when the file takes no more (ENOSPC when a write
+// takes nothing without saying why).
+
+#include <cstddef>
+#include <sys/uio.h>
+#include <vector>
+
+bool WriteAllBytes(int fd, const void* data, std::size_t size);
+// The buffers one after another, IOV_MAX a call, taking up where a short
+// write stopped; the buffers are used up as they are written.
+bool WriteAllGathered(int fd, std::vector<iovec>& buffers);
