@@ -256,93 +256,21 @@ void CArchive::Abort()
 // ---------------------------------------------------------------------------
 // Scalars
 
-template <class T>
-void CArchive::WriteLittleEndian(T value)
+void CArchive::WriteOutsideBuffer(const void* lpBuf, size_t nBytes)
 {
     CheckStoring();
-    using U = std::make_unsigned_t<T>;
-    const U u = static_cast<U>(value);
-    BYTE bytes[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i)
-        bytes[i] = static_cast<BYTE>(u >> (8 * i));
-    WriteBuffer(bytes, sizeof(T));
+    WriteBuffer(lpBuf, nBytes);
 }
 
-// A document's load reads millions of small fields: one that the buffer
-// already holds is taken without the checks and the refill, which can only
-// fail or read when it does not.
-template <class T>
-T CArchive::ReadLittleEndian()
+void CArchive::PrepareRead(size_t nBytes)
 {
-    if (m_pFile == nullptr || !IsLoading() || m_nBufMax - m_nBufCur < sizeof(T)) {
-        CheckLoading();
-        FillBuffer(sizeof(T));
-    }
-    using U = std::make_unsigned_t<T>;
-    U u = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        u |= static_cast<U>(static_cast<U>(m_buffer[m_nBufCur + i]) << (8 * i));
-    m_nBufCur += sizeof(T);
-    return static_cast<T>(u);
-}
-
-CArchive& CArchive::operator<<(BYTE by) { WriteLittleEndian(by); return *this; }
-CArchive& CArchive::operator<<(char ch) { WriteLittleEndian(ch); return *this; }
-CArchive& CArchive::operator<<(WORD w) { WriteLittleEndian(w); return *this; }
-CArchive& CArchive::operator<<(short n) { WriteLittleEndian(n); return *this; }
-CArchive& CArchive::operator<<(int n) { WriteLittleEndian(n); return *this; }
-CArchive& CArchive::operator<<(unsigned int n) { WriteLittleEndian(n); return *this; }
-CArchive& CArchive::operator<<(long n) { WriteLittleEndian(n); return *this; }
-CArchive& CArchive::operator<<(unsigned long n) { WriteLittleEndian(n); return *this; }
-CArchive& CArchive::operator<<(long long n) { WriteLittleEndian(n); return *this; }
-CArchive& CArchive::operator<<(unsigned long long n) { WriteLittleEndian(n); return *this; }
-
-CArchive& CArchive::operator<<(float f)
-{
-    static_assert(sizeof(float) == 4);
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    WriteLittleEndian(bits);
-    return *this;
-}
-
-CArchive& CArchive::operator<<(double d)
-{
-    static_assert(sizeof(double) == 8);
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &d, sizeof bits);
-    WriteLittleEndian(bits);
-    return *this;
+    CheckLoading();
+    FillBuffer(nBytes);
 }
 
 CArchive& CArchive::operator<<(const char* psz)
 {
     return *this << CString(psz);
-}
-
-CArchive& CArchive::operator>>(BYTE& by) { by = ReadLittleEndian<BYTE>(); return *this; }
-CArchive& CArchive::operator>>(char& ch) { ch = ReadLittleEndian<char>(); return *this; }
-CArchive& CArchive::operator>>(WORD& w) { w = ReadLittleEndian<WORD>(); return *this; }
-CArchive& CArchive::operator>>(short& n) { n = ReadLittleEndian<short>(); return *this; }
-CArchive& CArchive::operator>>(int& n) { n = ReadLittleEndian<int>(); return *this; }
-CArchive& CArchive::operator>>(unsigned int& n) { n = ReadLittleEndian<unsigned int>(); return *this; }
-CArchive& CArchive::operator>>(long& n) { n = ReadLittleEndian<long>(); return *this; }
-CArchive& CArchive::operator>>(unsigned long& n) { n = ReadLittleEndian<unsigned long>(); return *this; }
-CArchive& CArchive::operator>>(long long& n) { n = ReadLittleEndian<long long>(); return *this; }
-CArchive& CArchive::operator>>(unsigned long long& n) { n = ReadLittleEndian<unsigned long long>(); return *this; }
-
-CArchive& CArchive::operator>>(float& f)
-{
-    const auto bits = ReadLittleEndian<std::uint32_t>();
-    std::memcpy(&f, &bits, sizeof f);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(double& d)
-{
-    const auto bits = ReadLittleEndian<std::uint64_t>();
-    std::memcpy(&d, &bits, sizeof d);
-    return *this;
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,9 @@
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -114,36 +117,39 @@ public:
     DWORD ReadCount();
     void WriteCount(DWORD dwCount);
 
-    CArchive& operator<<(BYTE by);
-    CArchive& operator<<(char ch);
-    CArchive& operator<<(WORD w);
-    CArchive& operator<<(short n);
-    CArchive& operator<<(int n);
-    CArchive& operator<<(unsigned int n);
-    CArchive& operator<<(long n);
-    CArchive& operator<<(unsigned long n);
-    CArchive& operator<<(long long n);
-    CArchive& operator<<(unsigned long long n);
-    CArchive& operator<<(float f);
-    CArchive& operator<<(double d);
+    // Scalars are read and written in the header: a document's load and
+    // save pass millions of small fields, nearly all of them within the
+    // buffer, where a field costs a bounds test and a copy.
+    CArchive& operator<<(BYTE by) { WriteLittleEndian(by); return *this; }
+    CArchive& operator<<(char ch) { WriteLittleEndian(ch); return *this; }
+    CArchive& operator<<(WORD w) { WriteLittleEndian(w); return *this; }
+    CArchive& operator<<(short n) { WriteLittleEndian(n); return *this; }
+    CArchive& operator<<(int n) { WriteLittleEndian(n); return *this; }
+    CArchive& operator<<(unsigned int n) { WriteLittleEndian(n); return *this; }
+    CArchive& operator<<(long n) { WriteLittleEndian(n); return *this; }
+    CArchive& operator<<(unsigned long n) { WriteLittleEndian(n); return *this; }
+    CArchive& operator<<(long long n) { WriteLittleEndian(n); return *this; }
+    CArchive& operator<<(unsigned long long n) { WriteLittleEndian(n); return *this; }
+    CArchive& operator<<(float f) { WriteLittleEndian(std::bit_cast<std::uint32_t>(f)); return *this; }
+    CArchive& operator<<(double d) { WriteLittleEndian(std::bit_cast<std::uint64_t>(d)); return *this; }
     // A C string archives in the CString form.
     CArchive& operator<<(const char* psz);
     // The stored files hold flags as 32-bit BOOLs; a C++ bool has no
     // archive form, so the caller has to choose one.
     CArchive& operator<<(bool) = delete;
 
-    CArchive& operator>>(BYTE& by);
-    CArchive& operator>>(char& ch);
-    CArchive& operator>>(WORD& w);
-    CArchive& operator>>(short& n);
-    CArchive& operator>>(int& n);
-    CArchive& operator>>(unsigned int& n);
-    CArchive& operator>>(long& n);
-    CArchive& operator>>(unsigned long& n);
-    CArchive& operator>>(long long& n);
-    CArchive& operator>>(unsigned long long& n);
-    CArchive& operator>>(float& f);
-    CArchive& operator>>(double& d);
+    CArchive& operator>>(BYTE& by) { by = ReadLittleEndian<BYTE>(); return *this; }
+    CArchive& operator>>(char& ch) { ch = ReadLittleEndian<char>(); return *this; }
+    CArchive& operator>>(WORD& w) { w = ReadLittleEndian<WORD>(); return *this; }
+    CArchive& operator>>(short& n) { n = ReadLittleEndian<short>(); return *this; }
+    CArchive& operator>>(int& n) { n = ReadLittleEndian<int>(); return *this; }
+    CArchive& operator>>(unsigned int& n) { n = ReadLittleEndian<unsigned int>(); return *this; }
+    CArchive& operator>>(long& n) { n = ReadLittleEndian<long>(); return *this; }
+    CArchive& operator>>(unsigned long& n) { n = ReadLittleEndian<unsigned long>(); return *this; }
+    CArchive& operator>>(long long& n) { n = ReadLittleEndian<long long>(); return *this; }
+    CArchive& operator>>(unsigned long long& n) { n = ReadLittleEndian<unsigned long long>(); return *this; }
+    CArchive& operator>>(float& f) { f = std::bit_cast<float>(ReadLittleEndian<std::uint32_t>()); return *this; }
+    CArchive& operator>>(double& d) { d = std::bit_cast<double>(ReadLittleEndian<std::uint64_t>()); return *this; }
     CArchive& operator>>(bool&) = delete;
 
     CDocument* m_pDocument = nullptr;
@@ -174,10 +180,36 @@ private:
     unsigned long long ReadStringLength(bool& bUnicode);
     void WriteStringLength(size_t nLength);
 
+    // The stored files are little-endian, as is every host this builds for:
+    // a scalar is its own bytes in the buffer.
+    static_assert(std::endian::native == std::endian::little);
+
     template <class T>
-    void WriteLittleEndian(T value);
+    void WriteLittleEndian(T value)
+    {
+        if (m_pFile == nullptr || !IsStoring() || m_buffer.size() - m_nBufCur < sizeof(T)) {
+            WriteOutsideBuffer(&value, sizeof(T));
+            return;
+        }
+        std::memcpy(m_buffer.data() + m_nBufCur, &value, sizeof(T));
+        m_nBufCur += sizeof(T);
+    }
+
     template <class T>
-    T ReadLittleEndian();
+    T ReadLittleEndian()
+    {
+        if (m_pFile == nullptr || !IsLoading() || m_nBufMax - m_nBufCur < sizeof(T))
+            PrepareRead(sizeof(T));
+        T value;
+        std::memcpy(&value, m_buffer.data() + m_nBufCur, sizeof(T));
+        m_nBufCur += sizeof(T);
+        return value;
+    }
+
+    // The slow paths of the scalars: the archive's state checked, the buffer
+    // refilled or written out (each raises CArchiveException as it must).
+    void PrepareRead(size_t nBytes);
+    void WriteOutsideBuffer(const void* lpBuf, size_t nBytes);
 
     CObject* LoadedObject(DWORD nIndex, const CRuntimeClass* pClassRefRequested) const;
     CRuntimeClass* LoadedClass(DWORD nIndex) const;

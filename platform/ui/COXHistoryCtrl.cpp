@@ -1,20 +1,15 @@
 #include "platform/ui/COXHistoryCtrl.h"
 
 #include "platform/afx/CTime.h"
-#include "platform/afx/WholeWrite.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WndWidgets.h"
-#include "platform/win/LogFileBound.h"
 
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QTimer>
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(COXHistoryCtrl, CWnd)
 
@@ -145,18 +140,12 @@ void COXHistoryCtrl::ClearHistory()
 
 void COXHistoryCtrl::WriteLogLine(const CString& text)
 {
-    if (!m_bLog || m_strLogFileName.IsEmpty())
+    if (!m_bLog || m_logFile.GetPath().empty())
         return;
     CString line = m_bTimeStampedLog ? TimeStamp() + " " + text : text;
     line += "\n";
-    MakeRoomInLogFile(m_strLogFileName.GetStdString(), m_nMaxLogFileSize, static_cast<ULONGLONG>(line.GetLength()));
-    // One write of the whole line to a file opened for appending: no stdio
-    // buffer to set up and look the file over for, a line at a time.
-    const int fd = ::open(m_strLogFileName.GetString(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    bool written = fd >= 0 && WriteAllBytes(fd, line.GetString(), static_cast<size_t>(line.GetLength()));
-    if (fd >= 0)
-        written = ::close(fd) == 0 && written;
+    const bool written = m_logFile.Append(line.GetStdString());
     if (!written && !m_bLogFailing)
-        std::fprintf(stderr, "quorix: cannot write the output log file %s\n", m_strLogFileName.GetString());
+        std::fprintf(stderr, "quorix: cannot write the output log file %s\n", m_logFile.GetPath().c_str());
     m_bLogFailing = written ? FALSE : TRUE;
 }

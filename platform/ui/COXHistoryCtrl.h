@@ -5,13 +5,15 @@
 //
 // Each added text is one entry, shown and logged as it stands (it is never
 // used as a format); one trailing line end ("\r\n" or "\n") is dropped,
-// since every entry is a line of its own. The log file is opened, appended
-// to and closed for each line, so other programs can read it at any time.
+// since every entry is a line of its own. Each line reaches the log file in
+// one write as it arrives, so other programs can read it at any time, and
+// a log file moved or removed meanwhile is made again (CAppendedLogFile).
 // A log file that cannot be written is reported once on stderr, and again
 // after it recovered and failed anew; the lines stay in the control. The
 // log file may be given a bound in bytes.
 
 #include "platform/ui/CWnd.h"
+#include "platform/win/CAppendedLogFile.h"
 
 #include <deque>
 
@@ -45,11 +47,11 @@ public:
     BOOL IsLogEnabled() const { return m_bLog; }
     void EnableTimeStampedLog(BOOL bEnable = TRUE) { m_bTimeStampedLog = bEnable; }
     BOOL IsTimeStampedLog() const { return m_bTimeStampedLog; }
-    void SetLogFileName(LPCTSTR lpszFileName) { m_strLogFileName = lpszFileName; }
-    CString GetLogFileName() const { return m_strLogFileName; }
+    void SetLogFileName(LPCTSTR lpszFileName) { m_logFile.SetPath(lpszFileName != nullptr ? lpszFileName : ""); }
+    CString GetLogFileName() const { return CString(m_logFile.GetPath().c_str()); }
     // The log file's bound in bytes (0: none); a file that would grow past
-    // it is moved aside first (see LogFileBound.h).
-    void SetMaxLogFileSize(ULONGLONG nBytes) { m_nMaxLogFileSize = nBytes; }
+    // it is moved aside first.
+    void SetMaxLogFileSize(ULONGLONG nBytes) { m_logFile.SetMaxBytes(nBytes); }
     // FALSE after the last attempt to write the log file failed.
     BOOL IsLogHealthy() const { return !m_bLogFailing; }
 
@@ -67,6 +69,5 @@ private:
     BOOL m_bLog = FALSE;
     BOOL m_bTimeStampedLog = TRUE;
     BOOL m_bLogFailing = FALSE;
-    ULONGLONG m_nMaxLogFileSize = 0;
-    CString m_strLogFileName;
+    CAppendedLogFile m_logFile;
 };
