@@ -11,7 +11,9 @@
 #include "platform/afx/CException.h"
 #include "platform/afx/CPtrArray.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 IMPLEMENT_SERIAL(CParmObj, CObject, 1)
 
@@ -49,6 +51,8 @@ Text* ExportText(Text (&texts)[N], int n)
         return nullptr;
     return &texts[n - 1];
 }
+
+const CString kNoText;
 
 // The name, then " (unit)" when there is a unit; nothing is trimmed.
 CString NameUnit(const CString& name, const CString& unit)
@@ -111,8 +115,11 @@ void CParmObj::Store(CArchive& ar)
     ar << m_bCustomText << m_strLongName << m_strShortName << m_strLongUnit << m_strShortUnit;
     ar << m_dA << m_dB << m_bEnabled << m_dwDispNID << m_nUniqueID;
     m_DataFlags.Serialize(ar);
-    ar << m_strNDBCText[0] << m_bCustomColumn << m_strColumnName << m_strNDBCText[1] << m_strNDBCText[2];
-    ar << m_strCAPText[0] << m_strCAPText[1] << m_strCAPText[2];
+    const CString* ndbc = m_pExportTexts ? m_pExportTexts->ndbc : nullptr;
+    const CString* cap = m_pExportTexts ? m_pExportTexts->cap : nullptr;
+    auto text = [](const CString* texts, int i) -> const CString& { return texts != nullptr ? texts[i] : kNoText; };
+    ar << text(ndbc, 0) << m_bCustomColumn << m_strColumnName << text(ndbc, 1) << text(ndbc, 2);
+    ar << text(cap, 0) << text(cap, 1) << text(cap, 2);
 }
 
 void CParmObj::Load(CArchive& ar)
@@ -202,21 +209,34 @@ void CParmObj::LoadCustomTexts(CArchive& ar, int nVersion)
 // added one group at a time.
 void CParmObj::LoadExportTexts(CArchive& ar, int nVersion)
 {
-    for (CString& text : m_strNDBCText)
-        text.Empty();
-    for (CString& text : m_strCAPText)
-        text.Empty();
+    ExportTexts texts;
     m_bCustomColumn = FALSE;
     m_strColumnName.Empty();
 
     if (nVersion >= NDBCText1Version)
-        ar >> m_strNDBCText[0];
+        ar >> texts.ndbc[0];
     if (nVersion >= CustomColumnVersion)
         ar >> m_bCustomColumn >> m_strColumnName;
     if (nVersion >= NDBCText23Version)
-        ar >> m_strNDBCText[1] >> m_strNDBCText[2];
+        ar >> texts.ndbc[1] >> texts.ndbc[2];
     if (nVersion >= CAPTextVersion)
-        ar >> m_strCAPText[0] >> m_strCAPText[1] >> m_strCAPText[2];
+        ar >> texts.cap[0] >> texts.cap[1] >> texts.cap[2];
+
+    const auto isEmpty = [](const CString& text) { return text.IsEmpty(); };
+    if (std::all_of(std::begin(texts.ndbc), std::end(texts.ndbc), isEmpty) &&
+        std::all_of(std::begin(texts.cap), std::end(texts.cap), isEmpty))
+        m_pExportTexts.reset();
+    else
+        m_pExportTexts = std::make_unique<ExportTexts>(std::move(texts));
+}
+
+CString* CParmObj::WritableExportText(CString (ExportTexts::*set)[ExportTextCount], int n)
+{
+    if (n < 1 || n > ExportTextCount)
+        return nullptr;
+    if (!m_pExportTexts)
+        m_pExportTexts = std::make_unique<ExportTexts>();
+    return ExportText((*m_pExportTexts).*set, n);
 }
 
 BOOL CParmObj::IsDirection() const
@@ -388,24 +408,24 @@ CString CParmObj::GetColumnName() const
 
 CString CParmObj::GetNDBCText(int n) const
 {
-    const CString* pText = ExportText(m_strNDBCText, n);
+    const CString* pText = m_pExportTexts ? ExportText(m_pExportTexts->ndbc, n) : nullptr;
     return pText != nullptr ? *pText : CString();
 }
 
 void CParmObj::SetNDBCText(int n, const CString& text)
 {
-    if (CString* pText = ExportText(m_strNDBCText, n))
+    if (CString* pText = WritableExportText(&ExportTexts::ndbc, n))
         *pText = text;
 }
 
 CString CParmObj::GetCAPText(int n) const
 {
-    const CString* pText = ExportText(m_strCAPText, n);
+    const CString* pText = m_pExportTexts ? ExportText(m_pExportTexts->cap, n) : nullptr;
     return pText != nullptr ? *pText : CString();
 }
 
 void CParmObj::SetCAPText(int n, const CString& text)
 {
-    if (CString* pText = ExportText(m_strCAPText, n))
+    if (CString* pText = WritableExportText(&ExportTexts::cap, n))
         *pText = text;
 }

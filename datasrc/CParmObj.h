@@ -216,6 +216,15 @@ private:
     static constexpr int kAlertLevel = 1;
     BOOL HasActiveAlarmOfLevel(int nLevel) const;
 
+    // The export texts, held only once one is set: nearly no parameter has
+    // one, and six empty strings in each would be a fifth of its size.
+    struct ExportTexts {
+        CString ndbc[ExportTextCount];
+        CString cap[ExportTextCount];
+    };
+    // Text n (1 to 3) of a set, made held when none were; null for another n.
+    CString* WritableExportText(CString (ExportTexts::*set)[ExportTextCount], int n);
+
     void Store(CArchive& ar);
     // Reads a record; every item the stored version lacks gets its default,
     // whatever the object held before.
@@ -251,7 +260,6 @@ private:
     BOOL m_bEnabled = TRUE;
     int m_nUniqueID = 0;
     CParmFlgArray m_DataFlags;
-    CString m_strNDBCText[ExportTextCount];
     DWORD m_dwSavedDispNID = 0;
-    CString m_strCAPText[ExportTextCount];
+    std::unique_ptr<ExportTexts> m_pExportTexts;
 };

@@ -740,7 +740,6 @@ void CKiv2_SetupParmSelPg::AddNID()
     if (nAvail < 0)
         return;
     CListBox* pAvail = AvailableList();
-    CListBox* pSelected = SelectedList();
     const WORD wGroup = static_cast<WORD>(pAvail->GetItemData(nAvail));
     const DWORD dwNID = MakeParmNID(wGroup, std::max(m_nUnit, 0));
     if (!CheckNewNID(dwNID))
