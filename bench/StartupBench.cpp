@@ -11,7 +11,10 @@
 //   no_project_ms      the paired start-up without a project;
 //   added_ms           what the project adds to it (goal for the 1,000
 //                      loggers: under 2 s);
-//   ratio_to_no_project the start-up with the project over the one without.
+//   ratio_to_no_project the start-up with the project over the one without
+//                      (goal for the 1,000 loggers: at most 2);
+//   added_over_1000_loggers the 3,000 loggers' added time over the 1,000's,
+//                      when both ran (goal: at most 3).
 // The large project is opened once before timing, so every timed open finds
 // this month's data files made.
 //
@@ -171,6 +174,9 @@ private:
     std::vector<std::string> m_words;
 };
 
+// What the 1,000 loggers added in this run, for the 3,000's goal.
+double g_largeProjectAddedMs = 0;
+
 void BM_Startup(benchmark::State& state)
 {
     const int nKind = static_cast<int>(state.range(0));
@@ -207,8 +213,15 @@ void BM_Startup(benchmark::State& state)
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["no_project_ms"] = withoutProject / runs * 1e3;
-    state.counters["added_ms"] = (withProject - withoutProject) / runs * 1e3;
+    const double addedMs = (withProject - withoutProject) / runs * 1e3;
+    state.counters["added_ms"] = addedMs;
     state.counters["ratio_to_no_project"] = withProject / withoutProject;
+    if (nKind == kLargeProject)
+        g_largeProjectAddedMs = addedMs;
+    // The 3,000 loggers' added time over the 1,000's (goal: at most 3),
+    // when the 1,000 ran before them in this run.
+    if (nKind == kLargerProject && g_largeProjectAddedMs > 0)
+        state.counters["added_over_1000_loggers"] = addedMs / g_largeProjectAddedMs;
 }
 BENCHMARK(BM_Startup)
     ->Arg(kNoProject)
