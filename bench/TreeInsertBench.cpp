@@ -13,6 +13,7 @@
 #include "platform/ui/CTreeCtrl.h"
 
 #include "bench/BenchApplication.h"
+#include "bench/BenchClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,13 +22,13 @@
 #include <QImage>
 #include <QTreeWidget>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
+using benchclock::Seconds;
 constexpr int kLoggers = 1000;
 constexpr int kParms = 20;
 constexpr int kImages = 4;
@@ -111,9 +112,10 @@ void BM_TreeInsert(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         FillTree(rig.tree);
+        const double treeTime = Seconds(start);
         const auto middle = Clock::now();
         FillPlain(*rig.plain, rig.icons);
-        const auto end = Clock::now();
+        const double plainTime = Seconds(middle);
         if (rig.tree.GetCount() != 1 + kLoggers * (1 + kParms)) {
             state.SkipWithError("the tree does not hold every item");
             break;
@@ -121,9 +123,8 @@ void BM_TreeInsert(benchmark::State& state)
         rig.tree.DeleteAllItems();
         rig.plain->clear();
         QApplication::processEvents();
-        const double treeTime = std::chrono::duration<double>(middle - start).count();
         treeSeconds += treeTime;
-        plainSeconds += std::chrono::duration<double>(end - middle).count();
+        plainSeconds += plainTime;
         state.SetIterationTime(treeTime);
     }
     const double n = static_cast<double>(state.iterations());

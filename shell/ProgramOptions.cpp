@@ -1,6 +1,7 @@
 #include "shell/ProgramOptions.h"
 
 #include "core/ProgramPaths.h"
+#include "platform/afx/WholeWrite.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -233,16 +234,7 @@ private:
 
 void WriteAll(int fd, const char* text)
 {
-    size_t left = std::strlen(text);
-    while (left > 0) {
-        const ssize_t written = write(fd, text, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        text += written;
-        left -= static_cast<size_t>(written);
-    }
+    WriteAllBytes(fd, text, std::strlen(text));
 }
 
 // One line from fd, without its end; FALSE at end of input before a line

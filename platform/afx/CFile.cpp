@@ -3,6 +3,7 @@
 #include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CFileStatus.h"
 #include "platform/afx/PathNames.h"
+#include "platform/afx/WholeWrite.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -251,19 +252,8 @@ void CFile::Write(const void* lpBuf, UINT nCount)
 {
     CheckOpen();
     GiveBackReadAhead();
-    const auto* p = static_cast<const char*>(lpBuf);
-    UINT nWritten = 0;
-    while (nWritten < nCount) {
-        const ssize_t n = ::write(m_hFile, p + nWritten, nCount - nWritten);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(errno);
-        }
-        if (n == 0)
-            ThrowErrno(ENOSPC);
-        nWritten += static_cast<UINT>(n);
-    }
+    if (!WriteAllBytes(m_hFile, lpBuf, nCount))
+        ThrowErrno(errno);
 }
 
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)

@@ -5,7 +5,7 @@
 #include <climits>
 #include <unistd.h>
 
-bool WriteAllGathered(int fd, std::vector<iovec>& buffers)
+bool WriteAllGathered(int fd, std::span<iovec> buffers)
 {
     std::size_t next = 0;
     while (next < buffers.size()) {
@@ -33,6 +33,6 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size)
 {
     if (size == 0)
         return true;
-    std::vector<iovec> whole{{const_cast<void*>(data), size}};
-    return WriteAllGathered(fd, whole);
+    iovec whole{const_cast<void*>(data), size};
+    return WriteAllGathered(fd, std::span<iovec>(&whole, 1));
 }

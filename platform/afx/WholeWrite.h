@@ -5,10 +5,10 @@
 // takes nothing without saying why).
 
 #include <cstddef>
+#include <span>
 #include <sys/uio.h>
-#include <vector>
 
 bool WriteAllBytes(int fd, const void* data, std::size_t size);
 // The buffers one after another, IOV_MAX a call, taking up where a short
 // write stopped; the buffers are used up as they are written.
-bool WriteAllGathered(int fd, std::vector<iovec>& buffers);
+bool WriteAllGathered(int fd, std::span<iovec> buffers);

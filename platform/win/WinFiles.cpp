@@ -2,6 +2,7 @@
 
 #include "platform/afx/AtomicReplace.h"
 #include "platform/afx/PathNames.h"
+#include "platform/afx/WholeWrite.h"
 
 #include "platform/win/WinError.h"
 #include "platform/win/WinTime.h"
@@ -50,17 +51,8 @@ bool CopyBytes(int from, int to)
         if (got <= 0) {
             return got == 0;
         }
-        const char* next = block.data();
-        while (got > 0) {
-            ssize_t put = write(to, next, static_cast<size_t>(got));
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put <= 0) {
-                return false;
-            }
-            next += put;
-            got -= put;
+        if (!WriteAllBytes(to, block.data(), static_cast<size_t>(got))) {
+            return false;
         }
     }
 }
