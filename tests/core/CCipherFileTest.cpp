@@ -1,5 +1,6 @@
 #include "core/CCipherFile.h"
 #include "platform/afx/CException.h"
+#include "tests/core/RandomBytes.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,15 +30,6 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     std::string PathOf(const char* name) const { return (m_dir / name).string(); }
-
-    static std::vector<BYTE> RandomBytes(std::size_t count, unsigned seed)
-    {
-        std::mt19937 random(seed);
-        std::vector<BYTE> bytes(count);
-        for (auto& b : bytes)
-            b = static_cast<BYTE>(random());
-        return bytes;
-    }
 
     static std::vector<BYTE> DiskBytes(const std::string& path)
     {

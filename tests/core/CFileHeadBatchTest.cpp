@@ -5,6 +5,7 @@
 
 #include "core/CCipherFile.h"
 #include "core/CFileHeadBatch.h"
+#include "tests/core/RandomBytes.h"
 #include "tests/support/OpenDescriptors.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,15 +30,6 @@ bool IsOpenDescriptor(int fd)
     return ::fcntl(fd, F_GETFD) != -1;
 }
 
-std::vector<BYTE> Bytes(std::size_t count, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::vector<BYTE> bytes(count);
-    for (BYTE& b : bytes)
-        b = static_cast<BYTE>(random());
-    return bytes;
-}
-
 class FileHeadBatchTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,7 +39,7 @@ protected:
         fs::create_directories(m_dir);
         // A machine whose kernel offers no io_uring keeps its batches empty;
         // callers then open their files themselves.
-        const std::string probe = Write("probe", Bytes(1, 1));
+        const std::string probe = Write("probe", RandomBytes(1, 1));
         CFileHeadBatch batch({probe}, 1);
         if (batch.Untaken() == 0)
             GTEST_SKIP() << "this kernel opens no files in batches";
@@ -77,7 +68,7 @@ TEST_F(FileHeadBatchTest, HandsEachReadableFileOverOnceWithItsFirstBytes)
     std::vector<std::string> paths;
     std::vector<std::vector<BYTE>> contents;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        contents.push_back(Bytes(files[i].size, static_cast<unsigned>(i) + 5));
+        contents.push_back(RandomBytes(files[i].size, static_cast<unsigned>(i) + 5));
         paths.push_back(Write(files[i].name, contents.back()));
     }
     fs::create_directory(m_dir / "folder");
@@ -117,8 +108,8 @@ TEST_F(FileHeadBatchTest, HandsEachReadableFileOverOnceWithItsFirstBytes)
 
 TEST_F(FileHeadBatchTest, EndingClosesWhatNoOneTookAndRestoresTheOuterBatch)
 {
-    const std::string a = Write("a", Bytes(20, 1));
-    const std::string b = Write("b", Bytes(20, 2));
+    const std::string a = Write("a", RandomBytes(20, 1));
+    const std::string b = Write("b", RandomBytes(20, 2));
     const std::size_t before = OpenDescriptorCount();
     int kept = -1;
     {
@@ -157,7 +148,7 @@ TEST_F(FileHeadBatchTest, AForkedChildBatchesApartFromItsParent)
     std::vector<std::string> paths;
     std::vector<std::vector<BYTE>> contents;
     for (int i = 0; i < 70; ++i) { // more than one round of the ring
-        contents.push_back(Bytes(30 + static_cast<std::size_t>(i), static_cast<unsigned>(i) + 40));
+        contents.push_back(RandomBytes(30 + static_cast<std::size_t>(i), static_cast<unsigned>(i) + 40));
         paths.push_back(Write("f" + std::to_string(i), contents.back()));
     }
     const auto allRead = [&] {
@@ -185,7 +176,7 @@ TEST_F(FileHeadBatchTest, CipherFileReadsTheSameThroughABatch)
 {
     const std::size_t sizes[] = {0, 1, 63, 4095, 4096, 4097, 9000};
     for (std::size_t size : sizes) {
-        const auto plain = Bytes(size, static_cast<unsigned>(size) + 3);
+        const auto plain = RandomBytes(size, static_cast<unsigned>(size) + 3);
         const std::string path = PathOf("cipher-" + std::to_string(size));
         {
             CCipherFile writer;
@@ -208,7 +199,7 @@ TEST_F(FileHeadBatchTest, CipherFileReadsTheSameThroughABatch)
         EXPECT_EQ(OpenDescriptorCount(), before) << size;
     }
     // A file that is not ours is refused the same way from a batch.
-    const std::string foreign = Write("foreign", Bytes(200, 9));
+    const std::string foreign = Write("foreign", RandomBytes(200, 9));
     CFileHeadBatch batch({foreign}, CCipherFile::kFirstReadSize);
     CCipherFile file;
     EXPECT_FALSE(file.Open(foreign.c_str(), "phrase", CCipherFile::Mode::Read));

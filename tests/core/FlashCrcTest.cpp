@@ -1,11 +1,11 @@
 #include "core/FlashCrc.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/CrcReference.h"
+#include "tests/core/RandomBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 namespace {
@@ -20,15 +20,6 @@ WORD ReferenceUmts(const std::vector<BYTE>& bytes)
             crc = (crc & 0x8000) ? static_cast<WORD>((crc << 1) ^ 0x8005) : static_cast<WORD>(crc << 1);
     }
     return crc;
-}
-
-std::vector<BYTE> RandomImage(std::size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::vector<BYTE> image(size);
-    for (auto& b : image)
-        b = static_cast<BYTE>(random());
-    return image;
 }
 
 // Feeds the image as the HEX reader does: records of up to 16 bytes (the last
@@ -55,7 +46,7 @@ TEST(FlashCrc, ReferenceIsCrc16Umts)
     const auto python = crcref::FindPython();
     if (!python)
         GTEST_SKIP() << "python3 is not installed; the crcmod comparison cannot run";
-    const std::vector<std::vector<unsigned char>> buffers = {RandomImage(10, 1), RandomImage(333, 2)};
+    const std::vector<std::vector<unsigned char>> buffers = {RandomBytes(10, 1), RandomBytes(333, 2)};
     std::string error;
     const auto expected = crcref::Compute(*python, "crc-16-buypass", buffers, error);
     ASSERT_EQ(expected.size(), buffers.size()) << error;
@@ -78,14 +69,14 @@ TEST(FlashCrc, ImageCrcCoversTheErasedFlashUpToTheCrcWord)
     };
     for (const auto& c : cases) {
         ASSERT_EQ(GetCrcWordAddr(c.processorId), c.crcWordAddr);
-        const auto image = RandomImage(c.imageSize, static_cast<unsigned>(c.imageSize));
+        const auto image = RandomBytes(c.imageSize, static_cast<unsigned>(c.imageSize));
         auto flash = image;
         flash.resize(c.crcWordAddr, 0xFF);
         EXPECT_EQ(ImageCrc(image, c.processorId), ReferenceUmts(flash)) << "image of " << c.imageSize << " bytes";
     }
 
     shell.diag.clear();
-    ImageCrc(RandomImage(0x1EFFE - 70, 9), 169758);
+    ImageCrc(RandomBytes(0x1EFFE - 70, 9), 169758);
     EXPECT_EQ(shell.diag, "CRCWordAddr = 0x1EFFE, FirstUnused = 0x1EFB8,NumJunk = 2, LeftOver=6.\r\n");
 }
 
@@ -93,7 +84,7 @@ TEST(FlashCrc, UnknownProcessorHasNoCrcWordAndAddsNoFill)
 {
     CCoreTestShell shell;
     EXPECT_EQ(GetCrcWordAddr(12345), 0u);
-    const auto image = RandomImage(100, 3);
+    const auto image = RandomBytes(100, 3);
     EXPECT_EQ(ImageCrc(image, 12345), ReferenceUmts(image)) << "a negative gap feeds no erased flash";
     EXPECT_NE(shell.diag.find("NumJunk = -3, LeftOver=-4."), std::string::npos) << shell.diag;
 }
