@@ -1,9 +1,10 @@
 // The main program: it registers the setup sheets, the new-device wizard,
 // the alarm dialogs, the mail service, the reading of bitmap and metafile
-// pictures, the custom display pages' dialogs, the FloxwebLIVE services, the
-// map view, the live alarm view, the report view, the report side bar and
-// the shell's answers to the report documents; everything from the command
-// line to the exit code is start-up's (shell/AppStartup.h).
+// pictures, the custom display pages' dialogs, the graph property dialog,
+// the FloxwebLIVE services, the map view, the live alarm view, the report
+// view, the report side bar and the shell's answers to the report
+// documents; everything from the command line to the exit code is
+// start-up's (shell/AppStartup.h).
 
 #include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
 #include "alarms/ui/AlarmDialogs.h"
@@ -13,6 +14,7 @@
 #include "app/OlderPageParmPicker.h"
 #include "app/SontekFileChoice.h"
 #include "graphics/basemap/MapViewServices.h"
+#include "graphics/charts/ui/GraphPropertyRun.h"
 #include "graphics/customview/CustViewDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
 #include "graphics/drawing/CMetaListPicture.h"
@@ -50,6 +52,7 @@ int main(int argc, char** argv)
     RegisterBitmapPictures();
     RegisterMetafilePictures();
     RegisterCustViewDialogs();
+    RegisterGraphPropertyDialog();
     RegisterMapView();
     RegisterFloxwebLIVEServices();
     RegisterLiveAlarmView();

@@ -300,6 +300,12 @@ public:
     // opening a report file through it (an open report is brought forward).
     virtual BOOL HasReportTemplate() { return FALSE; }
     virtual BOOL OpenReportFile(LPCTSTR /*path*/) { return FALSE; }
+    // A new report through the application's report template, made on the
+    // named project (null: the user chooses one). Without windows nothing.
+    virtual void NewReportNamed(LPCTSTR /*projectPath*/) {}
+    // The graph property dialog over the project's parameters, which it
+    // edits in place; TRUE when it ended with OK. Without windows nothing.
+    virtual BOOL RunGraphProperty(CQuorixDoc&) { return FALSE; }
 
     // ---- Project database and field notes.
     // The ODBC Setup dialog over the connection's settings; TRUE when it

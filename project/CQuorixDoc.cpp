@@ -118,12 +118,20 @@ CBaseDataSrc* CQuorixDoc::GetDataSrc(int nIndex) const
 
 int CQuorixDoc::NewDevUniqueID() const
 {
+    CWordArray ids;
+    return GetDevUniqueIDs(ids) + 1;
+}
+
+int CQuorixDoc::GetDevUniqueIDs(CWordArray& ids) const
+{
     int nLargest = 0;
     for (int i = 0; i < m_DataSrcArray.GetSize(); ++i) {
-        if (const CBaseDataSrc* pDataSrc = m_DataSrcArray.GetAt(i))
+        if (const CBaseDataSrc* pDataSrc = m_DataSrcArray.GetAt(i)) {
+            ids.Add(static_cast<WORD>(pDataSrc->GetDevUniqueID()));
             nLargest = std::max(nLargest, pDataSrc->GetDevUniqueID());
+        }
     }
-    return nLargest + 1;
+    return nLargest;
 }
 
 void CQuorixDoc::ClearFlagBit(int nValue)

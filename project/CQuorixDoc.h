@@ -194,6 +194,9 @@ public:
     // The next free device unique id of the project (data files are named
     // by it): the largest in use plus 1.
     int NewDevUniqueID() const;
+    // Appends every device's unique id (the 16 bits that name its files)
+    // in device order; the largest unique id, 0 without devices.
+    int GetDevUniqueIDs(CWordArray& ids) const;
     // Nonzero sets, 0 clears, the configuration-changed bit (bit 0) of the
     // flag word saved with the project.
     void ClearFlagBit(int nValue);
@@ -757,9 +760,20 @@ public:
     int EditDirectPCSensorProperty(const CKiv2_SiteTreeAddr& addr);
     int EditParmProperty(const CKiv2_SiteTreeAddr& addr);
     int EditSensorProperty(const CKiv2_SiteTreeAddr& addr);
-    // Takes the parameter out of every chart view and then out of its data
-    // source; the data source's answer.
+    // Takes the parameter out of the chart views (every entry that names
+    // it) and then out of its data source, which deletes it; the data
+    // source's answer.
     BOOL RemoveParm(CParmObj* pParm);
+    // Removes the parameter from the first chart-view list that holds it;
+    // FALSE when none does.
+    BOOL RemoveParmFromViews(const CParmObj* pParm);
+    // Every parameter of the data source joins the first chart-view list,
+    // which is made when the project has none; the parameter count.
+    int AddViewProp(CBaseDataSrc* pDataSrc);
+    // Once the project is up: each alarm of every parameter shown in a
+    // chart view, enabled and of an enabled device still in the project,
+    // goes to the main frame's alarm-state handler.
+    void RaiseViewAlarms();
     // The same for the parameter at a position of a data source; FALSE
     // when there is none.
     BOOL RemoveParmObj(CBaseDataSrc* pDataSrc, int nParmIdx);
@@ -839,6 +853,26 @@ public:
     afx_msg void OnToggleDevice();
     afx_msg void OnUpdateToggleDevice(CCmdUI* pCmdUI);
     afx_msg void OnClearDeviceData();
+    // Setup Device with a choice: the selection dialog when the project
+    // has several devices, device 0 when it has one; its setup sheet.
+    static constexpr UINT kCmdSetupChosenDevice = 32778;
+    afx_msg void OnSetupChosenDevice();
+    // On with at least one device and no device being read.
+    afx_msg void OnUpdateSetupChosenDevice(CCmdUI* pCmdUI);
+    // Edit Chart View: on while no device is being read.
+    static constexpr UINT kCmdEditChartView = 32777;
+    afx_msg void OnUpdateEditChartView(CCmdUI* pCmdUI);
+    // Graph Property: the graph property dialog over the project; on OK
+    // every view redraws its graphs and the project is marked changed.
+    static constexpr UINT kCmdGraphProperty = 32822;
+    afx_msg void OnGraphProperty();
+    // New Report: a report on this project, in the normal window as well
+    // as in report mode. A report window's own project part leaves the
+    // choice of the project to the user.
+    static constexpr UINT kCmdNewReport = 32796;
+    afx_msg void OnNewReport();
+    // Graph Property and New Report are on whenever a project is open.
+    afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     afx_msg void OnRemove();
     afx_msg void OnEnableDisable();
     afx_msg void OnClone();
@@ -900,6 +934,11 @@ public:
     // The new-device command: runs the new-device wizard in the setup
     // state; 1 when a device was added, after which the project is saved.
     int AddNewDevice();
+    // Project > New Device Wizard...: AddNewDevice; on while no device is
+    // being read.
+    static constexpr UINT kCmdNewDeviceWizard = 36442;
+    afx_msg void OnNewDeviceWizard();
+    afx_msg void OnUpdateNewDeviceWizard(CCmdUI* pCmdUI);
     // What the command does with a finished wizard: the device of type
     // dwType (the wizard's catalogue type), its data source (owned by the
     // document from here, deleted when it cannot be added) and the
@@ -913,6 +952,10 @@ public:
     BOOL ApplySelectedParmIDs(CCreateDevContext& context, const CDWordArray& selected);
 
 private:
+    // The node of the new device nIndex on the site selected in the site
+    // tree, else on the first site (made when the project has none), so
+    // that the tree shows it and Interrogate All reaches it.
+    void PlaceNewDeviceOnSite(int nIndex);
     CBaseDataSrc* CreateWithParmSelection(CCreateDevContext* pContext, CBaseDataSrc* pDataSrc);
     // The data source is deleted and the context forgets it; null.
     CBaseDataSrc* DiscardNewDataSrc(CCreateDevContext* pContext, CBaseDataSrc* pDataSrc);

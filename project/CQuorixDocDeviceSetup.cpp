@@ -5,11 +5,14 @@
 
 #include "project/CQuorixDoc.h"
 #include "project/CPropertySheets.h"
+#include "project/CProjectServices.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/CDataStorage.h"
 #include "datasrc/ScheduleClock.h"
+
+#include "platform/ui/CCmdTarget.h"
 
 namespace {
 
@@ -134,4 +137,22 @@ void CQuorixDoc::OnMAWSSetup()
     else if (nResult == CPropertySheets::kOK)
         SetModifiedFlag(TRUE);
     EndSetup();
+}
+
+void CQuorixDoc::OnSetupChosenDevice()
+{
+    int nIndex = 0;
+    if (GetDataSrcCount() > 1) {
+        CStringArray names;
+        FillDeviceNames(names);
+        nIndex = GetProjectServices().ChooseDevice(*this, names);
+        if (nIndex < 0)
+            return;
+    }
+    SetupDevice(nIndex, 0);
+}
+
+void CQuorixDoc::OnUpdateSetupChosenDevice(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetDataSrcCount() > 0 && !IsAcquiring());
 }

@@ -3,12 +3,17 @@
 
 #include "project/CQuorixDoc.h"
 
+#include "comm/CCommOption.h"
+#include "comm/CCommPortInfo.h"
 #include "core/CDebugObj.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CDataSrcSchedule.h"
 #include "datasrc/CDataStorage.h"
 #include "model/CBaseDevConfig.h"
 #include "model/CCreateDevContext.h"
+#include "model/CKiv2_SiteObj.h"
+#include "model/CKiv_DevNode.h"
+#include "platform/ui/CCmdTarget.h"
 #include "project/CProjectServices.h"
 #include "project/DeviceCreationText.h"
 
@@ -20,6 +25,9 @@ constexpr CreationText kNotSupported = {
     62683, "This device is not supported in this version of Quorix.  Please contact Korvane for driver update."};
 constexpr CreationText kNoParmSet = {62472, "Unable to set parameter."};
 constexpr CreationText kNoParmVerify = {62471, "Unable to verify device parameter list."};
+
+// A device reached by the computer itself stands at the top of its site.
+constexpr int kPrimaryDevNode = 1;
 
 // The SonTek ADV keeps no log of its own.
 constexpr DWORD kTypeSontekADV = 0x10483;
@@ -101,7 +109,42 @@ BOOL CQuorixDoc::AddWizardDevice(DWORD dwType, CBaseDataSrc* pDataSrc, CCreateDe
     if (dwType == kTypeImport)
         if (CInterrogateSchedule* pSchedule = pAdded->GetInterrogateSch())
             pSchedule->SetEnabled(FALSE);
+    PlaceNewDeviceOnSite(GetDataSrcCount() - 1);
     return TRUE;
+}
+
+void CQuorixDoc::PlaceNewDeviceOnSite(int nIndex)
+{
+    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
+    if (pDataSrc == nullptr)
+        return;
+    CKiv2_SiteObj* pSite = m_SiteArray.GetSiteAt(m_SelItemAddr.m_nSiteIdx);
+    if (pSite == nullptr)
+        pSite = m_SiteArray.GetSiteAt(0);
+    if (pSite == nullptr) {
+        auto pNew = std::make_unique<CKiv2_SiteObj>();
+        pNew->SetName("Site 1");
+        pSite = pNew.get();
+        m_SiteArray.Add(pNew.release());
+        // One web-service record per site; a project without sites has none
+        // to keep.
+        m_SiteWebInfoArray.SetSizeEmpty(m_SiteArray.GetSize());
+    }
+    // The library's entry for the device when it has one; else a node that
+    // stands for the data source alone.
+    std::unique_ptr<CKiv_DevNode> pNode = MakePrimaryDevNode(pDataSrc->GetDevType(), nIndex, *pDataSrc);
+    if (!pNode) {
+        pNode = std::make_unique<CKiv_DevNode>(pDataSrc->GetDevType(), kPrimaryDevNode);
+        pNode->SetDataSrcIdx(nIndex);
+        for (int p = 0; p < pDataSrc->GetParmObjCount(); ++p)
+            pNode->AddParmAddr(nIndex, p);
+    }
+    pNode->SetName(pDataSrc->GetName());
+    if (const CCommOption* pChain = pDataSrc->GetCommOption())
+        pNode->GetCommOption().Copy(*pChain);
+    if (const CCommPortInfo* pPort = pDataSrc->GetPortInfo())
+        pNode->GetLibNode().GetCurPortInfo().Copy(*pPort);
+    pSite->AddDevNode(pNode.release());
 }
 
 int CQuorixDoc::AddNewDevice()
@@ -119,4 +162,14 @@ int CQuorixDoc::AddNewDevice()
     }
     EndSetup();
     return nResult;
+}
+
+void CQuorixDoc::OnNewDeviceWizard()
+{
+    AddNewDevice();
+}
+
+void CQuorixDoc::OnUpdateNewDeviceWizard(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!IsAcquiring());
 }

@@ -514,15 +514,6 @@ int CQuorixDoc::EditParmProperty(const CKiv2_SiteTreeAddr& addr)
     return 1;
 }
 
-BOOL CQuorixDoc::RemoveParm(CParmObj* pParm)
-{
-    if (pParm == nullptr || pParm->GetOwner() == nullptr)
-        return FALSE;
-    for (int i = 0; i < m_ViewPropArray.GetSize(); ++i)
-        m_ViewPropArray.GetAt(i)->RemoveParm(pParm);
-    return pParm->GetOwner()->RemoveParmObj(pParm);
-}
-
 BOOL CQuorixDoc::RemoveParmObj(CBaseDataSrc* pDataSrc, int nParmIdx)
 {
     if (pDataSrc == nullptr || nParmIdx < 0 || nParmIdx >= pDataSrc->GetParmObjCount())

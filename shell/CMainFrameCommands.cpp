@@ -44,6 +44,8 @@ constexpr CommandKey kCommandKeys[] = {
     {"Ctrl+Alt+R", ReportIds::ID_REPORT_MODE},
     {"Ctrl+Shift+Alt+R", ReportIds::ID_REPORT_MODE},
     {"Ctrl+Alt+T", CMainFrame::ID_COMM_TIMING},
+    // Clear Device Data of the active project.
+    {"Ctrl+Alt+X", CQuorixDoc::kCmdClearDeviceData},
 };
 
 // The views of every open project take this hint when the skin changed.

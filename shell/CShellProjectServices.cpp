@@ -26,6 +26,7 @@
 #include "settings/CAppCfg.h"
 #include "widgets/SetupSheetHooks.h"
 #include "widgets/CustViewHooks.h"
+#include "widgets/GraphPropertyHook.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/ResourceStore.h"
@@ -267,6 +268,19 @@ BOOL CShellProjectServices::OpenReportFile(LPCTSTR path)
     if (app->ActivateOpenReport(path))
         return TRUE;
     return pReports->OpenDocumentFile(path) != nullptr ? TRUE : FALSE;
+}
+
+void CShellProjectServices::NewReportNamed(LPCTSTR projectPath)
+{
+    if (CQuorixApp* app = GetQuorixApp())
+        app->NewReportNamed(projectPath);
+}
+
+BOOL CShellProjectServices::RunGraphProperty(CQuorixDoc& doc)
+{
+    if (const RunGraphPropertyFn run = GetGraphPropertyHook())
+        return run(doc);
+    return CProjectServices::RunGraphProperty(doc);
 }
 
 BOOL CShellProjectServices::HasCustViewTemplate()

@@ -122,6 +122,8 @@ public:
     // report template opens the file, or brings its open window forward.
     BOOL HasReportTemplate() override;
     BOOL OpenReportFile(LPCTSTR path) override;
+    void NewReportNamed(LPCTSTR projectPath) override;
+    BOOL RunGraphProperty(CQuorixDoc& doc) override;
 
     // The project database's dialogs (ODBC Setup, the data source chooser,
     // the repost's Time Limit) and the field note dialog; the note file is
