@@ -56,6 +56,31 @@ int NewLogInterval(const CBaseDataSrc& dataSrc, int nIntervalSec)
     return nIntervalSec;
 }
 
+BOOL NodeNamesDataSrc(const CKiv_DevNode& node, int nIndex)
+{
+    if (node.GetDataSrcIdx() == nIndex)
+        return TRUE;
+    for (int c = 0; c < node.GetChildCount(); ++c) {
+        const CKiv_DevNode* pChild = node.GetChild(c);
+        if (pChild != nullptr && NodeNamesDataSrc(*pChild, nIndex))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL SiteTreeNamesDataSrc(const CKiv2_SiteArray& sites, int nIndex)
+{
+    for (int s = 0; s < sites.GetSize(); ++s) {
+        const CKiv2_SiteObj* pSite = sites.GetSiteAt(s);
+        for (int d = 0; pSite != nullptr && d < pSite->GetDevCount(); ++d) {
+            const CKiv_DevNode* pNode = pSite->GetDev(d);
+            if (pNode != nullptr && NodeNamesDataSrc(*pNode, nIndex))
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 } // namespace
 
 BOOL CQuorixDoc::IsSupportedWizardType(DWORD dwType)
@@ -116,7 +141,9 @@ BOOL CQuorixDoc::AddWizardDevice(DWORD dwType, CBaseDataSrc* pDataSrc, CCreateDe
 void CQuorixDoc::PlaceNewDeviceOnSite(int nIndex)
 {
     CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
-    if (pDataSrc == nullptr)
+    // A node may already stand for the device (a sensor entry made for
+    // it): a second one would have it read twice in every run.
+    if (pDataSrc == nullptr || SiteTreeNamesDataSrc(m_SiteArray, nIndex))
         return;
     CKiv2_SiteObj* pSite = m_SiteArray.GetSiteAt(m_SelItemAddr.m_nSiteIdx);
     if (pSite == nullptr)

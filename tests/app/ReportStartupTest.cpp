@@ -273,3 +273,28 @@ TEST_F(ReportStartupTest, AScheduledReportRunsAgainAfterARestart)
 }
 
 } // namespace
+
+namespace {
+
+// With a project open in the normal window, Report > New Report makes a
+// report on that project at once: no project prompt, and the report window
+// reads the open project's file.
+TEST_F(ReportStartupTest, NewReportWithAProjectOpenReportsOnThatProject)
+{
+    WriteSettings("AutoloadReport=0\n");
+    ASSERT_TRUE(Start({project.string()}));
+    ASSERT_EQ(ProjectCount(), 1);
+    responder.ClearMessageBoxes();
+    ASSERT_EQ(Choose(CMainFrame::ID_NEW_REPORT), "");
+    EXPECT_EQ(responder.PendingCommonDialogs(), 0);
+    const std::vector<CMirelReportDoc*> docs = Reports();
+    ASSERT_EQ(docs.size(), 1u) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(fs::path(docs[0]->GetProjectPath().GetString()), project);
+    QMdiSubWindow* window = ReportWindow(docs[0]);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ProjectCount(), 1);
+    quorix_test::SaveScreenshot(app->GetMainFrame()->m_hWnd, "new-report-on-open-project.png");
+}
+
+} // namespace

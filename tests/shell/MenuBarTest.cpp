@@ -275,7 +275,15 @@ TEST_F(MenuBarTest, UpdateHandlersEnableAndCheckAsTheStateSays)
          {"/nodoc"},
          true,
          false,
-         {{57600, false, false}, {57601, false, false}, {32818, true, false}}},
+         // The project's own New Report and Graph Property; its Setup
+         // Device... wants a device, which the project has not.
+         {{57600, false, false},
+          {57601, false, false},
+          {32818, true, false},
+          {32796, true, false},
+          {32822, true, false},
+          {32778, false, false},
+          {36442, true, false}}},
         {"report only",
          {"/reportonly"},
          false,
