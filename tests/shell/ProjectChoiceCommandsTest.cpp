@@ -16,8 +16,8 @@
 #include "drivers/korvane/sampledb/CParmData.h"
 #include "graphics/charts/ui/CGraphPropDlg.h"
 #include "graphics/charts/ui/GraphPropertyRun.h"
-#include "platform/ui/CPropertySheet.h"
 #include "setup/CSelDeviceDlg.h"
+#include "setup/device/CKiv2_DevSetupSht.h"
 #include "tests/support/Screenshot.h"
 
 #include <QKeySequence>
@@ -83,21 +83,19 @@ TEST_F(ProjectChoiceCommandsTest, SetupDeviceAsksWhichDeviceAndOpensThatDevicesS
     const Case cases[] = {{"cancelled", -1, false}, {"second device", 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CString caption;
+        const CBaseDataSrc* pShown = nullptr;
         ExpectDeviceChoice(c.nChoice);
         if (c.bSheet)
             responder.ExpectWindow([&](CWnd& window) {
-                EXPECT_NE(dynamic_cast<CPropertySheet*>(&window), nullptr);
-                window.GetWindowText(caption);
+                auto* pSheet = dynamic_cast<CKiv2_DevSetupSht*>(&window);
+                ASSERT_NE(pSheet, nullptr);
+                pShown = pSheet->GetDataSrc();
                 quorix_test::SaveScreenshot(window.m_hWnd, "setup-chosen-device-sheet.png");
                 CUserInput::Press(window, IDCANCEL);
             });
         ASSERT_EQ(Choose(CQuorixDoc::kCmdSetupChosenDevice), "");
         EXPECT_EQ(responder.PendingWindowActions(), 0);
-        if (c.bSheet)
-            EXPECT_NE(std::string(caption.GetString()).find(doc->GetDataSrc(1)->GetName().GetString()),
-                      std::string::npos)
-                << caption.GetString();
+        EXPECT_EQ(pShown, c.bSheet ? doc->GetDataSrc(1) : nullptr);
         EXPECT_FALSE(doc->m_bSetup);
     }
 }
@@ -126,6 +124,7 @@ TEST_F(ProjectChoiceCommandsTest, CtrlAltXEmptiesTheRecentValuesOfTheChosenDevic
         return pData != nullptr ? pData->GetRecentCount() : -1;
     };
     for (int d = 0; d < 2; ++d) {
+        ASSERT_GT(doc->GetDataSrc(d)->SetRingSize(10), 0);
         CParmData* pData = doc->GetDataSrc(d)->GetParmObj(0)->GetParmData();
         ASSERT_NE(pData, nullptr);
         pData->AppendSample(CTimeStampData(0, CTime::GetCurrentTime(), 1.5), TRUE);
