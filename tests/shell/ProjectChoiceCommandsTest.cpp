@@ -121,7 +121,8 @@ TEST_F(ProjectChoiceCommandsTest, CtrlAltXEmptiesTheRecentValuesOfTheChosenDevic
 {
     auto recent = [this](int nDevice) {
         CParmData* pData = doc->GetDataSrc(nDevice)->GetParmObj(0)->GetParmData();
-        return pData != nullptr ? pData->GetRecentCount() : -1;
+        // The samples written since the queue was last emptied.
+        return pData != nullptr ? pData->GetWriteIndex() + (pData->IsRingFull() ? pData->GetRingSize() : 0) : -1;
     };
     for (int d = 0; d < 2; ++d) {
         ASSERT_GT(doc->GetDataSrc(d)->SetRingSize(10), 0);
