@@ -4,6 +4,7 @@
 
 #include "model/CCreateDevContext.h"
 #include "model/CKiv_DevLib.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -122,11 +123,20 @@ TEST(DevLibExport, RecordLimitAndWriteFailuresAreReportedAsFailures)
     AddEntry(lib, MakeDevNID(0x30, 0), "M");
     EXPECT_FALSE(lib.WriteDevLibBinFile(path.c_str()));
     EXPECT_TRUE(shell.Showed("DevIdx > 1000.  ABORT!"));
-    EXPECT_EQ(ReadTextFile(path).size(), 0u);
+    EXPECT_EQ(ReadTextFile(path).size(), kBinHeaderSize + 999 * 88) << "the old file is kept";
 
     shell.boxes.clear();
-    EXPECT_FALSE(lib.WriteDevLibTabFile("/dev/full"));
-    EXPECT_TRUE(shell.Showed("Error writing header file /dev/full."));
+    const std::string tab = folder.File("DevLib.tsv");
+    ASSERT_TRUE(lib.WriteDevLibTabFile(tab.c_str()));
+    const std::string before = ReadTextFile(tab);
+    {
+        // The disk fills up within the header.
+        CFileSizeLimit full(16);
+        ASSERT_TRUE(full.IsSet());
+        EXPECT_FALSE(lib.WriteDevLibTabFile(tab.c_str()));
+    }
+    EXPECT_TRUE(shell.Showed("Error writing header file " + tab + "."));
+    EXPECT_EQ(ReadTextFile(tab), before);
     EXPECT_FALSE(lib.WriteDevLibTabFile(folder.File("no/such/folder/x.tsv").c_str()));
     EXPECT_TRUE(shell.Showed("Fail to open file '" + folder.File("no/such/folder/x.tsv") + "'."));
 }
