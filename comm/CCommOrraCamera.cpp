@@ -3,11 +3,14 @@
 
 #include "comm/CCommOrra.h"
 #include "core/CDebugObj.h"
+#include "platform/afx/AtomicReplace.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,15 +72,43 @@ BOOL CCommOrra::CameraGetImageLength(DWORD& nLength)
     return TRUE;
 }
 
-// The image goes to a temporary name beside the file and takes the file's
-// name only when the announced length arrived: a cut-off download never
-// leaves a partial photo under the photo's name.
+// The photos are named by their time, so a download killed part way leaves
+// a temporary that no later download of the same name would clear: each
+// download clears those of earlier photos of its kind (same extension) that
+// no running download holds, and the name "<photo>.part" that earlier
+// versions gave theirs.
+static void RemoveStalePhotoTemporaries(const std::filesystem::path& photo)
+{
+    const std::filesystem::path folder = photo.has_parent_path() ? photo.parent_path() : ".";
+    const std::string extension = photo.extension().string();
+    std::vector<std::filesystem::path> stale;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 5 && name.ends_with(extension + ".part")) {
+            stale.push_back(entry.path());
+            continue;
+        }
+        const size_t mark = name.rfind(".~");
+        if (name.empty() || name[0] != '.' || mark == std::string::npos || mark < 1)
+            continue;
+        const std::string target = name.substr(1, mark - 1);
+        if (target.ends_with(extension) && IsTemporaryNameOf(name, target))
+            RemoveStaleTemporaries((folder / target).string());
+    }
+    for (const std::filesystem::path& path : stale)
+        std::filesystem::remove(path, ec);
+}
+
+// The image goes to a temporary file beside the photo and takes the
+// photo's name only when the announced length arrived: a cut-off download
+// never leaves a partial photo under the photo's name.
 BOOL CCommOrra::CameraReadImage(LPCTSTR fileName, DWORD nLength)
 {
     static constexpr BYTE header[] = {0x76, 0x00, 0x32, 0x00, 0x00};
-    const std::string partPath = std::string(fileName) + ".part";
-    std::FILE* pFile = std::fopen(partPath.c_str(), "wb");
-    if (pFile == nullptr) {
+    RemoveStalePhotoTemporaries(fileName);
+    CAtomicReplace photo(fileName);
+    if (!photo.Begin()) {
         GetDebugObj().DiagPrintf("Fail to open file '%s'.\r\n", fileName);
         return FALSE;
     }
@@ -99,16 +130,15 @@ BOOL CCommOrra::CameraReadImage(LPCTSTR fileName, DWORD nLength)
             const int got = ReadBuffer(block, want, kBlockTimeoutMs);
             if (got <= 0)
                 break;
-            if (std::fwrite(block, 1, static_cast<size_t>(got), pFile) != static_cast<size_t>(got)) {
+            if (!photo.Write(block, static_cast<size_t>(got))) {
                 bWritten = false;
                 break;
             }
             received += static_cast<DWORD>(got);
         }
     }
-    const bool bClosed = std::fclose(pFile) == 0;
-    if (received < nLength || !bWritten || !bClosed || std::rename(partPath.c_str(), fileName) != 0) {
-        std::remove(partPath.c_str());
+    if (received < nLength || !bWritten || !photo.Commit()) {
+        photo.Discard();
         return FALSE;
     }
     return TRUE;

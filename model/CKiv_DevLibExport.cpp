@@ -6,6 +6,7 @@
 #include "model/CKiv_DevLib.h"
 
 #include "core/CBaseFile.h"
+#include "core/CBaseFileReplace.h"
 #include "core/ShellServices.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CTime.h"
@@ -30,6 +31,16 @@ void ShowExportMessage(const char* format, const Args&... args)
     CString text;
     text.Format(format, args...);
     GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Makes the written export the file's content; a failure keeps the old file
+// and says so.
+BOOL CommitExport(CBaseFileReplace& save)
+{
+    if (save.Commit())
+        return TRUE;
+    GetShellServices().MessageBox(save.GetErrorText(), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 CString ModelColumn(const CKiv_DevLibNode& entry)
@@ -71,7 +82,8 @@ BOOL CKiv_DevLib::WriteDevLibTabFile(LPCTSTR lpszPath) const
 {
     CBaseFile file;
     file.SetFileName(lpszPath);
-    if (!file.OpenFile(CBaseFile::OpenWrite, FALSE)) {
+    CBaseFileReplace save(file);
+    if (!save.Open()) {
         ShowExportMessage("Fail to open file '%s'.", lpszPath);
         return FALSE;
     }
@@ -79,7 +91,6 @@ BOOL CKiv_DevLib::WriteDevLibTabFile(LPCTSTR lpszPath) const
     header.Format(kTabHeader, CreatedText());
     if (!file.WriteLine(header)) {
         ShowExportMessage("Error writing header file %s.", lpszPath);
-        file.Close();
         return FALSE;
     }
     for (const CKiv_DevLibNode* pEntry : GetExportEntries()) {
@@ -89,12 +100,11 @@ BOOL CKiv_DevLib::WriteDevLibTabFile(LPCTSTR lpszPath) const
         line.Format("0x%08x\t%32s\t%48s\t%s\t0x%08x", pEntry->m_dwNID, GetMfgName(pEntry->m_dwNID),
                     ModelColumn(*pEntry), typeText, kNoLinkOffset);
         if (!file.WriteLine(line)) {
-            file.Close();
+            ShowExportMessage("Error writing file '%s'.", lpszPath);
             return FALSE;
         }
     }
-    file.Close();
-    return TRUE;
+    return CommitExport(save);
 }
 
 BOOL CKiv_DevLib::WriteDevLibBinFile(LPCTSTR lpszPath) const
@@ -102,7 +112,8 @@ BOOL CKiv_DevLib::WriteDevLibBinFile(LPCTSTR lpszPath) const
     const CString created = CreatedText();
     CBaseFile file;
     file.SetFileName(lpszPath);
-    if (!file.OpenFile(CBaseFile::OpenWrite, FALSE)) {
+    CBaseFileReplace save(file);
+    if (!save.Open()) {
         ShowExportMessage("Fail to open file '%s'.", lpszPath);
         return FALSE;
     }
@@ -112,7 +123,6 @@ BOOL CKiv_DevLib::WriteDevLibBinFile(LPCTSTR lpszPath) const
         // The logger's table holds fewer records than this.
         if (static_cast<int>(records.size()) >= MaxBinRecords) {
             ShowExportMessage("DevIdx > 1000.  ABORT!");
-            file.Close();
             return FALSE;
         }
     }
@@ -122,7 +132,6 @@ BOOL CKiv_DevLib::WriteDevLibBinFile(LPCTSTR lpszPath) const
     header.Format(kBinHeader, created);
     if (!file.WriteLine(header)) {
         ShowExportMessage("Error writing header file %s.", lpszPath);
-        file.Close();
         return FALSE;
     }
     try {
@@ -131,9 +140,7 @@ BOOL CKiv_DevLib::WriteDevLibBinFile(LPCTSTR lpszPath) const
     } catch (CFileException* e) {
         e->Delete();
         ShowExportMessage("Error writing file '%s'.", lpszPath);
-        file.Close();
         return FALSE;
     }
-    file.Close();
-    return TRUE;
+    return CommitExport(save);
 }

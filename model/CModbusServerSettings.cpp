@@ -1,6 +1,7 @@
 #include "model/CModbusServerSettings.h"
 
 #include "core/CBaseFile.h"
+#include "core/CBaseFileReplace.h"
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
@@ -63,16 +64,27 @@ int CModbusServerSettings::SaveXMLConfig(LPCTSTR lpszPath) const
 {
     CBaseFile file;
     file.SetFileName(lpszPath);
-    if (!file.OpenFile(CBaseFile::OpenWrite, FALSE)) {
+    // The file holds the FTP password.
+    CBaseFileReplace save(file, CBaseFileReplace::Access::OwnerOnly);
+    if (!save.Open()) {
         CString text;
         text.Format("Fail opening file '%s'.", lpszPath);
+        GetLogFile().Log(save.GetErrorText());
         GetShellServices().MessageBox(text, MB_OK);
         return 0;
     }
     CMyOXParser parser;
-    const BOOL bWritten = parser.WriteModbusServerConfig(file, *this);
-    file.Close();
-    return bWritten ? 1 : 0;
+    if (!parser.WriteModbusServerConfig(file, *this)) {
+        save.Discard();
+        GetLogFile().Log(CString("Cannot save '") + lpszPath + "': writing its new content failed; the old file is kept");
+        return 0;
+    }
+    // The callers tell the user that the save failed; the log keeps why.
+    if (!save.Commit()) {
+        GetLogFile().Log(save.GetErrorText());
+        return 0;
+    }
+    return 1;
 }
 
 int CModbusServerSettings::CheckRegisterPositions()

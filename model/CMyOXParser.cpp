@@ -2,6 +2,7 @@
 
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CFile.h"
 #include "platform/win/WinUser.h"
 
@@ -197,10 +198,7 @@ BOOL CMyOXParser::DeleteChild(COXObject parent, int nIndex)
 
 BOOL CMyOXParser::WriteFile(LPCTSTR lpszPath) const
 {
-    std::ofstream out(lpszPath, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return FALSE;
+    std::ostringstream out;
     m_doc.save(out, "\t", pugi::format_default);
-    out.flush();
-    return out.good() ? TRUE : FALSE;
+    return ReplaceFileContent(lpszPath, out.str()) ? TRUE : FALSE;
 }

@@ -1,6 +1,7 @@
 #include "model/CParmDB.h"
 
 #include "core/CBaseFile.h"
+#include "core/CBaseFileReplace.h"
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "model/ParmFunctions.h"
@@ -21,11 +22,11 @@ constexpr const char* kTimeFormat = "%Y-%m-%d %H:%M:%S";
 // tell the caller instead of reporting success over a short file.
 class CExportFile {
 public:
-    explicit CExportFile(LPCTSTR lpszPath) : m_file(lpszPath) {}
+    explicit CExportFile(LPCTSTR lpszPath) : m_file(lpszPath), m_save(m_file) {}
 
     bool Open()
     {
-        if (m_file.OpenFile(CBaseFile::OpenWrite, FALSE))
+        if (m_save.Open())
             return true;
         CString text;
         text.Format("Fail to open file '%s'.", m_file.GetPathName().GetString());
@@ -61,19 +62,23 @@ public:
 
     bool Failed() const { return m_bFailed; }
 
-    // Closes the file; TRUE when every write went through, else the failure
-    // has been shown.
+    // Makes what was written the file's content; TRUE when every write went
+    // through, else the failure has been shown and the old file is kept.
     BOOL Finish()
     {
-        m_file.Close();
-        if (!m_bFailed)
+        if (m_bFailed) {
+            m_save.Discard();
+            ShowParmFileMessage(IDS_ERROR_WRITING_FILE, m_file.GetPathName());
+            return FALSE;
+        }
+        if (m_save.Commit())
             return TRUE;
-        ShowParmFileMessage(IDS_ERROR_WRITING_FILE, m_file.GetPathName());
+        ShowParmMessageText(m_save.GetErrorText());
         return FALSE;
     }
 
-    // Closes the file after the writer gave up on its own.
-    void Abandon() { m_file.Close(); }
+    // Drops what was written after the writer gave up on its own.
+    void Abandon() { m_save.Discard(); }
 
 private:
     template <class Write>
@@ -90,6 +95,7 @@ private:
     }
 
     CBaseFile m_file;
+    CBaseFileReplace m_save;
     bool m_bFailed = false;
 };
 

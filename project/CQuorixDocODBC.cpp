@@ -9,6 +9,7 @@
 #include "datasrc/ODBCReport.h"
 
 #include "core/CBaseFile.h"
+#include "core/CBaseFileReplace.h"
 #include "core/CDebugObj.h"
 #include "core/FieldNoteFile.h"
 #include "core/ProgramPaths.h"
@@ -266,7 +267,8 @@ int CQuorixDoc::RepostToFile(const CString& path, CTime from, CTime to)
     else
         ReportODBC("Creating new sql file '%s'...", path);
     CBaseFile file(path);
-    if (path.IsEmpty() || !file.OpenFile(CBaseFile::OpenWrite, FALSE)) {
+    CBaseFileReplace save(file);
+    if (path.IsEmpty() || !save.Open()) {
         CString text;
         text.Format("Fail to open sql file '%s'.", path);
         DocMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -279,8 +281,13 @@ int CQuorixDoc::RepostToFile(const CString& path, CTime from, CTime to)
         bDone = file.WriteLine(dsnPart);
     if (bDone)
         bDone = m_ODBC.RepostData(GetPathName(), DataSrcList(), from, to, &file);
-    file.Close();
-    return bDone ? 1 : 0;
+    if (!bDone)
+        return 0;
+    if (!save.Commit()) {
+        ReportODBC("%s", save.GetErrorText());
+        return 0;
+    }
+    return 1;
 }
 
 // ---- Field notes.

@@ -1,14 +1,11 @@
 #include "settings/ConfigFileSave.h"
 
+#include "core/CBaseFileReplace.h"
 #include "core/CCfgFile.h"
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "settings/SettingsServices.h"
-#include "platform/afx/AtomicReplace.h"
-#include "platform/afx/CException.h"
-#include "platform/win/SecretFiles.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,37 +17,20 @@ BOOL SaveConfigFileReplacing(CCryptoBaseFile& file, const CString& path, const s
     // A program folder set up without its System folder gets it here.
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(), ignored);
-    // Both configuration files hold passwords.
-    CNewSecretFile secret(path.GetStdString());
-    CAtomicReplace replace(path.GetStdString());
-    if (!replace.Begin()) {
-        strError.Format("Cannot save '%s': no new file can be made beside it (%s)", path.GetString(),
-                        std::strerror(replace.GetError()));
-    } else {
-        file.SetFileName(replace.TemporaryPath().c_str());
-        BOOL bWritten = file.OpenFile(CBaseFile::OpenWrite, FALSE) && writeContent();
-        if (bWritten) {
-            try {
-                file.Flush();
-            } catch (CFileException* e) {
-                e->Delete();
-                bWritten = FALSE;
-            }
-        }
-        file.Close();
-        if (!bWritten) {
-            strError.Format("Cannot save '%s': writing its new content failed", path.GetString());
-            replace.Discard();
-        } else if (!replace.Commit()) {
-            strError = replace.GetErrorText().c_str();
-        }
-    }
     file.SetFileName(path);
-    if (strError.IsEmpty()) {
-        secret.Keep();
-        return TRUE;
+    // Both configuration files hold passwords.
+    CBaseFileReplace save(file, CBaseFileReplace::Access::OwnerOnly);
+    if (!save.Open()) {
+        strError = save.GetErrorText();
+    } else if (!writeContent()) {
+        save.Discard();
+        strError.Format("Cannot save '%s': writing its new content failed; the old file is kept", path.GetString());
+    } else if (!save.Commit()) {
+        strError = save.GetErrorText();
     }
-    GetLogFile().Log(strError + "; the old file is kept");
+    if (strError.IsEmpty())
+        return TRUE;
+    GetLogFile().Log(strError);
     return FALSE;
 }
 

@@ -4,13 +4,18 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QHash>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QStringList>
 
 #include <atomic>
+#include <dlfcn.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -66,6 +71,44 @@ QString FromBytes(const std::string& bytes)
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(length == std::string::npos ? bytes.size() : length));
 }
 
+// The callers' user ids are kept for this many bus connections; beyond
+// that the cache starts again (a unique name is never given twice on a bus,
+// so a kept id is never wrong, only possibly no longer needed).
+constexpr int kMaxKnownCallers = 4096;
+
+// All string arguments of a call together, in characters: a call larger
+// than the largest value a transaction takes plus its names is refused
+// before anything else is done with it.
+qsizetype ArgumentChars(const QDBusMessage& message)
+{
+    qsizetype total = 0;
+    for (const QVariant& arg : message.arguments()) {
+        // The string shares the variant's data: nothing is copied.
+        if (arg.typeId() == QMetaType::QString)
+            total += arg.toString().size();
+    }
+    return total;
+}
+
+// libdbus stops reading a connection while the messages it has received
+// and not yet let go hold more bytes than its limit (63 MB by default), and
+// starts again from the thread that lets the last of them go. Qt can turn
+// its socket notifier back on only from the connection's own thread, so a
+// single call larger than the limit, let go in the GUI thread, left the
+// service deaf for good. With the limit above the largest message the bus
+// protocol allows (128 MiB), one call never reaches it. The function is
+// libdbus's own, loaded with Qt D-Bus; its header is not needed for it.
+constexpr long kReceivedBytesLimit = 1024L * 1024L * 1024L;
+
+void RaiseReceivedBytesLimit(const QDBusConnection& bus)
+{
+    using SetLimit = void (*)(void* connection, long size);
+    static const auto setLimit =
+        reinterpret_cast<SetLimit>(::dlsym(RTLD_DEFAULT, "dbus_connection_set_max_received_size"));
+    if (setLimit != nullptr && bus.internalPointer() != nullptr)
+        setLimit(bus.internalPointer(), kReceivedBytesLimit);
+}
+
 QString BusConnectionName()
 {
     static std::atomic<int> count{0};
@@ -98,7 +141,9 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
-    bool IsSameUser(const QDBusMessage& message) const;
+    void AnswerCaller(const QDBusMessage& call, bool bSameUser);
+    void AskCallerUser(const QString& caller);
+    void CallerUserKnown(const QString& caller, bool bKnown, uint uid);
     QDBusMessage Answer(const QDBusMessage& call);
     QDBusMessage AnswerTopicNames(const QDBusMessage& call, const QString& topic, bool bFormats);
     QDBusMessage AnswerRequest(const QDBusMessage& call, const QString& topic, const QString& item);
@@ -115,6 +160,11 @@ private:
     QString m_busName;
     bool m_bConnected = false;
     std::unique_ptr<QDBusServiceWatcher> m_pWatcher;
+    // The user id of each caller met, asked of the bus once per caller and
+    // without waiting, and the calls that wait for that answer.
+    QHash<QString, uint> m_callerUids;
+    QHash<QString, std::vector<QDBusMessage>> m_waitingCalls;
+    std::unique_ptr<QObject> m_pPendingAsks;
 };
 
 BOOL CDDEBusServer::CBusTransport::RegisterService(const CString& serviceName)
@@ -130,6 +180,7 @@ BOOL CDDEBusServer::CBusTransport::RegisterService(const CString& serviceName)
         UnregisterService();
         return FALSE;
     }
+    RaiseReceivedBytesLimit(bus);
     if (!bus.registerVirtualObject(QString::fromLatin1(kDDEObjectPath), this)) {
         UnregisterService();
         return FALSE;
@@ -157,6 +208,9 @@ void CDDEBusServer::CBusTransport::UnregisterService()
     if (!m_bConnected)
         return;
     m_pWatcher.reset();
+    m_pPendingAsks.reset();
+    m_waitingCalls.clear();
+    m_callerUids.clear();
     QDBusConnection bus(m_connectionName);
     if (bus.isConnected()) {
         if (!m_busName.isEmpty() && bus.interface() != nullptr)
@@ -179,28 +233,73 @@ void CDDEBusServer::CBusTransport::SendAdvise(const CString& client, const CStri
     bus.send(signal);
 }
 
-bool CDDEBusServer::CBusTransport::IsSameUser(const QDBusMessage& message) const
-{
-    QDBusConnection bus(m_connectionName);
-    if (bus.interface() == nullptr)
-        return false;
-    const QDBusReply<uint> uid = bus.interface()->serviceUid(message.service());
-    return uid.isValid() && uid.value() == static_cast<uint>(::getuid());
-}
-
 bool CDDEBusServer::CBusTransport::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
 {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
     if (!message.interface().isEmpty() && message.interface() != QString::fromLatin1(kDDEInterface))
         return false;
-    QDBusMessage reply;
-    if (!IsSameUser(message))
-        reply = message.createErrorReply(kErrorAccessDenied, "The data service answers its own user only.");
-    else
-        reply = Answer(message);
-    QDBusConnection(connection).send(reply);
+    // Size first: a huge call is answered and let go at once, before any
+    // round trip to the bus, which could not even be read while the call's
+    // bytes fill what the connection may hold.
+    if (ArgumentChars(message) > kMaxCallChars) {
+        QDBusConnection(connection).send(message.createErrorReply(
+            kErrorTooLarge, QStringLiteral("A call holds at most %1 characters.").arg(kMaxCallChars)));
+        return true;
+    }
+    const QString caller = message.service();
+    const auto known = m_callerUids.constFind(caller);
+    if (known != m_callerUids.constEnd()) {
+        AnswerCaller(message, known.value() == static_cast<uint>(::getuid()));
+        return true;
+    }
+    std::vector<QDBusMessage>& waiting = m_waitingCalls[caller];
+    waiting.push_back(message);
+    if (waiting.size() == 1)
+        AskCallerUser(caller);
     return true;
+}
+
+void CDDEBusServer::CBusTransport::AnswerCaller(const QDBusMessage& call, bool bSameUser)
+{
+    QDBusConnection bus(m_connectionName);
+    if (!bSameUser)
+        bus.send(call.createErrorReply(kErrorAccessDenied, "The data service answers its own user only."));
+    else
+        bus.send(Answer(call));
+}
+
+void CDDEBusServer::CBusTransport::AskCallerUser(const QString& caller)
+{
+    QDBusConnection bus(m_connectionName);
+    if (bus.interface() == nullptr) {
+        CallerUserKnown(caller, false, 0);
+        return;
+    }
+    if (!m_pPendingAsks)
+        m_pPendingAsks = std::make_unique<QObject>();
+    auto* pAsk = new QDBusPendingCallWatcher(bus.interface()->asyncCall("GetConnectionUnixUser", caller),
+                                             m_pPendingAsks.get());
+    QObject::connect(pAsk, &QDBusPendingCallWatcher::finished, m_pPendingAsks.get(),
+                     [this, caller](QDBusPendingCallWatcher* pFinished) {
+                         const QDBusPendingReply<uint> uid = *pFinished;
+                         pFinished->deleteLater();
+                         CallerUserKnown(caller, uid.isValid(), uid.isValid() ? uid.value() : 0);
+                     });
+}
+
+void CDDEBusServer::CBusTransport::CallerUserKnown(const QString& caller, bool bKnown, uint uid)
+{
+    if (bKnown) {
+        if (m_callerUids.size() >= kMaxKnownCallers)
+            m_callerUids.clear();
+        m_callerUids.insert(caller, uid);
+    }
+    // A caller whose user the bus cannot tell (it has left) is refused.
+    const bool bSameUser = bKnown && uid == static_cast<uint>(::getuid());
+    const std::vector<QDBusMessage> calls = m_waitingCalls.take(caller);
+    for (const QDBusMessage& call : calls)
+        AnswerCaller(call, bSameUser);
 }
 
 QDBusMessage CDDEBusServer::CBusTransport::Answer(const QDBusMessage& call)

@@ -15,7 +15,8 @@
 // An unknown topic or item, or a refused transaction, is answered with a
 // D-Bus error (org.quorix.Quorix.Error.UnknownTopic, .UnknownItem,
 // .Refused, .TooLarge); callers of another user are refused
-// (org.freedesktop.DBus.Error.AccessDenied). A client's links end when it
+// (org.freedesktop.DBus.Error.AccessDenied); the bus is asked each caller's
+// user once, without waiting for it. A client's links end when it
 // leaves the bus. Without a session bus, or when another program holds the
 // name, there is no service: Start gives null.
 
@@ -34,6 +35,11 @@ public:
 
     // Pokes and commands larger than this are refused whole.
     static constexpr int kMaxValueBytes = 65536;
+    // A call whose strings hold more characters than this together (the
+    // largest value with room for its topic and item names) is refused with
+    // .TooLarge before anything else is done with it, the caller's check
+    // included.
+    static constexpr int kMaxCallChars = kMaxValueBytes + 8192;
 
 private:
     class CBusTransport;

@@ -3,6 +3,7 @@
 #include "comm/FtpSession.h"
 #include "comm/InetTransfer.h"
 #include "core/CBaseFile.h"
+#include "core/CBaseFileReplace.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/CPrivateTempFolder.h"
@@ -228,13 +229,14 @@ int WriteReportIndexHtml(CMirelReportDoc&, LPCTSTR lpszIndexPath, std::vector<CS
     if (names.empty())
         return 0;
     CBaseFile out(lpszIndexPath);
-    if (!out.OpenFile(CBaseFile::OpenWrite))
-        return 0;
-    CBaseFile pattern(MakeShippedProgramPath(kIndexTemplateName, PATH_SYSTEM));
-    if (!pattern.OpenFile(CBaseFile::OpenRead)) {
-        out.Close();
+    CBaseFileReplace save(out);
+    if (!save.Open()) {
+        GetLogFile().Log(save.GetErrorText());
         return 0;
     }
+    CBaseFile pattern(MakeShippedProgramPath(kIndexTemplateName, PATH_SYSTEM));
+    if (!pattern.OpenFile(CBaseFile::OpenRead))
+        return 0;
     char line[kTemplateLineLength + 1] = {};
     bool written = true;
     while (written && pattern.ReadLine(line, sizeof line, ';')) {
@@ -246,8 +248,13 @@ int WriteReportIndexHtml(CMirelReportDoc&, LPCTSTR lpszIndexPath, std::vector<CS
             written = WriteMarkerLinks(out, names, text[kIndexMarkerLength], text[kIndexMarkerLength + 1]);
     }
     pattern.Close();
-    out.Close();
-    return written ? 1 : 0;
+    if (!written)
+        return 0;
+    if (!save.Commit()) {
+        GetLogFile().Log(save.GetErrorText());
+        return 0;
+    }
+    return 1;
 }
 
 void ListFolderFiles(CMirelReportDoc&, std::vector<CString>& names, LPCTSTR lpszFolder)

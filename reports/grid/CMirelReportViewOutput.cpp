@@ -4,6 +4,7 @@
 #include "reports/grid/CMirelReportView.h"
 
 #include "core/ProgramPaths.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/ui/AfxWaitCursor.h"
 #include "platform/ui/CMetaFileDC.h"
 #include "platform/win/WinFiles.h"
@@ -21,12 +22,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr const char* kReportGridUnknownFormatText = "Unknown autoreport output file format.";
-constexpr const char* kReportGridCreateFileFmt = "Unable to create file '%s'.";
 constexpr const char* kReportGridWriteFileFmt = "Unable to write file '%s'.";
 constexpr const char* kReportGridEmfCreateText = "Fail creating reference enhance meta file.";
 constexpr const char* kReportGridEmfCopyFmt = "Fail to copy enhanced meta file '%s'.";
@@ -40,12 +41,7 @@ constexpr int kReportGridPictureMaxSide = 8192;
 
 BOOL ReportGridWriteBytes(LPCTSTR lpszPath, const char* data, std::size_t size)
 {
-    std::ofstream out(lpszPath, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return FALSE;
-    out.write(data, static_cast<std::streamsize>(size));
-    out.close();
-    return out ? TRUE : FALSE;
+    return ReplaceFileContent(lpszPath, std::string_view(data, size)) ? TRUE : FALSE;
 }
 
 } // namespace
@@ -113,23 +109,17 @@ BOOL CMirelReportView::WriteCsvFile(LPCTSTR lpszPath, BOOL bInteractive)
     struct CWaitEnd {
         ~CWaitEnd() { AfxEndWaitCursor(); }
     } waitEnd;
-    std::ofstream out(lpszPath, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        CString message;
-        message.Format(kReportGridCreateFileFmt, lpszPath);
-        ReportOutputMessage(message, bInteractive);
-        return FALSE;
-    }
     const CAppProfile& profile = ::GetAppProfile();
     const CString separator = profile.m_strCSVDelimiter.IsEmpty() ? CString(",") : profile.m_strCSVDelimiter;
     const CString text = profile.m_bCSVDataOnly
                              ? GetDataBlockText(separator)
                              : GetDelimitedText(CGXRange(1, 1, GetRowCount(), GetColCount()), separator);
-    out.write(text.GetString(), static_cast<std::streamsize>(text.GetLength()));
-    out.close();
-    if (!out) {
+    int nError = 0;
+    if (!ReplaceFileContent(lpszPath, std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())),
+                            &nError)) {
         CString message;
         message.Format(kReportGridWriteFileFmt, lpszPath);
+        message += CString(" ") + std::strerror(nError);
         ReportOutputMessage(message, bInteractive);
         return FALSE;
     }

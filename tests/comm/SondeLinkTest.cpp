@@ -145,22 +145,31 @@ TEST_F(SondeLinkTest, SilentSondeFailsTheMenuOperationsWithTheirReasons)
 TEST(SondeModemTest, HangupStringWithATHEscapesFirst)
 {
     CKorvaneTestShell shell;
+    // The escape's "+" characters are told from data by their gaps against
+    // the guard time; at the shell's tenth a busy machine's delays of some
+    // 50 ms would blur them, so this dialogue keeps its full-length pauses.
+    constexpr int kFullScalePercent = 100;
+    constexpr int kFullGuardMs = 1000;
+    CCommModem::SetFixedDelayScale(kFullScalePercent);
+    struct CScaleBack {
+        ~CScaleBack() { CCommModem::SetFixedDelayScale(CKorvaneTestShell::DelayScalePercent); }
+    } scaleBack;
     CSimLink link;
     std::string error;
-    ASSERT_TRUE(link.Start({"--modem", "--guard-ms", std::to_string(CKorvaneTestShell::SimGuardMs), "--connect-ms",
-                            "150"},
-                           error))
+    ASSERT_TRUE(link.Start({"--modem", "--guard-ms", std::to_string(kFullGuardMs), "--connect-ms", "150"}, error))
         << error;
     CCommPortInfo info;
     link.FillPortInfo(info);
     CCommSonde sonde;
     sonde.CopyPortInfo(info);
     ASSERT_EQ(sonde.Open(), 1);
-    sonde.SetDialTimeout(1500);
+    // Long enough for a busy machine; the simulator connects after 150 ms.
+    sonde.SetDialTimeout(CSimLink::EventWaitMs);
 
     ASSERT_TRUE(sonde.SetModemRow("Plain\tAT^M\tATDT\tATDP\tATS0=2^M\tATZ^M"));
     EXPECT_TRUE(sonde.Modem_SendHangupString());
-    EXPECT_TRUE(link.sim.HasEvent("AT Z"));
+    // An escape would have come before the string.
+    EXPECT_TRUE(link.sim.WaitEvent("AT Z", CSimLink::EventWaitMs));
     EXPECT_FALSE(link.sim.HasEvent("ESCAPE"));
 
     ASSERT_TRUE(sonde.SetModemRow(CCommModem::HayesRow));
@@ -168,8 +177,8 @@ TEST(SondeModemTest, HangupStringWithATHEscapesFirst)
     // The escape needs a guard time of silence before its first "+".
     ASSERT_TRUE(link.sim.WaitEvent("QUIET", CSimLink::EventWaitMs));
     EXPECT_TRUE(sonde.Modem_SendHangupString());
-    EXPECT_TRUE(link.sim.HasEvent("ESCAPE"));
-    EXPECT_TRUE(link.sim.WaitEvent("HANGUP", 2000));
+    EXPECT_TRUE(link.sim.WaitEvent("ESCAPE", CSimLink::EventWaitMs));
+    EXPECT_TRUE(link.sim.WaitEvent("HANGUP", CSimLink::EventWaitMs));
     sonde.Close();
 }
 

@@ -1,6 +1,8 @@
 #include "model/CParmDB.h"
 
 #include "ParmTestSupport.h"
+#include "tests/platform/afx/SaveInterruption.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -246,26 +248,33 @@ TEST_F(ParmDBExportTest, FileThatCannotBeCreatedIsReported)
         EXPECT_EQ(box, "Fail to open file '" + path + "'.");
 }
 
-TEST_F(ParmDBExportTest, FailedWritesAreReportedNotTakenForSuccess)
+TEST_F(ParmDBExportTest, FailedWritesAreReportedNotTakenForSuccessAndKeepTheOldFile)
 {
-    // Every write to this device fails for want of room.
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
     Load(SampleGroups(), 6);
-    const char* writers[] = {"conv", "tab", "bin"};
-    for (const char* writer : writers) {
-        SCOPED_TRACE(writer);
+    struct Writer {
+        const char* name;
+        BOOL (CParmDB::*write)(LPCTSTR) const;
+    };
+    const Writer writers[] = {{"conv.csv", &CParmDB::WriteUnitConvFile},
+                              {"parm.tsv", &CParmDB::WriteParmTabFile},
+                              {"ParmLib.bin", &CParmDB::WriteParmLibBinFile}};
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const std::string path = Out(writer.name);
+        ASSERT_TRUE((db.*writer.write)(path.c_str()));
+        const std::string before = CParmTempHome::ReadFile(path);
         shell.boxes.clear();
         BOOL bWritten = TRUE;
-        if (std::strcmp(writer, "conv") == 0) {
-            bWritten = db.WriteUnitConvFile("/dev/full");
-        } else if (std::strcmp(writer, "tab") == 0) {
-            bWritten = db.WriteParmTabFile("/dev/full");
-        } else {
-            bWritten = db.WriteParmLibBinFile("/dev/full");
+        {
+            // The disk fills up after a few bytes of the new content.
+            CFileSizeLimit full(16);
+            ASSERT_TRUE(full.IsSet());
+            bWritten = (db.*writer.write)(path.c_str());
         }
         EXPECT_FALSE(bWritten);
-        EXPECT_TRUE(shell.Showed("Error writing file '/dev/full'."));
+        EXPECT_TRUE(shell.Showed("Error writing file '" + path + "'."));
+        EXPECT_EQ(CParmTempHome::ReadFile(path), before);
+        EXPECT_TRUE(save_interruption::StrayTemporaries(home.Path(), writer.name).empty());
     }
 }
 
@@ -290,7 +299,7 @@ TEST_F(ParmDBExportTest, BinaryLibraryTakesAtMost4999Units)
     Load(makeGroups(5000), 5000);
     EXPECT_FALSE(db.WriteParmLibBinFile(Out("ParmLib.bin").c_str()));
     EXPECT_TRUE(shell.Showed("ParmIdx > 5000.  ABORT!"));
-    EXPECT_EQ(std::filesystem::file_size(Out("ParmLib.bin")), 0u);
+    EXPECT_EQ(BinRecords(CParmTempHome::ReadFile(Out("ParmLib.bin"))).size(), 4999u) << "the old file is kept";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "model/CCreateDevContext.h"
 #include "model/CKiv_DevLib.h"
+#include "tests/platform/afx/SaveInterruption.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -122,13 +124,61 @@ TEST(DevLibExport, RecordLimitAndWriteFailuresAreReportedAsFailures)
     AddEntry(lib, MakeDevNID(0x30, 0), "M");
     EXPECT_FALSE(lib.WriteDevLibBinFile(path.c_str()));
     EXPECT_TRUE(shell.Showed("DevIdx > 1000.  ABORT!"));
-    EXPECT_EQ(ReadTextFile(path).size(), 0u);
+    EXPECT_EQ(ReadTextFile(path).size(), kBinHeaderSize + 999 * 88) << "the old file is kept";
 
     shell.boxes.clear();
-    EXPECT_FALSE(lib.WriteDevLibTabFile("/dev/full"));
-    EXPECT_TRUE(shell.Showed("Error writing header file /dev/full."));
+    const std::string tab = folder.File("DevLib.tsv");
+    ASSERT_TRUE(lib.WriteDevLibTabFile(tab.c_str()));
+    const std::string before = ReadTextFile(tab);
+    {
+        // The disk fills up within the header.
+        CFileSizeLimit full(16);
+        ASSERT_TRUE(full.IsSet());
+        EXPECT_FALSE(lib.WriteDevLibTabFile(tab.c_str()));
+    }
+    EXPECT_TRUE(shell.Showed("Error writing header file " + tab + "."));
+    EXPECT_EQ(ReadTextFile(tab), before);
     EXPECT_FALSE(lib.WriteDevLibTabFile(folder.File("no/such/folder/x.tsv").c_str()));
     EXPECT_TRUE(shell.Showed("Fail to open file '" + folder.File("no/such/folder/x.tsv") + "'."));
+}
+
+TEST(DevLibExport, AKilledExportLeavesTheOldOrTheNewFileWhole)
+{
+    using namespace save_interruption;
+    CDevLibTestShell shell;
+    CTempFolder folder;
+    CKiv_DevLib few;
+    CKiv_DevLib many;
+    for (DWORD i = 0; i < 900; ++i) {
+        AddEntry(many, MakeDevNID(0x10 + i / 300, i % 300), "A model");
+        if (i < 3)
+            AddEntry(few, MakeDevNID(0x10, i), "A model");
+    }
+    struct Writer {
+        const char* name;
+        BOOL (CKiv_DevLib::*write)(LPCTSTR) const;
+    };
+    for (const Writer& writer : {Writer{"DevLib.bin", &CKiv_DevLib::WriteDevLibBinFile},
+                                 Writer{"DevLib.tsv", &CKiv_DevLib::WriteDevLibTabFile}}) {
+        SCOPED_TRACE(writer.name);
+        const std::string path = folder.File(writer.name);
+        ASSERT_TRUE((many.*writer.write)(path.c_str()));
+        const std::string manyTail = ReadTextFile(path).substr(ReadTextFile(path).size() - 200);
+        const size_t manySize = ReadTextFile(path).size();
+        ASSERT_TRUE((few.*writer.write)(path.c_str()));
+        const size_t fewSize = ReadTextFile(path).size();
+        const bool ran = KillDuringSaves(
+            20, [&](unsigned round) { ((round % 2 == 0 ? many : few).*writer.write)(path.c_str()); },
+            [&](int kill) {
+                // The creation time in the header is of fixed width.
+                const std::string bytes = ReadTextFile(path);
+                EXPECT_TRUE(bytes.size() == fewSize || (bytes.size() == manySize && bytes.ends_with(manyTail)))
+                    << "kill " << kill << ": " << bytes.size() << " bytes";
+            });
+        ASSERT_TRUE(ran);
+        ASSERT_TRUE((few.*writer.write)(path.c_str()));
+        EXPECT_TRUE(StrayTemporaries(folder.File(""), writer.name).empty());
+    }
 }
 
 TEST(DeviceContexts, ResetKeepsTheNIDListAndDropsTheRest)

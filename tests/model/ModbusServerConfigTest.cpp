@@ -8,6 +8,7 @@
 #include "model/CMyOXParser.h"
 #include "model/CSensorCalibCoefs.h"
 #include "model/OXValueParse.h"
+#include "tests/platform/afx/SaveInterruption.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,45 @@ TEST(ModbusServerConfig, WriteFailureIsReported)
     CTestServer server;
     FillServer(server);
     EXPECT_FALSE(WriteServer(server, "/dev/full"));
+}
+
+TEST(ModbusServerConfig, SavesKilledOrOutOfRoomLeaveAWholeFileOfItsOwnerAlone)
+{
+    using namespace save_interruption;
+    CDevLibTestShell shell;
+    CTempFolder folder;
+    const std::string path = folder.File("server.xml");
+    CTestServer small;
+    FillServer(small);
+    CTestServer large;
+    FillServer(large);
+    for (int i = 0; i < 300; ++i) {
+        auto* reg = new CModbusReg;
+        reg->m_dwParmNID = 0x02960001;
+        reg->m_wPos = static_cast<WORD>(12 + i);
+        reg->m_strCustName = "A register that makes the file long";
+        large.GetRegArray().Add(reg);
+    }
+    ASSERT_EQ(small.SaveXMLConfig(path.c_str()), 1);
+    EXPECT_EQ(ModeOf(path), 0600u) << "the file holds the FTP password";
+
+    const bool ran = KillDuringSaves(
+        30, [&](unsigned round) { (round % 2 == 0 ? large : small).SaveXMLConfig(path.c_str()); },
+        [&](int kill) {
+            CTestServer back;
+            ASSERT_TRUE(ReadServer(path, back)) << "kill " << kill;
+            const int nRegs = back.GetRegArray().GetSize();
+            EXPECT_TRUE(nRegs == 2 || nRegs == 302) << "kill " << kill << ": " << nRegs;
+        });
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(small.SaveXMLConfig(path.c_str()), 1);
+    EXPECT_TRUE(StrayTemporaries(folder.File(""), "server.xml").empty());
+    EXPECT_EQ(ModeOf(path), 0600u);
+
+    const std::string before = ReadWhole(path);
+    EXPECT_FALSE(SaveUnderFileSizeLimit(static_cast<rlim_t>(before.size() / 2),
+                                        [&] { return large.SaveXMLConfig(path.c_str()) == 1; }));
+    EXPECT_EQ(ReadWhole(path), before);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "comm/CCommConnection.h"
 #include "comm/CCommOrra.h"
 #include "core/ProgramPaths.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
@@ -38,6 +39,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,13 +176,33 @@ public:
         }
         return found;
     }
+    // Partial photos: an earlier version's "<photo>.part" names and the
+    // hidden temporaries of downloads.
     static std::vector<std::string> PartFiles()
     {
         std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(GetTempFolder().GetString()))
-            if (entry.path().extension() == ".part")
+        for (const auto& entry : std::filesystem::directory_iterator(GetTempFolder().GetString())) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() == ".part" || name.rfind(".LB700Camera_", 0) == 0)
                 found.push_back(entry.path().string());
+        }
         return found;
+    }
+    // Leaves what a download killed part way leaves: its temporary, which
+    // no process holds any more, and an earlier version's part file.
+    static void LeaveKilledDownloads()
+    {
+        const std::string folder = GetTempFolder().GetString();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            CAtomicReplace killed(folder + "/LB700Camera_20100101_000000.jpg");
+            ::_exit(killed.Begin() && killed.Write("\xFF\xD8", 2) ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::ofstream(folder + "/LB700Camera_20100101_000500.jpg.part") << "\xFF\xD8";
+        ASSERT_EQ(PartFiles().size(), 2u);
     }
 
     CKorvaneTestShell shell;
@@ -572,6 +595,7 @@ TEST_F(SensorProgSheetTest, CtrlAltBOnTheCameraPageSendsNothingAndSaysSo)
 
 TEST_F(SensorProgSheetTest, TheCameraPageSavesThePhotoTheCameraServesAtTheFirstTick)
 {
+    LeaveKilledDownloads();
     StartCamera({"--extra", "7"});
     RunSheet<CCameraProgSht>([&](CCameraProgSht& sheet) {
         Connect(sheet.GetConnPage(), 0, 0, 0);
@@ -591,7 +615,7 @@ TEST_F(SensorProgSheetTest, TheCameraPageSavesThePhotoTheCameraServesAtTheFirstT
     // Bytes past the announced length are not kept.
     EXPECT_EQ(std::system(("cmp '" + image + "' '" + photos[0] + "'").c_str()), 0);
     EXPECT_EQ(std::system(("identify '" + photos[0] + "' >/dev/null").c_str()), 0);
-    EXPECT_TRUE(PartFiles().empty());
+    EXPECT_TRUE(PartFiles().empty()) << "killed downloads leave nothing for good";
 }
 
 // Each failing step: its text in the diagnostic output, the steps after

@@ -167,6 +167,34 @@ TEST_F(DataServiceBusTest, HugePokesAreRefusedAndChangeNothing)
     }
 }
 
+TEST_F(DataServiceBusTest, HugeCallsAreRefusedAndTheServiceGoesOnAnswering)
+{
+    UpdateAll();
+    constexpr int kHugeBytes = 100 * 1024 * 1024;
+    struct Case {
+        const char* method;
+        const char* answer;
+    };
+    const Case cases[] = {{"Execute", "org.quorix.Quorix.Error.TooLarge\n"},
+                          {"Request", "org.quorix.Quorix.Error.TooLarge\n"}};
+    for (const Case& c : cases) {
+        const CommandResult huge =
+            RunPythonClient({"huge", bus.Address(), c.method, "Inlet", std::to_string(kHugeBytes)});
+        ASSERT_TRUE(huge.Succeeded()) << c.method << ": " << huge.Describe();
+        EXPECT_EQ(huge.m_output, c.answer) << c.method;
+        const CommandResult after = CallService("Request", {"Inlet", "Temp"});
+        EXPECT_EQ(after.m_output, "('12.35',)\n") << "after a huge " << c.method << ": " << after.Describe();
+    }
+}
+
+TEST_F(DataServiceBusTest, AFloodOfClientsIsAnsweredWhole)
+{
+    UpdateAll();
+    const CommandResult result = RunPythonClient({"flood", bus.Address(), "20", "500", "Inlet", "Temp"});
+    ASSERT_TRUE(result.Succeeded()) << result.Describe();
+    EXPECT_EQ(result.m_output, "answered 10000 errors 0\n");
+}
+
 TEST_F(DataServiceBusTest, ALinkedClientHearsTheNextUpdate)
 {
     std::atomic<bool> done{false};

@@ -14,6 +14,13 @@ python3-dbus (a library that shares nothing with the program's Qt D-Bus).
         pokes a value of BYTES bytes; prints the D-Bus error name, or "ok".
     dataservice_client.py request ADDRESS TOPIC ITEM
         prints the item's value, or the D-Bus error name.
+    dataservice_client.py huge ADDRESS METHOD TOPIC BYTES
+        calls Request (an item of BYTES bytes) or Execute (a command of
+        BYTES bytes) on TOPIC; prints the D-Bus error name, or "ok".
+    dataservice_client.py flood ADDRESS CLIENTS REQUESTS TOPIC ITEM
+        CLIENTS connections send REQUESTS requests each, all at once
+        without waiting; prints "answered N errors M" once every call has
+        its answer, or at the deadline.
 """
 
 import sys
@@ -116,6 +123,41 @@ def request(address, topic, item):
     return 0
 
 
+def huge(address, method, topic, size):
+    _, service = connect(address)
+    text = "x" * int(size)
+    try:
+        if method == "Execute":
+            service.Execute(topic, text, timeout=DEADLINE_MS / 1000)
+        else:
+            service.Request(topic, text, timeout=DEADLINE_MS / 1000)
+    except dbus.exceptions.DBusException as error:
+        print(error.get_dbus_name())
+        return 0
+    print("ok")
+    return 0
+
+
+def flood(address, clients, requests, topic, item):
+    services = [connect(address)[1] for _ in range(int(clients))]
+    expected = int(clients) * int(requests)
+    answers = {"answered": 0, "errors": 0}
+
+    def answered(_value):
+        answers["answered"] += 1
+
+    def failed(_error):
+        answers["errors"] += 1
+
+    for _ in range(int(requests)):
+        for service in services:
+            service.Request(topic, item, reply_handler=answered, error_handler=failed,
+                            timeout=DEADLINE_MS / 1000)
+    run_until(lambda: answers["answered"] + answers["errors"] >= expected)
+    print("answered %d errors %d" % (answers["answered"], answers["errors"]))
+    return 0
+
+
 def main():
     command, args = sys.argv[1], sys.argv[2:]
     if command == "watch":
@@ -126,6 +168,10 @@ def main():
         return big_poke(*args)
     if command == "request":
         return request(*args)
+    if command == "huge":
+        return huge(*args)
+    if command == "flood":
+        return flood(*args)
     sys.exit("dataservice_client.py: unknown command " + command)
 
 

@@ -4,6 +4,7 @@
 #include "drivers/instruments/weather/CMAWSParmSrc.h"
 
 #include "core/CBaseFile.h"
+#include "core/CBaseFileReplace.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "platform/win/WinUser.h"
@@ -97,7 +98,8 @@ CString CMAWSParmSrc::buildSetupScript(const CMAWSConfig& edited)
         return CString();
     }
     CBaseFile script(scriptPath);
-    if (!script.OpenFile(CBaseFile::OpenWrite)) {
+    CBaseFileReplace save(script);
+    if (!save.Open()) {
         source.Close();
         ShowPathMessage("Unable to create file '%s'.", scriptPath);
         return CString();
@@ -118,9 +120,18 @@ CString CMAWSParmSrc::buildSetupScript(const CMAWSConfig& edited)
         }
         bWritten = script.WriteLine(StripComment(line).c_str(), FALSE) != FALSE;
     }
-    if (!bWritten)
-        GetShellServices().MessageBox("Fail writing to MAWS config file.", MB_OK);
     source.Close();
-    script.Close();
-    return bWholeTemplate && nState == kMarkers.size() ? scriptPath : CString();
+    if (!bWritten) {
+        GetShellServices().MessageBox("Fail writing to MAWS config file.", MB_OK);
+        return CString();
+    }
+    // A template without all of its markers gives no script: the one
+    // written before stays as it was.
+    if (!bWholeTemplate || nState != kMarkers.size())
+        return CString();
+    if (!save.Commit()) {
+        GetShellServices().MessageBox(save.GetErrorText(), MB_OK);
+        return CString();
+    }
+    return scriptPath;
 }
