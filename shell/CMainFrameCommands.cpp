@@ -29,7 +29,8 @@
 namespace {
 
 // The keys the main frame answers with a command of its own, whatever has
-// the focus inside it: Esc brings a hidden main menu back.
+// the focus inside it: Esc brings a hidden main menu back, Shift+Esc leaves
+// full screen.
 struct CommandKey {
     const char* keys;
     UINT nCommand;
@@ -44,6 +45,8 @@ constexpr CommandKey kCommandKeys[] = {
     {"Ctrl+Alt+R", ReportIds::ID_REPORT_MODE},
     {"Ctrl+Shift+Alt+R", ReportIds::ID_REPORT_MODE},
     {"Ctrl+Alt+T", CMainFrame::ID_COMM_TIMING},
+    {"Ctrl+Alt+O", CMainFrame::ID_VIEW_DIAG_WINDOW_KEY},
+    {"Shift+Esc", CMainFrame::kCmdLeaveFullScreen},
 };
 
 // The views of every open project take this hint when the skin changed.
@@ -116,6 +119,11 @@ LRESULT CMainFrame::OnNavRefreshSite(WPARAM wParam, LPARAM lParam)
 void CMainFrame::OnViewDiagWindow()
 {
     ToggleBar(FindControlBar(kDiagOutputBarId));
+}
+
+void CMainFrame::OnViewDiagWindowKey()
+{
+    OnViewDiagWindow();
 }
 
 void CMainFrame::OnUpdateViewDiagWindow(CCmdUI* pCmdUI)
