@@ -25,6 +25,7 @@
 #include "datasrc/CAcquisitionServices.h"
 #include "platform/ui/COXSkinnedApp.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/win/COXInstanceManager.h"
 #include "settings/CSettingsSet.h"
 #include "shell/CModuleVersion.h"
 #include "shell/CShellSettingsHost.h"
@@ -244,6 +245,9 @@ private:
     // A file to open goes to a copy of the program that already runs from
     // the same program folder, when one does; TRUE when it took the file.
     BOOL HandOverToRunningCopy();
+    // Counts this copy among those of its program folder; FALSE (after
+    // saying why) when the i<N> limit does not let it start.
+    BOOL CheckInstanceLimit();
     void ApplyCommandLine();
     BOOL MakeTempFolder();
     void OpenLogFile();
@@ -289,6 +293,8 @@ private:
     CQuorixCommandLineInfo m_cmdInfo;
     CDebugObj m_debugObj;
     CLogFile m_logFile;
+    // Its slot is held while this copy runs.
+    COXInstanceManager m_instanceManager{"Korvane-Quorix"};
     CSettingsSet m_settings;
     CShellSettingsHost m_settingsHost;
     CModuleVersion m_version;
