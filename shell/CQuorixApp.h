@@ -57,6 +57,8 @@ public:
     static constexpr UINT ID_OPEN_PROJECT = 57601;
     static constexpr UINT ID_OPEN_PROJECT_AS_DATA = 32799;
     static constexpr UINT ID_RESTORE = 32784;
+    // File > Print Setup: the page setup the print commands then use.
+    static constexpr UINT ID_FILE_PRINT_SETUP = 57606;
     static constexpr UINT ID_NEW_REPORT = 32796;
     static constexpr UINT ID_OPEN_REPORT = 32797;
     static constexpr UINT ID_RECENT_REPORT_FIRST = 36147;
@@ -186,6 +188,7 @@ public:
     afx_msg void OnOpenProject();
     afx_msg void OnOpenProjectAsData();
     afx_msg void OnRestore();
+    afx_msg void OnFilePrintSetup();
     afx_msg void OnNewReport();
     afx_msg void OnOpenReport();
     afx_msg void OnOpenRecentReport(UINT nID);

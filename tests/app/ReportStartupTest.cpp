@@ -10,6 +10,7 @@
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/document/ReportCommandIds.h"
 #include "reports/model/CReptSchedule.h"
+#include "platform/ui/CPageSetupDialog.h"
 #include "platform/ui/CommonDialogs.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "settings/CFontProp.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 
 namespace {
 
@@ -318,4 +320,42 @@ TEST_F(ReportStartupTest, TheReportMenuRefreshesThePageAndChangesTheDataFont)
     EXPECT_EQ(Choose(CMirelHtmlView::ID_DATA_FONT), "");
     EXPECT_STREQ(doc->GetReportFont().m_LogFont.lfFaceName, "Liberation Serif");
     EXPECT_FALSE(doc->IsModified());
+}
+
+// File > Print Setup on the report window's menu: the page chosen there is
+// the page the report then prints on; cancelled, nothing changes.
+TEST_F(ReportStartupTest, PrintSetupChoosesThePageTheReportPrintsOn)
+{
+    ASSERT_TRUE(Start({"/reportonly"}));
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = dynamic_cast<CMirelHtmlView*>(doc->GetNextView(pos));
+    ASSERT_NE(view, nullptr);
+
+    const QPageLayout chosen(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(20, 15, 20, 15),
+                             QPageLayout::Millimeter);
+    responder.ExpectCommonDialog([&chosen](CCommonDialog& dialog) {
+        dynamic_cast<CPageSetupDialog&>(dialog).SetChosenLayout(chosen);
+        return IDOK;
+    });
+    EXPECT_EQ(Choose(CQuorixApp::ID_FILE_PRINT_SETUP), "");
+    EXPECT_EQ(responder.PendingCommonDialogs(), 0);
+    EXPECT_TRUE(CMirelHtmlView::GetPrintLayout().isEquivalentTo(chosen));
+
+    // The printed page is A5 across: 595 x 420 points.
+    const fs::path pdf = home.Path() / "printed.pdf";
+    ASSERT_TRUE(view->PrintPageToPdf(pdf.string().c_str()));
+    const std::string bytes = ReadText(pdf);
+    // The engine rounds the page to its own units.
+    EXPECT_TRUE(std::regex_search(bytes, std::regex(R"(/MediaBox \[0 0 59[45](\.\d+)? 4(19|20)(\.\d+)?\])")));
+
+    responder.ExpectCommonDialog([](CCommonDialog& dialog) {
+        dynamic_cast<CPageSetupDialog&>(dialog).SetChosenLayout(
+            QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Portrait, QMarginsF()));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(Choose(CQuorixApp::ID_FILE_PRINT_SETUP), "");
+    EXPECT_TRUE(CMirelHtmlView::GetPrintLayout().isEquivalentTo(chosen));
+    AfxSetPrintSetup(AfxPrintSetup());
 }
