@@ -40,6 +40,7 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 #include "platform/ui/CDocument.h"
+#include "platform/win/CFileLock.h"
 
 #include <functional>
 #include <map>
@@ -375,6 +376,13 @@ private:
     std::unique_ptr<CClientMutex> m_pClientMutex;
 
 private:
+    // Held while this project is open here, so that another copy of the
+    // program on the same program folder does not open it as well: two
+    // copies would interrogate the same devices and write the same data
+    // files. FALSE (after saying so) when another copy has it open.
+    BOOL TakeProjectInUseLock(LPCTSTR lpszPathName);
+    CFileLock m_inUseLock;
+
     void CreateMessageWindows();
     BOOL CreateNewProject();
     BOOL HasChildDeviceNodes() const;

@@ -23,8 +23,12 @@
 #include "platform/afx/StateChangeCount.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/win/SecretFiles.h"
+#include "platform/win/WinFiles.h"
+#include "core/CLogFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <pthread.h>
@@ -34,6 +38,26 @@
 namespace {
 
 using namespace quorixdoc;
+
+constexpr const char* kProjectInUseText = "The project '%s' is open in another copy of Quorix.";
+
+// The lock file of a project in the program folder's temporary folder,
+// named after the project file's real path (FNV-1a), so that every name of
+// one file leads to one lock.
+std::string ProjectLockPath(LPCTSTR lpszPathName)
+{
+    char* real = ::realpath(lpszPathName, nullptr);
+    const std::string path = real != nullptr ? real : lpszPathName;
+    std::free(real);
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : path) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, "project-%016llx.lock", static_cast<unsigned long long>(hash));
+    return std::string(GetTempFolder().GetString()) + name;
+}
 
 // The shipped sample project shows its help page when opened, unless its
 // name starts the path.
@@ -133,8 +157,31 @@ void CQuorixDoc::ResetSiteWebInfo()
     m_SiteWebInfoArray.SetSize(m_SiteArray.GetSize());
 }
 
+BOOL CQuorixDoc::TakeProjectInUseLock(LPCTSTR lpszPathName)
+{
+    const std::string lockPath = ProjectLockPath(lpszPathName);
+    ::CreateDirectoryTree(GetTempFolder());
+    switch (m_inUseLock.Lock(lockPath, true)) {
+    case CFileLock::Result::Locked:
+        return TRUE;
+    case CFileLock::Result::Busy: {
+        CString text;
+        text.Format(kProjectInUseText, lpszPathName);
+        DocMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    default:
+        // A folder where no lock can be made does not keep the project
+        // closed; the log says that it is not guarded.
+        GetLogFile().Log(CString("Cannot lock the project against other copies: ") + lockPath.c_str());
+        return TRUE;
+    }
+}
+
 BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
+    if (!m_bReportDoc && !TakeProjectInUseLock(lpszPathName))
+        return FALSE;
     SetPathName(lpszPathName, TRUE);
     m_nothingDue.bKnown = FALSE;
     m_recordCache.Forget();

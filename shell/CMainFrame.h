@@ -306,6 +306,8 @@ public:
     static constexpr UINT kDiagOutputBarId = 59138;
     static constexpr UINT ID_VIEW_NAV_PANEL = 36046;
     static constexpr UINT ID_VIEW_DIAG_WINDOW = 35962;
+    // Ctrl+Alt+O: the diagnostic window as its View item does.
+    static constexpr UINT ID_VIEW_DIAG_WINDOW_KEY = 35975;
     static constexpr UINT ID_VIEW_MAIN_TOOLBAR = 59392;
     static constexpr UINT ID_VIEW_BASEMAP_TOOLS = 36173;
     static constexpr UINT ID_VIEW_REPORT_TOOLS = 36174;
@@ -406,6 +408,7 @@ protected:
     afx_msg void OnViewBasemapTools();
     afx_msg void OnUpdateViewBasemapTools(CCmdUI* pCmdUI);
     afx_msg void OnViewDiagWindow();
+    afx_msg void OnViewDiagWindowKey();
     afx_msg void OnUpdateViewDiagWindow(CCmdUI* pCmdUI);
     afx_msg void OnViewMainToolbar();
     afx_msg void OnUpdateViewMainToolbar(CCmdUI* pCmdUI);
@@ -512,7 +515,8 @@ private:
     void RunMenuRehideStep();
     // The frame's own keys: Esc and Ctrl+Shift+Alt+Esc show a hidden main menu
     // again, Ctrl+Alt+M compacts a data file, Ctrl+Shift+Alt+A opens the
-    // advanced popup.
+    // advanced popup, Ctrl+Alt+O toggles the diagnostic window and
+    // Shift+Esc leaves full screen.
     void InstallCommandKeys();
     CControlBar* FindControlBar(UINT nID) const;
     void ToggleBar(CControlBar* pBar);

@@ -29,7 +29,8 @@
 namespace {
 
 // The keys the main frame answers with a command of its own, whatever has
-// the focus inside it: Esc brings a hidden main menu back.
+// the focus inside it: Esc brings a hidden main menu back, Shift+Esc leaves
+// full screen.
 struct CommandKey {
     const char* keys;
     UINT nCommand;
@@ -46,6 +47,12 @@ constexpr CommandKey kCommandKeys[] = {
     {"Ctrl+Alt+T", CMainFrame::ID_COMM_TIMING},
     // Clear Device Data of the active project.
     {"Ctrl+Alt+X", CQuorixDoc::kCmdClearDeviceData},
+    {"Ctrl+Alt+O", CMainFrame::ID_VIEW_DIAG_WINDOW_KEY},
+    {"Shift+Esc", CMainFrame::kCmdLeaveFullScreen},
+    // The project's idle command: it does nothing, and is taken only while
+    // the project is idle.
+    {"Ctrl+Alt+Z", CQuorixDoc::kCmdIdle},
+    {"Ctrl+Shift+Alt+Z", CQuorixDoc::kCmdIdle},
 };
 
 // The views of every open project take this hint when the skin changed.
@@ -118,6 +125,11 @@ LRESULT CMainFrame::OnNavRefreshSite(WPARAM wParam, LPARAM lParam)
 void CMainFrame::OnViewDiagWindow()
 {
     ToggleBar(FindControlBar(kDiagOutputBarId));
+}
+
+void CMainFrame::OnViewDiagWindowKey()
+{
+    OnViewDiagWindow();
 }
 
 void CMainFrame::OnUpdateViewDiagWindow(CCmdUI* pCmdUI)

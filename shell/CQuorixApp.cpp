@@ -183,6 +183,8 @@ BOOL CQuorixApp::InitInstance()
         return FALSE;
     if (HandOverToRunningCopy())
         return FALSE;
+    if (!CheckInstanceLimit())
+        return FALSE;
     m_bFixMaws = m_cmdInfo.m_bFixMaws;
     m_bOlderProjectGen = m_cmdInfo.m_bQuorix5QPR;
     m_bReportOnly = m_cmdInfo.m_bReportOnly;
@@ -232,6 +234,30 @@ BOOL CQuorixApp::HandOverToRunningCopy()
         return FALSE;
     m_bHandedOver = CInstanceChannel::HandOverFile(CInstanceChannel::DefaultName(), m_cmdInfo.m_strFileName);
     return m_bHandedOver;
+}
+
+// Every copy takes its slot, also one started with the limit off, so that
+// the copies started after it count it. A refused copy writes nothing of
+// its own: its one line goes to the running copies' log, to say why it
+// ended.
+BOOL CQuorixApp::CheckInstanceLimit()
+{
+    m_instanceManager.SetLockFolder(GetTempFolder().GetString());
+    m_instanceManager.SetMaxAllowedInstances(m_cmdInfo.m_nMaxInstances > 0 ? m_cmdInfo.m_nMaxInstances : 0, FALSE);
+    const BOOL bExceeded = m_instanceManager.CheckMaxAllowedInstances(TRUE);
+    if (!m_instanceManager.GetError().empty())
+        std::fprintf(stderr, "%s: the running copies cannot be counted (%s); no limit applies\n", kAppProgramName,
+                     m_instanceManager.GetError().c_str());
+    if (!bExceeded)
+        return TRUE;
+    CString message;
+    message.Format("Max instances allow = %d;current number of intances = %d",
+                   m_instanceManager.GetMaxAllowedInstances(), m_instanceManager.GetNumberOfInstances());
+    m_logFile.SetFileName(MakeProgramFilePath("quorix.log"));
+    m_logFile.SetEnabled(TRUE);
+    FailStartup(message);
+    m_logFile.SetEnabled(FALSE);
+    return FALSE;
 }
 
 // SIGTERM closes the main window as a user would, so a program run without
@@ -519,6 +545,7 @@ int CQuorixApp::ExitInstance()
     }
     UnregisterServices();
     GetShellProjectServices().ResetModes();
+    m_instanceManager.Unregister();
     if (m_bHandedOver)
         return EXIT_CODE_OK;
     if (!m_bStartupComplete)

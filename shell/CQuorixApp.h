@@ -25,6 +25,7 @@
 #include "datasrc/CAcquisitionServices.h"
 #include "platform/ui/COXSkinnedApp.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/win/COXInstanceManager.h"
 #include "settings/CSettingsSet.h"
 #include "shell/CModuleVersion.h"
 #include "shell/CShellSettingsHost.h"
@@ -56,6 +57,8 @@ public:
     static constexpr UINT ID_OPEN_PROJECT = 57601;
     static constexpr UINT ID_OPEN_PROJECT_AS_DATA = 32799;
     static constexpr UINT ID_RESTORE = 32784;
+    // File > Print Setup: the page setup the print commands then use.
+    static constexpr UINT ID_FILE_PRINT_SETUP = 57606;
     static constexpr UINT ID_NEW_REPORT = 32796;
     static constexpr UINT ID_OPEN_REPORT = 32797;
     static constexpr UINT ID_RECENT_REPORT_FIRST = 36147;
@@ -185,6 +188,7 @@ public:
     afx_msg void OnOpenProject();
     afx_msg void OnOpenProjectAsData();
     afx_msg void OnRestore();
+    afx_msg void OnFilePrintSetup();
     afx_msg void OnNewReport();
     afx_msg void OnOpenReport();
     afx_msg void OnOpenRecentReport(UINT nID);
@@ -244,6 +248,9 @@ private:
     // A file to open goes to a copy of the program that already runs from
     // the same program folder, when one does; TRUE when it took the file.
     BOOL HandOverToRunningCopy();
+    // Counts this copy among those of its program folder; FALSE (after
+    // saying why) when the i<N> limit does not let it start.
+    BOOL CheckInstanceLimit();
     void ApplyCommandLine();
     BOOL MakeTempFolder();
     void OpenLogFile();
@@ -289,6 +296,8 @@ private:
     CQuorixCommandLineInfo m_cmdInfo;
     CDebugObj m_debugObj;
     CLogFile m_logFile;
+    // Its slot is held while this copy runs.
+    COXInstanceManager m_instanceManager{"Korvane-Quorix"};
     CSettingsSet m_settings;
     CShellSettingsHost m_settingsHost;
     CModuleVersion m_version;

@@ -9,6 +9,7 @@
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
 #include "core/ui/FileDialogs.h"
+#include "platform/ui/CPageSetupDialog.h"
 #include "model/CKiv_DevLib.h"
 #include "model/CParmDB.h"
 #include "model/DevLibServices.h"
@@ -38,6 +39,7 @@ BEGIN_MESSAGE_MAP(CQuorixApp, COXSkinnedApp)
     ON_COMMAND(ID_OPEN_PROJECT, OnOpenProject)
     ON_COMMAND(ID_OPEN_PROJECT_AS_DATA, OnOpenProjectAsData)
     ON_COMMAND(ID_RESTORE, OnRestore)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
     ON_COMMAND(ID_NEW_REPORT, OnNewReport)
     ON_COMMAND(ID_OPEN_REPORT, OnOpenReport)
     ON_COMMAND_RANGE(ID_RECENT_REPORT_FIRST, ID_RECENT_REPORT_LAST, OnOpenRecentReport)
@@ -417,4 +419,13 @@ void CQuorixApp::VerifyZNodesFromFile()
     dlg.SetOutputFile(ZNodeFRNodeFile::OutputPath(path, "verification", now));
     dlg.SetRawFile(ZNodeFRNodeFile::OutputPath(path, "raw", now));
     dlg.DoModal();
+}
+
+// The setup chosen stays for the run: every print command after it prints
+// on that printer with that paper, orientation and margins.
+void CQuorixApp::OnFilePrintSetup()
+{
+    CPageSetupDialog dialog(m_pMainWnd);
+    if (dialog.DoModal() == IDOK)
+        AfxSetPrintSetup(dialog.GetSetup());
 }

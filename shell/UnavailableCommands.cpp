@@ -8,9 +8,10 @@ struct UnavailableCommand {
 };
 
 // In the order of the menus: File, View, the project's commands, the
-// Advanced tools, Help.
+// Advanced tools, Help. Every command of the menus is there now; the entry
+// of id 0 (no command has it) keeps the table for those still to come.
 constexpr UnavailableCommand kUnavailableCommands[] = {
-    {57606, "Print setup"},
+    {0, nullptr},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "widgets/CMyGXGridView.h"
 
+#include "platform/ui/CPageSetupDialog.h"
+
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/QtBridge.h"
@@ -198,12 +200,14 @@ void CMyGXGridView::PrepareGridDC(CDC* pDC, BOOL bPrinting)
 
 void CMyGXGridView::OnFilePrint()
 {
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    // The printer and page of File > Print Setup, when the user chose them.
+    const QPrinterInfo printerInfo = QPrinterInfo::printerInfo(AfxSetupPrinterName());
     if (printerInfo.isNull()) {
         AfxMessageBox(kNoPrinterText, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     QPrinter printer(printerInfo, QPrinter::HighResolution);
+    AfxApplyPrintSetup(printer);
     PrintGrid(printer);
 }
 

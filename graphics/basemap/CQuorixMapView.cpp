@@ -1,5 +1,7 @@
 #include "graphics/basemap/CQuorixMapView.h"
 
+#include "graphics/drawing/EditCursors.h"
+
 #include "datasrc/CBaseDataSrc.h"
 #include "graphics/basemap/CMapObjPropDlg.h"
 #include "graphics/drawing/CCompBaseWnd.h"
@@ -50,14 +52,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Sizing cursors of the eight handles, corners and sides alike.
-Qt::CursorShape MapViewHandleCursor(int nHandle)
-{
-    static constexpr Qt::CursorShape kShapes[4] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
-                                                    Qt::SizeHorCursor};
-    return kShapes[(nHandle - 1) & ~4];
-}
-
 bool MapViewKeyIsDown(int nVirtKey)
 {
     return (GetKeyState(nVirtKey) & 0x8000) != 0;
@@ -93,8 +87,12 @@ void CQuorixMapView::OnInitialUpdate()
         m_map.SetProjectFolder(folder.string().c_str());
     }
     m_map.RestoreCompLayer(this);
-    if (m_hWnd != nullptr)
+    if (m_hWnd != nullptr) {
         m_hWnd->setFocusPolicy(Qt::ClickFocus);
+        // Every move sets the tool's or a handle's cursor, not only those
+        // with a button down.
+        m_hWnd->setMouseTracking(true);
+    }
     CRect client;
     GetClientRect(&client);
     m_viewSize = CSize(client.Width(), client.Height());
@@ -156,7 +154,7 @@ void CQuorixMapView::SetToolCursor(UINT nFlags)
         return;
     Qt::CursorShape shape = m_nTool == kToolDataComp ? Qt::CrossCursor : Qt::ArrowCursor;
     if (m_bEditMode && m_nDragMode == kDragNone && m_nHandle != 0)
-        shape = MapViewHandleCursor(m_nHandle);
+        shape = HandleSizingCursor(m_nHandle);
     m_hWnd->setCursor(shape);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/CFrameWnd.h"
 
 #include <QFont>
+#include <QWidget>
 
 IMPLEMENT_DYNCREATE(CQuorixCustomView, CView)
 
@@ -139,6 +140,10 @@ void CQuorixCustomView::OnInitialUpdate()
     CView::OnInitialUpdate();
     m_CustomDoc.RestoreCompLayer(this);
     m_CustomDoc.RestoreTextLayer(this);
+    // The mouse-move handler decides the cursor, so the view hears every
+    // move, not only those with a button down.
+    if (m_hWnd != nullptr)
+        m_hWnd->setMouseTracking(true);
     CRect client;
     GetClientRect(&client);
     m_ClientSize = CSize(client.Width(), client.Height());

@@ -27,6 +27,8 @@ class CCustomVwCompSheet;
 class CCustomVwPropSheet;
 class CDC;
 class CDrawingObj;
+class QCursor;
+class QEvent;
 class QFont;
 class CParmObj;
 class CQuorixDoc;
@@ -60,6 +62,9 @@ public:
 
     // Mouse messages forwarded by component windows carry this flag.
     static constexpr UINT kForwardedMouse = 0x8000;
+    // The view's menu at a right click: the selection's and the page's
+    // properties and the removal of the background image.
+    static constexpr UINT kContextMenuID = 262;
 
     // Messages.
     static constexpr UINT kMsgQueryNewPalette = 1142;
@@ -100,6 +105,8 @@ public:
     virtual void MarkModified();
 
     void OnInitialUpdate() override;
+    BOOL OnQtEvent(QEvent* event) override;
+    void ShowContextMenu(CPoint ptScreen);
 
     // ---- Painting.
     void OnDraw(CDC* pDC) override;
@@ -214,10 +221,15 @@ private:
     CString LabelTextOf(const CParmObj* pParm) const;
     template <typename Fn>
     int WalkLinkedParms(Fn&& fn);
+    // The current tool's cursor on the view's window.
+    void SetToolCursor();
 
     // Editing.
     int m_nCompPictIndex = 0;
     int m_nWebLinkPictIndex = 0;
+    // The last picture cursor made, and the tool and picture it shows.
+    std::unique_ptr<QCursor> m_pPictureCursor;
+    int m_nPictureCursorKey = -1;
     CPoint m_ptCreate;
     int m_bInitialised = 0;
     int m_bEditMode = 0;

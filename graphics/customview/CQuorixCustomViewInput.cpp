@@ -15,8 +15,14 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/LogFontQt.h"
 
+#include "graphics/drawing/EditCursors.h"
+#include "platform/ui/CMenu.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QWidget>
 
 namespace {
 
@@ -168,15 +174,52 @@ void CQuorixCustomView::OnLButtonDown(UINT nFlags, CPoint point)
         m_bCapture = 1;
 }
 
+// The pencil and picture cursors are pictures: made once for the tool and
+// picture chosen, not on every move.
+void CQuorixCustomView::SetToolCursor()
+{
+    if (m_hWnd == nullptr)
+        return;
+    switch (m_nDrawTool) {
+    case kToolSelect:
+        m_hWnd->setCursor(Qt::ArrowCursor);
+        return;
+    case kToolText:
+        m_hWnd->setCursor(Qt::IBeamCursor);
+        return;
+    case kToolFreehand:
+    case kToolComponent:
+    case kToolWebLink:
+        break;
+    default:
+        m_hWnd->setCursor(Qt::CrossCursor);
+        return;
+    }
+    const int nPicture = m_nDrawTool == kToolComponent ? m_nCompPictIndex
+                       : m_nDrawTool == kToolWebLink   ? m_nWebLinkPictIndex
+                                                       : 0;
+    const int nKey = m_nDrawTool * 10000 + nPicture;
+    if (m_pPictureCursor == nullptr || m_nPictureCursorKey != nKey) {
+        m_pPictureCursor = std::make_unique<QCursor>(m_nDrawTool == kToolFreehand ? FreehandCursor()
+                                                                                  : ComponentPictureCursor(nPicture));
+        m_nPictureCursorKey = nKey;
+    }
+    m_hWnd->setCursor(*m_pPictureCursor);
+}
+
 void CQuorixCustomView::OnMouseMove(UINT nFlags, CPoint point)
 {
-    // The cursor follows the tool; the window keeps the arrow until the
-    // tool window's cursors exist.
+    // A component window forwarding its mouse shows its own cursor.
+    if ((nFlags & kForwardedMouse) == 0)
+        SetToolCursor();
     if (!m_bEditMode)
         return;
     CDC dc(nullptr);
-    if (m_wDrawState == DRA_IDLE)
+    if (m_wDrawState == DRA_IDLE) {
         m_nGrabbedHandle = m_CustomDoc.HitTestSelectionHandle(&dc, point.x, point.y);
+        if (m_nGrabbedHandle != 0 && m_hWnd != nullptr)
+            m_hWnd->setCursor(HandleSizingCursor(m_nGrabbedHandle));
+    }
     if (m_wDrawState != DRA_FREEHAND)
         point = SnapToGrid(point);
     if (m_wDrawState == DRA_MOVE && m_bFirstMove) {
@@ -457,4 +500,30 @@ void CQuorixCustomView::OnSize(UINT nType, int cx, int cy)
         m_ClientSize = CSize(m_DrawingRect.right, m_DrawingRect.bottom);
     }
     m_CustomDoc.SetLayersViewSize(m_ClientSize.cx, m_ClientSize.cy);
+}
+
+BOOL CQuorixCustomView::OnQtEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu) {
+        const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+        ShowContextMenu(CPoint(at.x(), at.y()));
+        return TRUE;
+    }
+    return CView::OnQtEvent(event);
+}
+
+void CQuorixCustomView::ShowContextMenu(CPoint ptScreen)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(kContextMenuID))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == nullptr)
+        return;
+    // Enabled by this view's own update handlers (edit mode only where
+    // they say so).
+    const UINT nChosen =
+        static_cast<UINT>(pPopup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, ptScreen.x, ptScreen.y, this));
+    if (nChosen != 0)
+        SendMessage(WM_COMMAND, nChosen);
 }

@@ -17,16 +17,19 @@ IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
 
-namespace {
-
-// Runs the responder when one is installed; otherwise checks that someone
-// can answer. Returns -1 when the Qt dialog must be shown.
-int AskResponder(CCommonDialog& dialog, LPCTSTR lpszWhat)
+int AfxAskCommonDialogResponder(CCommonDialog& dialog, LPCTSTR lpszWhat)
 {
     if (CModalResponder* responder = AfxGetModalResponder())
         return responder->OnCommonDialog(dialog);
     AfxCheckInteractive(lpszWhat);
     return -1;
+}
+
+namespace {
+
+int AskResponder(CCommonDialog& dialog, LPCTSTR lpszWhat)
+{
+    return AfxAskCommonDialogResponder(dialog, lpszWhat);
 }
 
 // A file nobody may write, the read-only attribute of the file; the rights

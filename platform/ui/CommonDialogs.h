@@ -135,5 +135,9 @@ private:
     DWORD m_dwFlags;
 };
 
+// Runs the responder when one is installed; otherwise checks that someone
+// can answer. Returns -1 when the Qt dialog must be shown.
+int AfxAskCommonDialogResponder(CCommonDialog& dialog, LPCTSTR lpszWhat);
+
 // The Qt form of a file-dialog filter: "Name (*.ext);;All Files (*)".
 CString AfxQtFileFilter(LPCTSTR lpszFilter);

@@ -10,7 +10,10 @@
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/document/ReportCommandIds.h"
 #include "reports/model/CReptSchedule.h"
+#include "platform/ui/CPageSetupDialog.h"
+#include "platform/ui/CommonDialogs.h"
 #include "reports/output/ui/CMirelHtmlView.h"
+#include "settings/CFontProp.h"
 #include "reports/sidebar/CReportBar.h"
 #include "reports/sidebar/CReportSchToolBar.h"
 #include "reports/sidebar/CReptOtherSetupSht.h"
@@ -20,10 +23,12 @@
 #include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 
 namespace {
 
@@ -298,3 +303,84 @@ TEST_F(ReportStartupTest, NewReportWithAProjectOpenReportsOnThatProject)
 }
 
 } // namespace
+
+// Report > Refresh Report reloads the page shown, and Report > Data Font
+// gives the report the font chosen and marks it changed, both from the
+// report window's menu as a user chooses them.
+TEST_F(ReportStartupTest, TheReportMenuRefreshesThePageAndChangesTheDataFont)
+{
+    ASSERT_TRUE(Start({"/reportonly"}));
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = dynamic_cast<CMirelHtmlView*>(doc->GetNextView(pos));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->WaitUntilLoaded(60000));
+    ASSERT_NE(view->GetBrowser(), nullptr);
+
+    int nLoads = 0;
+    const auto counting = QObject::connect(view->GetBrowser(), &QWebEngineView::loadFinished, [&nLoads] { ++nLoads; });
+    EXPECT_EQ(Choose(CMirelHtmlView::ID_REFRESH_REPORT), "");
+    EXPECT_TRUE(PumpUntil([&] { return nLoads > 0; }, 60000));
+    QObject::disconnect(counting);
+
+    doc->SetModifiedFlag(FALSE);
+    responder.ExpectCommonDialog([](CCommonDialog& dialog) {
+        dynamic_cast<CFontDialog&>(dialog).SetChosenFont("Liberation Serif", 140, 700, TRUE, FALSE, FALSE,
+                                                         RGB(0, 0, 128));
+        return IDOK;
+    });
+    EXPECT_EQ(Choose(CMirelHtmlView::ID_DATA_FONT), "");
+    EXPECT_EQ(responder.PendingCommonDialogs(), 0);
+    const CFontProp& font = doc->GetReportFont();
+    EXPECT_STREQ(font.m_LogFont.lfFaceName, "Liberation Serif");
+    EXPECT_EQ(font.m_nPointSize, 140);
+    EXPECT_EQ(font.m_LogFont.lfWeight, 700);
+    EXPECT_EQ(font.m_Colors.m_crText, RGB(0, 0, 128));
+    EXPECT_TRUE(doc->IsModified());
+
+    // Cancelled, the font and the mark stay as they are.
+    doc->SetModifiedFlag(FALSE);
+    responder.ExpectCommonDialog([](CCommonDialog&) { return IDCANCEL; });
+    EXPECT_EQ(Choose(CMirelHtmlView::ID_DATA_FONT), "");
+    EXPECT_STREQ(doc->GetReportFont().m_LogFont.lfFaceName, "Liberation Serif");
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// File > Print Setup on the report window's menu: the page chosen there is
+// the page the report then prints on; cancelled, nothing changes.
+TEST_F(ReportStartupTest, PrintSetupChoosesThePageTheReportPrintsOn)
+{
+    ASSERT_TRUE(Start({"/reportonly"}));
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = dynamic_cast<CMirelHtmlView*>(doc->GetNextView(pos));
+    ASSERT_NE(view, nullptr);
+
+    const QPageLayout chosen(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(20, 15, 20, 15),
+                             QPageLayout::Millimeter);
+    responder.ExpectCommonDialog([&chosen](CCommonDialog& dialog) {
+        dynamic_cast<CPageSetupDialog&>(dialog).SetChosenLayout(chosen);
+        return IDOK;
+    });
+    EXPECT_EQ(Choose(CQuorixApp::ID_FILE_PRINT_SETUP), "");
+    EXPECT_EQ(responder.PendingCommonDialogs(), 0);
+    EXPECT_TRUE(CMirelHtmlView::GetPrintLayout().isEquivalentTo(chosen));
+
+    // The printed page is A5 across: 595 x 420 points.
+    const fs::path pdf = home.Path() / "printed.pdf";
+    ASSERT_TRUE(view->PrintPageToPdf(pdf.string().c_str()));
+    const std::string bytes = ReadText(pdf);
+    // The engine rounds the page to its own units.
+    EXPECT_TRUE(std::regex_search(bytes, std::regex(R"(/MediaBox \[0 0 59[45](\.\d+)? 4(19|20)(\.\d+)?\])")));
+
+    responder.ExpectCommonDialog([](CCommonDialog& dialog) {
+        dynamic_cast<CPageSetupDialog&>(dialog).SetChosenLayout(
+            QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Portrait, QMarginsF()));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(Choose(CQuorixApp::ID_FILE_PRINT_SETUP), "");
+    EXPECT_TRUE(CMirelHtmlView::GetPrintLayout().isEquivalentTo(chosen));
+    AfxSetPrintSetup(AfxPrintSetup());
+}

@@ -24,6 +24,7 @@
 #include <QDropEvent>
 #include <QUrl>
 #include <QPixmap>
+#include <QTest>
 
 using namespace mainframetest;
 
@@ -33,6 +34,14 @@ void Save(QWidget* widget, const char* name)
 {
     QCoreApplication::processEvents();
     EXPECT_TRUE(quorix_test::SaveScreenshot(widget, name));
+}
+
+// Presses the keys on the shown, active main window, as a user does.
+void PressKeys(CMainFrame& frame, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    frame.m_hWnd->activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return frame.m_hWnd->isActiveWindow(); }));
+    QTest::keyClick(frame.m_hWnd, key, modifiers);
 }
 
 QRect Geometry(CMainFrame& frame)
@@ -78,8 +87,8 @@ TEST_P(FullScreenTest, HidesTheBarsAndLeavingBringsThemAndThePlaceBack)
         Save(pBar->m_hWnd, "full-screen-bar.png");
     }
 
-    // Shift+Esc's command leaves it through the frame's own command.
-    frame.SendMessage(WM_COMMAND, CMainFrame::kCmdLeaveFullScreen);
+    // Shift+Esc leaves it through the frame's own command.
+    PressKeys(frame, Qt::Key_Escape, Qt::ShiftModifier);
     ASSERT_TRUE(PumpUntil([&] { return !frame.IsFullScreen(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame.GetStatusBar().IsWindowVisible());
@@ -147,10 +156,11 @@ TEST_F(MainFrameTest, LeaveFullScreenDoesNothingOutsideFullScreen)
 {
     CMainFrame& frame = CreateFrame();
     frame.ShowWindow(SW_SHOW);
-    frame.SendMessage(WM_COMMAND, CMainFrame::kCmdLeaveFullScreen);
+    PressKeys(frame, Qt::Key_Escape, Qt::ShiftModifier);
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame.IsFullScreen());
 }
+
 
 // Closing in full screen stores the window's own place and the bars as the
 // user had them, not the screen's rectangle and the hidden bars.

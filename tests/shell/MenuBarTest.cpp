@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 namespace {
 
@@ -327,6 +328,25 @@ TEST_F(MenuBarTest, TheNavigationPanelDiagnosticWindowAndMainToolbarToggleWithTh
             EXPECT_EQ(c.bar->IsWindowVisible() != FALSE, !bWasVisible) << c.nID;
             EXPECT_EQ(Item(c.nID)->isChecked(), !bWasVisible) << c.nID;
         }
+    }
+}
+
+// Ctrl+Alt+O on the main window does what the View item does, check mark
+// included.
+TEST_F(MenuBarTest, CtrlAltOTogglesTheDiagnosticWindowAsItsViewItemDoes)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    CControlBar* bar = static_cast<CAppMainFrameHooks&>(GetMainFrameHooks()).GetDiagOutputBar();
+    ASSERT_NE(bar, nullptr);
+    QWidget* window = Frame().m_hWnd;
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return window->isActiveWindow(); }));
+    for (int nTurn = 0; nTurn < 2; ++nTurn) {
+        const bool bWasVisible = bar->IsWindowVisible() != FALSE;
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_TRUE(PumpUntil([&] { return (bar->IsWindowVisible() != FALSE) != bWasVisible; })) << nTurn;
+        EXPECT_EQ(Item(CMainFrame::ID_VIEW_DIAG_WINDOW)->isChecked(), !bWasVisible) << nTurn;
     }
 }
 

@@ -1,6 +1,8 @@
 // The quorix program and its launcher, started as a user starts them: the
 // command line, the exit codes and messages, and where the log lands.
 
+#include "platform/win/CFileLock.h"
+#include "shell/CInstanceChannel.h"
 #include "shell/ProgramOptions.h"
 
 #include "tests/support/ChildProcess.h"
@@ -11,6 +13,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -294,3 +298,146 @@ TEST_F(ProgramStartTest, LauncherWithoutTheProgramSaysSo)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Copies of the program on one program folder
+
+namespace {
+
+// Every file of the folder with its size and time of change, the log aside.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> FilesBesideTheLog(const fs::path& folder)
+{
+    std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != "quorix.log")
+            files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+    return files;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A project lock some copy holds in the program folder's temporary folder.
+bool AProjectIsOpen(const fs::path& home)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(home / "~tmp", ec))
+        if (entry.path().filename().string().rfind("project-", 0) == 0 && CFileLock::IsHeld(entry.path().string()))
+            return true;
+    return false;
+}
+
+class InstanceLimitTest : public ProgramStartTest {
+protected:
+    void SetUp() override
+    {
+        CopyShippedData(home);
+        // The start-time project comes from /o only.
+        WriteWholeFile(home / "quorix.INI", "[General]\nReloadFileOnOpen=0\n");
+        CScopedEnv programFolder("QUORIX_HOME", home.string());
+        std::string error;
+        ASSERT_TRUE(first.Start({kProgramStartProgram, "/nodoc"}, (tmp.Path() / "first.out").string(), SIGKILL, "",
+                                error))
+            << error;
+        // Started once its main window listens for files.
+        const CString channel = CInstanceChannel::NameForProgramFolder((home.string() + "/").c_str());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!CInstanceChannel::IsAnswering(channel) && first.IsRunning() &&
+               std::chrono::steady_clock::now() < deadline)
+            PauseBriefly();
+        ASSERT_TRUE(CInstanceChannel::IsAnswering(channel)) << ReadWholeFile(tmp.Path() / "first.out");
+    }
+    void TearDown() override { EXPECT_TRUE(first.Stop(SIGTERM, 30000)); }
+
+    CChildProcess first;
+};
+
+} // namespace
+
+// With a copy running, a second one starts only when its i<N> allows two
+// or switches the limit off. One over the limit says why, in its message
+// and in the running copy's log, and writes nothing else.
+TEST_F(InstanceLimitTest, ASecondCopyStartsOnlyWhenItsLimitAllows)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{"/nodoc"}, true}, {{"/nodoc", "/i1"}, true}, {{"/nodoc", "/i2"}, false},
+        {{"/nodoc", "/i0"}, false}, {{"/nodoc", "/i"}, false}, {{"/nodoc", "/i-3"}, false},
+    };
+    const std::string refusal = "Max instances allow = 1;current number of intances = 2";
+    for (const Case& c : cases) {
+        const std::string label = ::testing::PrintToString(c.args);
+        const auto filesBefore = FilesBesideTheLog(home);
+        const std::string logBefore = Log();
+        ProgramResult result = Run(kProgramStartProgram, c.args);
+        EXPECT_TRUE(first.IsRunning()) << label;
+        const std::string added = Log().substr(std::min(logBefore.size(), Log().size()));
+        if (!c.refused) {
+            EXPECT_EQ(result.exitCode, 0) << label << "\n" << result.err;
+            EXPECT_TRUE(ProgramStartContains(added, kStartBanner)) << label;
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << label;
+        EXPECT_EQ(CountOf(result.err, refusal), 1u) << label << "\n" << result.err;
+        EXPECT_TRUE(ProgramStartContains(added, refusal)) << label << "\n" << added;
+        EXPECT_FALSE(ProgramStartContains(added, kStartBanner)) << label;
+        EXPECT_FALSE(ProgramStartContains(added, kStopBanner)) << label;
+        EXPECT_EQ(FilesBesideTheLog(home), filesBefore) << label;
+    }
+}
+
+// Copies count one another whatever their own limit: the second of three
+// copies started with i3 is counted by a third started with i2.
+TEST_F(InstanceLimitTest, EveryRunningCopyIsCounted)
+{
+    CScopedEnv programFolder("QUORIX_HOME", home.string());
+    CChildProcess second;
+    std::string error;
+    ASSERT_TRUE(second.Start({kProgramStartProgram, "/nodoc", "/i0"}, (tmp.Path() / "second.out").string(), SIGKILL,
+                             "", error))
+        << error;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (CountOf(Log(), kStartBanner) < 2 && second.IsRunning() && std::chrono::steady_clock::now() < deadline)
+        PauseBriefly();
+    ASSERT_EQ(CountOf(Log(), kStartBanner), 2u) << ReadWholeFile(tmp.Path() / "second.out");
+
+    ProgramResult third = Run(kProgramStartProgram, {"/nodoc", "/i2"});
+    EXPECT_EQ(third.exitCode, 1);
+    EXPECT_TRUE(ProgramStartContains(third.err, "Max instances allow = 2;current number of intances = 3")) << third.err;
+    EXPECT_EQ(Run(kProgramStartProgram, {"/nodoc", "/i3"}).exitCode, 0);
+    EXPECT_TRUE(second.Stop(SIGTERM, 30000));
+    // The second's place is free again.
+    EXPECT_EQ(Run(kProgramStartProgram, {"/nodoc", "/i2"}).exitCode, 0);
+}
+
+// A copy started with a file still hands it to the running one, limit or
+// not; and a copy that i2 lets start cannot open the project the first
+// one has open, so the two never interrogate its devices nor write its
+// data files both.
+TEST_F(InstanceLimitTest, AFileGoesToTheRunningCopyAndItsProjectStaysItsOwn)
+{
+    const fs::path project = home / "Users" / "Sample1.qpr";
+    ASSERT_TRUE(fs::exists(project));
+    ProgramResult handing = Run(kProgramStartProgram, {project.string()});
+    EXPECT_EQ(handing.exitCode, 0) << handing.err;
+    EXPECT_FALSE(ProgramStartContains(handing.err, "Max instances")) << handing.err;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!AProjectIsOpen(home) && std::chrono::steady_clock::now() < deadline)
+        PauseBriefly();
+    ASSERT_TRUE(AProjectIsOpen(home)) << Log();
+
+    ProgramResult second = Run(kProgramStartProgram, {"/i2", "/o" + project.string()});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(ProgramStartContains(second.err, "The project '" + project.string() +
+                                                      "' is open in another copy of Quorix."))
+        << second.err;
+    EXPECT_TRUE(first.IsRunning());
+}

@@ -1,5 +1,7 @@
 #include "reports/output/ui/CMirelHtmlView.h"
 
+#include "platform/ui/CPageSetupDialog.h"
+
 #include "reports/output/ui/ReportFontDialog.h"
 
 #include "core/CDebugObj.h"
@@ -159,6 +161,9 @@ void CMirelHtmlView::OnRefreshReport()
 
 QPageLayout CMirelHtmlView::GetPrintLayout()
 {
+    // The page of File > Print Setup, when the user chose one.
+    if (AfxGetPrintSetup().bChosen)
+        return AfxGetPrintSetup().layout;
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\PageSetup", 0, KEY_READ, &key) != 0)
         key = nullptr;
@@ -177,7 +182,7 @@ BOOL CMirelHtmlView::PrintPage(CString& message)
         message = "The report page is not shown.";
         return FALSE;
     }
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    const QPrinterInfo printerInfo = QPrinterInfo::printerInfo(AfxSetupPrinterName());
     if (printerInfo.isNull()) {
         message = "No default printer is set up.";
         return FALSE;

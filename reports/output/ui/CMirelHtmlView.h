@@ -42,14 +42,15 @@ public:
     // Shows the page file anew.
     void ReloadPage();
 
-    // Prints the page to the default printer, with the page margins the
-    // page setup stores. FALSE, with the reason in message, when there is
+    // Prints the page to the printer of File > Print Setup (else the
+    // default printer), with its page layout. FALSE, with the reason in message, when there is
     // no printer or the page could not be printed.
     BOOL PrintPage(CString& message);
     // The same layout written as a PDF file; waits for it. FALSE when the
     // file was not written.
     BOOL PrintPageToPdf(const CString& path);
-    // The printed page's layout: Letter, portrait, the stored margins.
+    // The printed page's layout: that of File > Print Setup when the user
+    // chose one, else Letter, portrait, the stored margins.
     static QPageLayout GetPrintLayout();
 
     // The report written as a PDF file at path (CPdfReportWriter); with

@@ -20,6 +20,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "graphics/drawing/CMetaWnd.h"
+#include "graphics/drawing/EditCursors.h"
 #include "platform/ui/ViewPrinting.h"
 #include "project/CMapViewHooks.h"
 #include "project/CQuorixDoc.h"
@@ -31,7 +32,11 @@
 #include "tests/support/KillDuringSave.h"
 #include "tests/support/Screenshot.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -42,8 +47,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,6 +176,21 @@ protected:
         view->OnMouseMove(nFlags | MK_LBUTTON, from + CPoint(1, 1));
         view->OnMouseMove(nFlags | MK_LBUTTON, to);
         view->OnLButtonUp(nFlags, to);
+    }
+    // The mouse moved over the view's window, no button down.
+    void Hover(int x, int y)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), view->m_hWnd->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->m_hWnd, &move);
+    }
+    // A right click in the view choosing nID from its menu.
+    void ChooseFromViewMenu(UINT nID)
+    {
+        responder.ChoosePopupCommand(nID);
+        const QPoint at(300, 200);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->m_hWnd->mapToGlobal(at));
+        QApplication::sendEvent(view->m_hWnd, &event);
     }
     void Type(const std::string& keys)
     {
@@ -1129,4 +1151,113 @@ TEST_F(CustomViewTest, PrintedPagesScaleTheirPictureToThePageWidth)
 
     EXPECT_FALSE(PrintViewToPdf(*view, project->ViewFolder() + "/no/such/folder/page.pdf", 300, message));
     EXPECT_FALSE(message.IsEmpty());
+}
+
+// The cursor follows the tool on every move the view gets itself; a move a
+// component window forwards leaves the window's cursor to it; over a
+// selected object's handles the sizing cursors show.
+TEST_F(CustomViewTest, TheCursorFollowsTheToolAndTheHandles)
+{
+    OpenNewPage();
+    struct ToolCase {
+        int nTool;
+        Qt::CursorShape shape;
+    };
+    const ToolCase tools[] = {
+        {CQuorixCustomView::kToolSelect, Qt::ArrowCursor},   {CQuorixCustomView::kToolText, Qt::IBeamCursor},
+        {CQuorixCustomView::kToolLine, Qt::CrossCursor},     {CQuorixCustomView::kToolRect, Qt::CrossCursor},
+        {CQuorixCustomView::kToolPolygon, Qt::CrossCursor},  {CQuorixCustomView::kToolFreehand, Qt::BitmapCursor},
+        {CQuorixCustomView::kToolComponent, Qt::BitmapCursor}, {CQuorixCustomView::kToolWebLink, Qt::BitmapCursor},
+    };
+    for (const ToolCase& c : tools) {
+        view->SetDrawTool(c.nTool);
+        Hover(500, 350);
+        EXPECT_EQ(view->m_hWnd->cursor().shape(), c.shape) << c.nTool;
+    }
+
+    // The data component tool shows the picture chosen in the tool window,
+    // one cursor per row of six.
+    const auto pictureOf = [](const QCursor& cursor) { return cursor.pixmap().toImage(); };
+    view->SetDrawTool(CQuorixCustomView::kToolComponent);
+    view->SendMessage(CQuorixCustomView::kMsgToolAttribute, 32838, 7);
+    view->SetDrawTool(CQuorixCustomView::kToolComponent);
+    Hover(500, 350);
+    EXPECT_EQ(pictureOf(view->m_hWnd->cursor()), pictureOf(ComponentPictureCursor(6)));
+    EXPECT_NE(pictureOf(view->m_hWnd->cursor()), pictureOf(ComponentPictureCursor(0)));
+
+    // Forwarded by a component window: the cursor is left alone.
+    view->SetDrawTool(CQuorixCustomView::kToolText);
+    view->OnMouseMove(CQuorixCustomView::kForwardedMouse, CPoint(500, 350));
+    EXPECT_EQ(view->m_hWnd->cursor().shape(), Qt::BitmapCursor);
+
+    // The handles of a selected rectangle, clockwise from the top left.
+    view->SetDrawTool(CQuorixCustomView::kToolRect);
+    Drag(CPoint(100, 100), CPoint(300, 200));
+    Click(100, 150);
+    const CRect bounds = view->GetCustomDoc().GetSelectionBounds();
+    ASSERT_FALSE(bounds.IsRectEmpty());
+    const int cx = (bounds.left + bounds.right) / 2;
+    const int cy = (bounds.top + bounds.bottom) / 2;
+    // Handles 1 to 8 clockwise from the top left: the corners diagonal,
+    // the sides straight.
+    const Qt::CursorShape kSizing[9] = {Qt::ArrowCursor,     Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                        Qt::SizeBDiagCursor, Qt::SizeHorCursor,   Qt::SizeFDiagCursor,
+                                        Qt::SizeVerCursor,   Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+    const CPoint around[] = {{bounds.left, bounds.top},     {cx, bounds.top},     {bounds.right, bounds.top},
+                             {bounds.right, cy},            {bounds.right, bounds.bottom}, {cx, bounds.bottom},
+                             {bounds.left, bounds.bottom},  {bounds.left, cy}};
+    std::set<int> seen;
+    CDC dc(nullptr);
+    for (const CPoint& near : around) {
+        // The handle's square lies on or beside the point.
+        int nHandle = 0;
+        CPoint at;
+        for (int dy = -4; dy <= 4 && nHandle == 0; ++dy)
+            for (int dx = -4; dx <= 4 && nHandle == 0; ++dx) {
+                at = near + CPoint(dx, dy);
+                nHandle = view->GetCustomDoc().HitTestSelectionHandle(&dc, at.x, at.y);
+            }
+        ASSERT_NE(nHandle, 0) << near.x << "," << near.y;
+        seen.insert(nHandle);
+        Hover(at.x, at.y);
+        EXPECT_EQ(view->m_hWnd->cursor().shape(), kSizing[nHandle]) << "handle " << nHandle;
+    }
+    EXPECT_EQ(seen.size(), 8u);
+    Hover(cx, cy + 30);
+    EXPECT_EQ(view->m_hWnd->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(quorix_test::SaveScreenshot(view->m_hWnd, "custom-view-selected-rectangle.png"));
+}
+
+// The view's menu at a right click reaches the object property sheet, the
+// removal of the background image and the page sheet; in run mode the
+// page's editing items are disabled.
+TEST_F(CustomViewTest, TheViewMenuReachesThePropertySheetsAndThePictureRemoval)
+{
+    OpenNewPage();
+    CString caption;
+    responder.ExpectWindow([&caption](CWnd& window) {
+        window.GetWindowText(caption);
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "custom-view-object-sheet-from-menu.png"));
+        CUserInput::Press(window, IDCANCEL);
+    });
+    ChooseFromViewMenu(36301);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(caption, CString("Draw Object Property"));
+
+    responder.ExpectWindow([&caption](CWnd& window) {
+        window.GetWindowText(caption);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    ChooseFromViewMenu(35987);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(caption, CString("Basemap Properties"));
+
+    const std::filesystem::path picture = std::filesystem::path(project->ViewFolder().GetString()) / "shore.bmp";
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "BMP"));
+    ASSERT_TRUE(view->ImportBackgroundImage(picture.c_str()));
+    ASSERT_FALSE(view->GetCustomDoc().GetBasemapImagePath().IsEmpty());
+    ChooseFromViewMenu(36050);
+    EXPECT_TRUE(view->GetCustomDoc().GetBasemapImagePath().IsEmpty());
 }
