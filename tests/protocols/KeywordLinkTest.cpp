@@ -320,10 +320,14 @@ TEST_F(KeywordLinkTest, RefusedOrUnansweredUploadsFailAndWriteNoFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(StartPeer(c.args));
-        CCommSentex* sentex = OpenSentex();
         for (const SSentexFile& file : kSentexFiles) {
             SCOPED_TRACE(file.name);
+            // A fresh peer for each file: the peer still answers a refused
+            // request after its noise and starts sending, and on a busy
+            // machine that late answer would otherwise meet the next
+            // file's request.
+            ASSERT_NO_FATAL_FAILURE(StartPeer(c.args));
+            CCommSentex* sentex = OpenSentex();
             shell.diag.clear();
             const std::string local = LocalPath(file.name);
             EXPECT_FALSE((sentex->*file.upload)(local.c_str()));
