@@ -311,7 +311,7 @@ public:
     BOOL FactoryReset(int nAddress, BOOL bAll);
     BOOL RdDevMode(BYTE& mode, int nAddress);
     BOOL SetDevMode(BYTE mode, int nAddress);
-    BOOL SetCommProto(BYTE protocol, int nAddress);
+    BOOL SetCommProtocol(BYTE protocol, int nAddress);
     BOOL SetCommDev(BYTE module, int nAddress);
     BOOL SetCommModuleId(BYTE module, int nAddress);
     BOOL RdCommModuleId(BYTE& module, int nAddress);

@@ -73,7 +73,7 @@ BOOL CCommKorvane::SetDevMode(BYTE mode, int nAddress)
     return RunCommand(packet, CMD_DEVMODE, &mode, 1, nAddress);
 }
 
-BOOL CCommKorvane::SetCommProto(BYTE protocol, int nAddress)
+BOOL CCommKorvane::SetCommProtocol(BYTE protocol, int nAddress)
 {
     const BYTE args[2] = {0, protocol};
     CPelkPacket packet;

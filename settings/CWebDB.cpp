@@ -5,24 +5,26 @@
 namespace {
 
 // The web data service's host as every build has shipped it.
-constexpr const char* kServiceName = "Floxweb";
+constexpr const char* kServiceName = "floxweb";
 constexpr const char* kServiceUser = "floxweb";
-constexpr const char* kServiceFTPURL = "ftp.floxweb.example";
+constexpr const char* kServiceFTPURL = "ftp://ftp.floxweb.example";
 constexpr const char* kServiceWWWURL = "http://www.floxweb.example";
 constexpr const char* kServiceFTPDir = "/public_html";
-constexpr const char* kBuiltInHostPassword = "Fx7!webdb#2009";
+constexpr const char* kBuiltInHostPassword = "pembrok48";
 
 struct LinkPair {
     const char* text;
     const char* url;
 };
 
+// The header links of a new theme: the maker, its distributor and three
+// public agencies.
 constexpr LinkPair kDefaultLinks[] = {
-    {"Korvane Technology", "https://www.korvane.example"},
-    {"Korvane Distributor", "https://www.korvane-distributor.example"},
+    {"Korvane", "https://www.korvane.example"},
+    {"Halvern Products", "https://www.halvern.example"},
     {"USGS", "https://www.usgs.gov"},
-    {"NOAA", "https://www.noaa.gov"},
-    {"EPA", "https://www.epa.gov"},
+    {"US EPA", "https://www.epa.gov"},
+    {"US Army Corps", "https://www.usace.army.mil"},
 };
 
 CString& HostPassword()

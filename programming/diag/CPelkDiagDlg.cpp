@@ -4,7 +4,7 @@
 #include "core/CParser.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
-#include "programming/diag/PelkDiagCommandTable.h"
+#include "comm/PelkCommandList.h"
 #include "programming/logger/PelkPacketText.h"
 #include "programming/logger/PelkPageHelpers.h"
 #include "settings/ui/PortSettingsEditor.h"
@@ -87,9 +87,9 @@ BOOL CPelkDiagDlg::OnInitDialog()
 void CPelkDiagDlg::FillCmdCombo()
 {
     auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CMD));
-    const PelkDiagCommandRow* pRows = PelkDiagCommandTable();
-    for (int i = 0; pRows[i].name != nullptr; ++i)
-        pCombo->SetItemData(pCombo->AddString(pRows[i].name), static_cast<DWORD_PTR>(i));
+    const CPelkCmdInfo* pRows = GetPelkCommandList();
+    for (int i = 0; pRows[i].mnemonic != nullptr; ++i)
+        pCombo->SetItemData(pCombo->AddString(pRows[i].mnemonic), static_cast<DWORD_PTR>(i));
 }
 
 void CPelkDiagDlg::OnPortSettings()
@@ -156,9 +156,9 @@ void CPelkDiagDlg::OnCmdChange()
     if (nItem >= 0) {
         pCombo->GetLBText(nItem, m_strCmd);
         const int nRow = static_cast<int>(pCombo->GetItemData(nItem));
-        if (nRow >= 0 && nRow < PelkDiagCommandCount()) {
-            const PelkDiagCommandRow& row = PelkDiagCommandTable()[nRow];
-            m_strCmdInfo.Format("0x%02x: %s", static_cast<unsigned>(row.code), row.description);
+        if (nRow >= 0 && nRow < GetPelkCommandCount()) {
+            const CPelkCmdInfo& row = GetPelkCommandList()[nRow];
+            m_strCmdInfo.Format("0x%02x: %s", static_cast<unsigned>(row.nCode), row.description);
         }
     }
     UpdateData(FALSE);
@@ -195,9 +195,9 @@ BOOL CPelkDiagDlg::GetCmdCode(BYTE& code)
         pCombo->GetLBText(nItem, selected);
     if (nItem >= 0 && selected == m_strCmd) {
         const int nRow = static_cast<int>(pCombo->GetItemData(nItem));
-        if (nRow < 0 || nRow >= PelkDiagCommandCount())
+        if (nRow < 0 || nRow >= GetPelkCommandCount())
             return FALSE;
-        code = PelkDiagCommandTable()[nRow].code;
+        code = static_cast<BYTE>(GetPelkCommandList()[nRow].nCode);
         return TRUE;
     }
     long value = 0;

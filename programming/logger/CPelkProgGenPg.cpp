@@ -488,7 +488,7 @@ BOOL CPelkProgGenPg::ChangeProtocol(CCommOrra& comm)
     const int nAddr = DevAddr();
     const BYTE code = static_cast<BYTE>(data >> 16);
     const BYTE device = (code >= 4 && code <= 14) ? code : 0;
-    const BOOL bDone = comm.SetCommProto(static_cast<BYTE>(data & 0xFF), nAddr) && comm.SetCommDev(device, nAddr) &&
+    const BOOL bDone = comm.SetCommProtocol(static_cast<BYTE>(data & 0xFF), nAddr) && comm.SetCommDev(device, nAddr) &&
                        Twice([&] { return comm.SetCommModuleId(code, nAddr); });
     if (!bDone)
         return Fail("FAIL changing communication setting.");

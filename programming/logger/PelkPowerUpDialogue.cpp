@@ -23,6 +23,7 @@ constexpr PowerUpTexts kTexts[] = {
     {"Reset Pelk", "Resetting the Pelk communication protocol...", "Please cycle the power on the Pelk.", nullptr},
     {"Set 7340 Base", "Setting the 7345 modem to act as 7340 base radio...", "Please cycle the power on the Pelk.",
      nullptr},
+    {"Device Communication", "Change device communication...", "Please cycle the power on the Pelk.", nullptr},
 };
 
 // Waits for the text until it comes (TRUE) or the box's button is pressed
@@ -52,6 +53,11 @@ BOOL Exchange(PelkPowerUp routine, CCommModem& comm, CMsgDlg& box)
         return TRUE;
     case PelkPowerUp::ResetProtocol:
         return WaitFor(comm, box, deadline, "Korvane") && WaitFor(comm, box, deadline, "%");
+    case PelkPowerUp::ChangeComm:
+        if (!WaitFor(comm, box, deadline, "Korvane"))
+            return FALSE;
+        comm.WriteStringNoWait(kEsc232);
+        return WaitFor(comm, box, deadline, "%232");
     case PelkPowerUp::RadioBase:
         if (!WaitFor(comm, box, deadline, "Korvane") || !WaitFor(comm, box, deadline, "7345"))
             return FALSE;

@@ -19,6 +19,9 @@ enum class PelkPowerUp {
     // Makes a 7345 modem act as a 7340 base radio until the next power
     // cycle.
     RadioBase,
+    // Asks for the direct-connect protocol so that the logger's own
+    // protocol can be changed; fails when either wait is cancelled.
+    ChangeComm,
 };
 
 // The user has this long to cycle the power and the logger to answer

@@ -1,9 +1,11 @@
 #include "programming/older/CPelkProgPage1.h"
 
 #include "comm/CCommConnection.h"
+#include "comm/CCommKorvane.h"
 #include "comm/CCommOrra.h"
 #include "comm/ui/CCommTimingDlg.h"
 #include "comm/ui/CSetModemDlg.h"
+#include "core/SleepWithMessages.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "platform/ui/CComboBox.h"
@@ -63,6 +65,9 @@ struct OlderProtocol {
 constexpr OlderProtocol kOlderProtocols[] = {{"7320", 2}, {"7330", 0}, {"7340", 2}, {"Direct", 0}, {"RS-485", 1}, {"SDI-12", 3}};
 
 constexpr const char* kOlderUnknownText = "???";
+// After the power-up exchange the logger needs a moment before it takes
+// packets in the direct-connect protocol.
+constexpr DWORD kOlderProtocolSwitchMs = 1000;
 constexpr int kOlderHandshakeRtsCts = 2;
 constexpr int kOlderModemBaud = 9600;
 
@@ -80,6 +85,7 @@ BEGIN_MESSAGE_MAP(CPelkProgPage1, CPelkBasePg)
     ON_BN_CLICKED(CPelkProgPage1::IDC_CASCADE, OnCascade)
     ON_BN_CLICKED(CPelkProgPage1::IDC_TIMING, OnTiming)
     ON_BN_CLICKED(CPelkProgPage1::IDC_CONNECT, OnConnect)
+    ON_BN_CLICKED(CPelkProgPage1::IDC_SET_COMM, OnSetComm)
     ON_BN_CLICKED(CPelkProgPage1::IDC_SET_SAMPLE_INTV, OnSettingCheck)
     ON_BN_CLICKED(CPelkProgPage1::IDC_SET_ADDR, OnSettingCheck)
     ON_BN_CLICKED(CPelkProgPage1::IDC_SET_LOG_INTV, OnSettingCheck)
@@ -407,7 +413,9 @@ void CPelkProgPage1::OnConnect()
         Connect();
 }
 
-void CPelkProgPage1::Connect()
+// Hands the parameter source the link the controls describe, addressed to
+// the logger at nAddr; FALSE, with the user told, when it cannot be used.
+BOOL CPelkProgPage1::PrepareLink(int nAddr)
 {
     m_strNumber.Trim();
     CCommConnection* pFirst = FirstHop();
@@ -417,22 +425,31 @@ void CPelkProgPage1::Connect()
         Fail(text);
         if (CWnd* pNumber = GetDlgItem(IDC_NUMBER))
             pNumber->SetFocus();
-        return;
+        return FALSE;
     }
-    m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
+    m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(nAddr));
     m_pParmSrc->CopyPortInfo(m_portInfo);
     OnConnTypeChange();
     OnRelayRouteUpdate();
     m_pParmSrc->SetCommOption(m_commOption);
     m_pParmSrc->SetStatusWnd(m_pStatus.get());
-    if (!m_pParmSrc->initializeIODevice()) {
-        Fail("Unable to initialize I/O device.");
+    if (!m_pParmSrc->initializeIODevice())
+        return Fail("Unable to initialize I/O device.");
+    return TRUE;
+}
+
+void CPelkProgPage1::EnablePageAndParent(BOOL bEnable)
+{
+    EnableWindow(bEnable);
+    if (CWnd* pParent = GetParent())
+        pParent->EnableWindow(bEnable);
+}
+
+void CPelkProgPage1::Connect()
+{
+    if (!PrepareLink(m_nLoggerAddr))
         return;
-    }
-    CWnd* pParent = GetParent();
-    EnableWindow(FALSE);
-    if (pParent != nullptr)
-        pParent->EnableWindow(FALSE);
+    EnablePageAndParent(FALSE);
     const BOOL bReady = m_nConnType != 0 || RunPelkPowerUp(PelkPowerUp::SetDirectProtocol, *m_pParmSrc, this, m_strPortDesc);
     if (m_pStatus != nullptr)
         m_pStatus->ResetCancel();
@@ -447,9 +464,49 @@ void CPelkProgPage1::Connect()
     } else if (bReady) {
         Fail("Fail established communication.");
     }
-    EnableWindow(TRUE);
-    if (pParent != nullptr)
-        pParent->EnableWindow(TRUE);
+    EnablePageAndParent(TRUE);
+}
+
+// "Set Comm": at the logger's power-up, asks for the direct-connect
+// protocol over the raw port, then sends the chosen protocol code to the
+// logger through a channel opened for the purpose.
+void CPelkProgPage1::OnSetComm()
+{
+    if (!UpdateData(TRUE))
+        return;
+    BYTE protocol = 0;
+    if (!GetSelectedProtocol(protocol))
+        return;
+    if (m_pParmSrc == nullptr || m_pParmSrc->getComm() == nullptr)
+        return;
+    // The raw port is the one the page shows, not whatever port the
+    // communication object was last given.
+    m_pParmSrc->CopyPortInfo(m_portInfo);
+    if (!m_pParmSrc->initializeIODevice()) {
+        Fail("Unable to initialize I/O device.");
+        return;
+    }
+    if (!RunPelkPowerUp(PelkPowerUp::ChangeComm, *m_pParmSrc, this, m_strPortDesc))
+        return;
+    if (!SleepWithMessages(kOlderProtocolSwitchMs))
+        return; // the program is closing
+    // The logger at its power-up answers on address 0 whatever its own.
+    if (!PrepareLink(0))
+        return;
+    EnablePageAndParent(FALSE);
+    if (m_pParmSrc->openCommChannel()) {
+        // The page is not connected: the channel is this handler's own.
+        auto* pComm = dynamic_cast<CCommKorvane*>(m_pParmSrc->getComm());
+        if (pComm != nullptr && pComm->SetCommProtocol(protocol, m_nLoggerAddr))
+            Info("Successfully changed device communication.");
+        else
+            Fail("FAIL changing device communication.");
+        if (!m_pParmSrc->closeCommChannel())
+            Fail("Fail closed communication channel.");
+    } else {
+        Fail("Fail established communication.");
+    }
+    EnablePageAndParent(TRUE);
 }
 
 void CPelkProgPage1::Disconnect()
@@ -601,14 +658,23 @@ BOOL CPelkProgPage1::SetAddr(CCommOrra& comm)
     return TRUE;
 }
 
-BOOL CPelkProgPage1::SetProtocol(CCommOrra& comm)
+BOOL CPelkProgPage1::GetSelectedProtocol(BYTE& protocol)
 {
     const auto* pCombo = static_cast<const CComboBox*>(GetDlgItem(IDC_PROTOCOL));
     const int nItem = pCombo->GetCurSel();
     if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
         return FALSE;
+    protocol = static_cast<BYTE>(pCombo->GetItemData(nItem));
+    return TRUE;
+}
+
+BOOL CPelkProgPage1::SetProtocol(CCommOrra& comm)
+{
+    BYTE protocol = 0;
+    if (!GetSelectedProtocol(protocol))
+        return FALSE;
     const int nAddr = static_cast<int>(m_pParmSrc->GetDevAddr());
-    if (!comm.SetCommProto(static_cast<BYTE>(pCombo->GetItemData(nItem)), nAddr))
+    if (!comm.SetCommProtocol(protocol, nAddr))
         return Fail("FAIL changing device communication.");
     return Info("Successfully changed device communication.");
 }

@@ -8,7 +8,8 @@
 // For a TCP link the number edit holds the host and the TCP port joined by
 // a colon. A direct link first asks the logger, at its power-up, for the
 // direct-connect protocol, and gives it back its own protocol when the
-// link is closed.
+// link is closed. "Set Comm" (hidden by the page's template) makes the same
+// request at power-up and then changes the logger's protocol.
 
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
@@ -114,6 +115,7 @@ protected:
     afx_msg void OnCascade();
     afx_msg void OnTiming();
     afx_msg void OnConnect();
+    afx_msg void OnSetComm();
     afx_msg void OnSettingCheck();
     afx_msg void OnArmCheck();
     afx_msg void OnDestroy();
@@ -131,6 +133,9 @@ private:
     void EnableSettingChecks(BOOL bEnable);
     void FollowSettingChecks();
     void UpdateModified();
+    BOOL PrepareLink(int nAddr);
+    void EnablePageAndParent(BOOL bEnable);
+    BOOL GetSelectedProtocol(BYTE& protocol);
     void Connect();
     void Disconnect();
     void ReadLogger();

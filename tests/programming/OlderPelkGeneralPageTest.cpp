@@ -1,13 +1,17 @@
 // The older logger general page, which no command opens, in a sheet the
 // test makes: its own link (host:port numbers, the direct-connect power-up
-// box), its read of the logger and its armed settings written in order.
+// box), its read of the logger, its armed settings written in order, and
+// "Set Comm", which changes the logger's protocol at its power-up.
 
 #include "PelkProgSheetTestSupport.h"
+#include "PowerUpBoxClicker.h"
 
 #include "comm/CCommConnection.h"
 #include "programming/older/CPelkProgPage1.h"
 #include "settings/ui/PortSettingsEditor.h"
 #include "tests/programming/BoxButtonPresser.h"
+
+#include <algorithm>
 
 namespace progsheettest {
 namespace {
@@ -50,7 +54,7 @@ protected:
         }
     };
 
-    void ConnectDirect(CPelkProgPage1& page, int nAddr)
+    static void ChooseDirectLink(CPelkProgPage1& page, int nAddr)
     {
         SimPortEditor editor;
         SetPortSettingsEditor(&editor);
@@ -59,6 +63,11 @@ protected:
         EXPECT_NE(std::string(page.m_strPortDesc.GetString()).find("COM74"), std::string::npos);
         CUserInput::Choose(page, CPelkProgPage1::IDC_CONNECTION, KindItem(page, false));
         CUserInput::Type(page, CPelkProgPage1::IDC_LOGGER_ADDR, std::to_string(nAddr).c_str());
+    }
+
+    void ConnectDirect(CPelkProgPage1& page, int nAddr)
+    {
+        ChooseDirectLink(page, nAddr);
         BoxButtonPresser proceed("Set Pelk Protocol", "Proceed");
         CUserInput::Press(page, CPelkProgPage1::IDC_CONNECT);
         EXPECT_EQ(proceed.Presses(), 1) << "the power-up box was shown";
@@ -170,6 +179,84 @@ TEST_F(OlderPelkGeneralPageTest, AFailedLogIntervalKeepsItAndTheLaterStepsArmed)
             CUserInput::SetCheck(page, nID, BST_UNCHECKED);
         DisconnectDirect(page);
     });
+}
+
+// "Set Comm" (hidden by the template): the box asks the user to cycle the
+// power; once the logger's banner comes the page asks for the
+// direct-connect protocol, then opens a channel and sends the chosen
+// protocol code to the logger's address. Without a chosen protocol nothing
+// happens; a user who gives up on the banner sends nothing.
+TEST_F(OlderPelkGeneralPageTest, SetCommChangesTheLoggersProtocolAtItsPowerUp)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> simArgs;
+        const char* protocol; // the chosen item, or null: none
+        bool bGiveUp;         // the user cancels the box
+        std::vector<std::string> messages;
+        const char* sent;     // the protocol command the logger saw, or null: none
+    };
+    const std::vector<std::string> poweredUp{"--power-up", "--device", "addr=3"};
+    const Case cases[] = {
+        {"the logger takes RS-485", poweredUp, "RS-485", false, {"Successfully changed device communication."},
+         "OP 72 0001"},
+        {"the logger takes SDI-12", poweredUp, "SDI-12", false, {"Successfully changed device communication."},
+         "OP 72 0003"},
+        {"the logger refuses the protocol", {"--power-up", "--device", "addr=3", "--fault", "nak@72"}, "7320", false,
+         {"FAIL changing device communication."}, "OP 72 0002"},
+        {"the user gives up on a logger that never powers up", {"--device", "addr=3"}, "RS-485", true, {}, nullptr},
+        {"no protocol chosen", poweredUp, nullptr, false, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.Stop();
+        port.reset();
+        StartLogger(c.simArgs);
+        responder.ClearMessageBoxes();
+        CPelkProgPage1 page;
+        QStringList boxTexts;
+        bool bGaveUp = false;
+        RunPageSheet(page, [&](CPropertySheet&) {
+            ChooseDirectLink(page, 3);
+            if (c.protocol != nullptr) {
+                auto* pProtocols = static_cast<CComboBox*>(page.GetDlgItem(CPelkProgPage1::IDC_PROTOCOL));
+                CUserInput::Choose(page, CPelkProgPage1::IDC_PROTOCOL, pProtocols->FindStringExact(-1, c.protocol));
+            }
+            std::unique_ptr<CPowerUpBoxClicker> user;
+            if (c.bGiveUp)
+                user = std::make_unique<CPowerUpBoxClicker>("Device Communication", "Cancel", [] { return true; });
+            CUserInput::Press(page, CPelkProgPage1::IDC_SET_COMM);
+            if (user != nullptr) {
+                bGaveUp = user->Clicked();
+                boxTexts = user->Texts();
+            }
+            EXPECT_FALSE(page.IsConnected());
+            EXPECT_TRUE(page.IsWindowEnabled());
+            EXPECT_TRUE(page.GetDlgItem(CPelkProgPage1::IDC_CONNECT)->IsWindowEnabled());
+        });
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(bGaveUp, c.bGiveUp);
+        if (c.bGiveUp) {
+            EXPECT_TRUE(boxTexts.contains("Please cycle the power on the Pelk.")) << boxTexts.join('|').toStdString();
+            EXPECT_TRUE(boxTexts.contains("Change device communication..."));
+        }
+        if (c.sent == nullptr) {
+            EXPECT_EQ(sim.CountEvents("cmd=72"), 0);
+            if (c.protocol == nullptr) {
+                EXPECT_FALSE(sim.HasEvent("POWERUP RX")) << "the port was left alone";
+            }
+            continue;
+        }
+        EXPECT_TRUE(sim.HasEvent(c.sent));
+        // The power-up exchange (the logger answers ESC "232" alone) came
+        // first, then the command went to the logger's own address.
+        const std::vector<std::string> events = sim.Events();
+        const auto answered = std::find(events.begin(), events.end(), "POWERUP ANSWER %232");
+        const auto command = std::find(events.begin(), events.end(), "RX 3 cmd=72 n=2 dst=3");
+        ASSERT_NE(answered, events.end()) << ::testing::PrintToString(events);
+        ASSERT_NE(command, events.end()) << ::testing::PrintToString(events);
+        EXPECT_LT(answered, command);
+    }
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 // argument lists good and bad, the request bytes shown and the logger's
 // answer decoded.
 
+#include "comm/PelkCommandList.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "programming/diag/CPelkDiagDlg.h"
-#include "programming/diag/PelkDiagCommandTable.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
 #include "settings/ui/PortSettingsEditor.h"
@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,17 +101,47 @@ protected:
     std::unique_ptr<CScopedComPort> port;
 };
 
-TEST(PelkDiagCommandTableTest, HoldsTheTerminalsOwnListEndedByAnEmptyRow)
+// The terminal offers the logger's one command list: every mnemonic once,
+// each item naming its own row (the drop-down sorts its items), and a chosen
+// row shows its code and its description as stored.
+TEST_F(PelkDiagDlgTest, EveryRowOfTheCommandListIsOfferedWithItsInfo)
 {
-    ASSERT_EQ(PelkDiagCommandCount(), 118);
-    const PelkDiagCommandRow* pRows = PelkDiagCommandTable();
-    EXPECT_EQ(pRows[118].name, nullptr);
-    EXPECT_STREQ(pRows[9].name, "UNACKSNDBUF_SUART");
-    EXPECT_EQ(pRows[117].code, 0xF1);
-    int nDescribed = 0;
-    for (int i = 0; i < 118; ++i)
-        nDescribed += pRows[i].description[0] != '\0' ? 1 : 0;
-    EXPECT_EQ(nDescribed, 15);
+    std::vector<std::string> offered;
+    std::vector<int> itemRows;
+    std::vector<std::string> infos;
+    responder.ExpectWindow([&](CWnd& window) {
+        auto& dlg = static_cast<CPelkDiagDlg&>(window);
+        auto* pCombo = static_cast<CComboBox*>(dlg.GetDlgItem(CPelkDiagDlg::IDC_CMD));
+        for (int i = 0; i < pCombo->GetCount(); ++i) {
+            CString text;
+            pCombo->GetLBText(i, text);
+            offered.emplace_back(text.GetString());
+            itemRows.push_back(static_cast<int>(pCombo->GetItemData(i)));
+        }
+        for (const char* mnemonic : {"SETPUARTBAUD", "UNACKSNDBUF_SUART", "CFG", "TEST10MSTIMER"}) {
+            CUserInput::Choose(dlg, CPelkDiagDlg::IDC_CMD, pCombo->FindStringExact(-1, mnemonic));
+            infos.emplace_back(dlg.m_strCmdInfo.GetString());
+        }
+        CUserInput::Press(dlg, CPelkDiagDlg::IDC_EXIT);
+    });
+    CPelkDiagDlg dlg;
+    dlg.DoModal();
+
+    ASSERT_EQ(static_cast<int>(offered.size()), GetPelkCommandCount());
+    const CPelkCmdInfo* pRows = GetPelkCommandList();
+    std::vector<int> rowsSeen;
+    for (size_t i = 0; i < offered.size(); ++i) {
+        ASSERT_GE(itemRows[i], 0);
+        ASSERT_LT(itemRows[i], GetPelkCommandCount());
+        EXPECT_EQ(offered[i], pRows[itemRows[i]].mnemonic) << i;
+        rowsSeen.push_back(itemRows[i]);
+    }
+    std::sort(rowsSeen.begin(), rowsSeen.end());
+    EXPECT_EQ(std::unique(rowsSeen.begin(), rowsSeen.end()), rowsSeen.end()) << "each row offered once";
+    const std::vector<std::string> expected{
+        "0x06: temporary set primary COM baud. 0=1200,1=2400,2=4800,3=9600,4=19200,5-38400,6=57600,7=115200",
+        "0x0a: send buf data to suart (don't wait for ack)", "0x02: ", "0xf1: "};
+    EXPECT_EQ(infos, expected);
 }
 
 struct DiagSendCase {

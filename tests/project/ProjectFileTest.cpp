@@ -11,6 +11,7 @@
 #include "tools/sampleproject/SampleProject.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "drivers/korvane/smartsensors/CQualSenseConfig.h"
 
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
@@ -341,6 +342,84 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedWithTheirMessage)
         CQuorixDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(ProjectPath().c_str()));
         EXPECT_EQ(ReadBytes(ProjectPath()), cut);
+    }
+    EXPECT_EQ(projecttest::FilesIn(Folder()), std::vector<std::string>({"Lake.qpr"}));
+}
+
+// The QualSense identity block inside a saved project: one of the first
+// form (version 0: one byte for the record's head) opens, with the record's
+// head left as a new sensor's; a damaged one (a form no build wrote) refuses
+// the project with a message and leaves the file on disk as it was.
+TEST_F(ProjectFileTest, QualSenseIdentityBlocksOfTheFirstFormOpenAndDamagedOnesAreRefused)
+{
+    const std::size_t kIDBlockLength = 4 + 36; // version, then bytes 0-35
+    Bytes good;
+    {
+        CQuorixDoc doc;
+        projecttest::AddSite(doc, "North shore");
+        CBaseDataSrc* pDataSrc = projecttest::NewLoadedDataSrc(46);
+        ASSERT_NE(pDataSrc, nullptr);
+        pDataSrc->SetName("Inlet pH");
+        doc.m_DataSrcArray.Add(pDataSrc);
+        doc.m_GroupArray.ResetToDefault(doc.m_DataSrcArray);
+        auto* pConfig = dynamic_cast<CQualSenseConfig*>(pDataSrc->GetDevConfig());
+        ASSERT_NE(pConfig, nullptr);
+        QualSenseIdentity& identity = pConfig->m_IDRecord;
+        const char head[] = {'F', 'X', 'W', 2};
+        std::copy(std::begin(head), std::end(head), identity.begin());
+        for (int i = 4; i < 36; ++i)
+            identity[static_cast<std::size_t>(i)] = static_cast<BYTE>(0x40 + i);
+        ASSERT_TRUE(identity.IsValid());
+        ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str())) << (responder.boxes.empty() ? "" : responder.boxes.back());
+        good = ReadBytes(ProjectPath());
+    }
+    // The block as saved: version 2, then the record's bytes from "FXW".
+    const Bytes savedBlock = projecttest::Join({Int(2), Bytes{'F', 'X', 'W', 2, 0x44, 0x45}});
+    const auto found = std::search(good.begin(), good.end(), savedBlock.begin(), savedBlock.end());
+    ASSERT_NE(found, good.end());
+    const std::size_t blockAt = static_cast<std::size_t>(found - good.begin());
+    auto withBlock = [&](const Bytes& block) {
+        Bytes bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(blockAt));
+        projecttest::Append(bytes, block);
+        bytes.insert(bytes.end(), good.begin() + static_cast<std::ptrdiff_t>(blockAt + kIDBlockLength), good.end());
+        return bytes;
+    };
+    // Bytes 4-35 of the record as saved.
+    const Bytes tail(good.begin() + static_cast<std::ptrdiff_t>(blockAt + 8),
+                     good.begin() + static_cast<std::ptrdiff_t>(blockAt + kIDBlockLength));
+
+    // The first form: version 0, one byte, then bytes 4-35.
+    WriteBytes(ProjectPath(), withBlock(projecttest::Join({Int(0), Bytes{0x99}, tail})));
+    {
+        CQuorixDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(ProjectPath().c_str())) << (responder.boxes.empty() ? "" : responder.boxes.back());
+        ASSERT_EQ(doc.GetDataSrcCount(), 1);
+        auto* pConfig = dynamic_cast<CQualSenseConfig*>(doc.GetDataSrc(0)->GetDevConfig());
+        ASSERT_NE(pConfig, nullptr);
+        const QualSenseIdentity& identity = pConfig->m_IDRecord;
+        EXPECT_EQ(Bytes(identity.begin(), identity.begin() + 4), Bytes(4, 0)) << "the head is not in the block";
+        EXPECT_FALSE(identity.IsValid());
+        EXPECT_EQ(Bytes(identity.begin() + 4, identity.begin() + 36), tail);
+        EXPECT_EQ(doc.GetDataSrc(0)->GetName(), "Inlet pH");
+    }
+
+    const struct {
+        const char* name;
+        int nVersion;
+    } damaged[] = {{"form 3", 3}, {"form -1", -1}, {"form 0x7FFFFFFF", 0x7FFFFFFF}};
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = withBlock(projecttest::Join({Int(c.nVersion), Bytes{'F', 'X', 'W', 2}, tail}));
+        WriteBytes(ProjectPath(), bytes);
+        shell.boxes.clear();
+        responder.boxes.clear();
+        CQuorixDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(ProjectPath().c_str()));
+        ASSERT_EQ(responder.boxes.size(), 1u);
+        EXPECT_EQ(responder.boxes.front(),
+                  "Failed to open document.\nThe file holds an object of an unsupported version: "
+                  "'CQualSenseConfig: unknown version of the ID record'.");
+        EXPECT_EQ(ReadBytes(ProjectPath()), bytes);
     }
     EXPECT_EQ(projecttest::FilesIn(Folder()), std::vector<std::string>({"Lake.qpr"}));
 }

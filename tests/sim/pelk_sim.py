@@ -16,7 +16,9 @@ Plays, over a pseudo-terminal or a loopback TCP port:
     its remote break (command 9) to the current meter;
   - optionally a Hayes modem in front of them (AT commands, dialling with
     result words, the "+++" escape with guard times, hang-up), or the menu
-    terminal of an analog cellular modem.
+    terminal of an analog cellular modem;
+  - optionally the logger's power-up: its boot banner until the computer
+    asks for the direct-connect protocol (--power-up).
 
 A Pelk logger may hold a log memory that the upload pages through (command
 38 with or without a start time, command 141 moving the upload pointer past
@@ -1708,6 +1710,46 @@ class CellMenu:
         self.screen()
 
 
+class PowerUp:
+    """A logger just powered up, in front of the packet protocol: it prints
+    its boot banner "Korvane" CR LF every --power-up-ms until the computer
+    asks, with ESC "232", for the direct-connect protocol; it answers "%232"
+    and from then on takes packets. The banner stops after BANNERS lines, as
+    the user who cycled the power gives up long before a line nobody reads
+    fills. Events: "POWERUP BANNER" (the first banner), "POWERUP RX <hex>"
+    per chunk before the answer, "POWERUP ANSWER %232"."""
+
+    BANNERS = 200
+
+    def __init__(self, sim, then):
+        self.sim = sim
+        self.then = then
+        self.received = b""
+        self.answered = False
+        self.banners = 0
+        sim.sched.after(0.0, self.banner)
+
+    def banner(self):
+        if self.answered or self.banners >= self.BANNERS:
+            return
+        self.sim.to_link_raw(b"Korvane\r\n")
+        if self.banners == 0:
+            self.sim.events.log("POWERUP BANNER")
+        self.banners += 1
+        self.sim.sched.after(self.sim.args.power_up_ms / 1000.0, self.banner)
+
+    def from_link(self, data, arrivals):
+        if self.answered:
+            self.then.from_link(data, arrivals)
+            return
+        self.sim.events.log("POWERUP RX %s" % data.hex())
+        self.received += data
+        if b"\x1b232" in self.received:
+            self.answered = True
+            self.sim.to_link_raw(b"%232")
+            self.sim.events.log("POWERUP ANSWER %232")
+
+
 class Simulator:
     def __init__(self, args):
         self.args = args
@@ -1729,6 +1771,8 @@ class Simulator:
             self.front = self.modem
         elif args.cell_menu:
             self.front = CellMenu(self)
+        if args.power_up:
+            self.front = PowerUp(self, self.front)
         self.link = None  # the pty master (int) or the accepted socket
         self.listener = None
         self.slave = -1
@@ -1893,6 +1937,9 @@ def main():
     parser.add_argument("--connect-ms", type=float, default=1500.0, help="time from dial to CONNECT")
     parser.add_argument("--dial", action="append", default=[],
                         help="NUMBER=RESULT[:MS]; RESULT a result word or SILENT")
+    parser.add_argument("--power-up", action="store_true",
+                        help="the logger starts at its power-up: banners until ESC 232 (see PowerUp)")
+    parser.add_argument("--power-up-ms", type=float, default=300.0, help="time between power-up banners")
     parser.add_argument("--cell-menu", action="store_true", help="the cellular modem's menu terminal")
     parser.add_argument("--cell-start", default="command", choices=["command", "config", "phone"])
     parser.add_argument("--cell-windows", default="06:30-07:00,00:00-00:00,12:00-12:15,00:00-00:00")

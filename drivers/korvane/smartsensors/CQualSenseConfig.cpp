@@ -69,7 +69,7 @@ void LoadIDBlock(CArchive& ar, BYTE* pRecord)
 {
     int nVersion = 0;
     ar >> nVersion;
-    if (nVersion == 1) {
+    if (IsOldRecordForm(nVersion)) {
         // One byte stood where bytes 0-3 stand now; it means nothing to us, and
         // the record's own signature and version stay as they are.
         BYTE dropped = 0;

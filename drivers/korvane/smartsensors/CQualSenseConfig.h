@@ -16,12 +16,13 @@
 // 0-35, a calibration block its head (bytes 0-3), a point count (3) and per
 // point a version word (1) and the point's 16 bytes; the GLP block its
 // 8-byte head, an entry count (16) and that many calibration blocks. An ID
-// block of version 1 holds one byte in place of bytes 0-3 (dropped: the
-// record keeps its own head); configuration and calibration blocks of
+// block of version 0 or 1 holds one byte in place of bytes 0-3 (dropped:
+// the record keeps its own head); configuration and calibration blocks of
 // version 0 or 1 hold five bytes in place of their head (see the .cpp).
 // Later block forms are not known to this program and are refused, as are
 // counts past what a record holds.
 
+#include "drivers/korvane/smartsensors/QualSenseIdentity.h"
 #include "model/CBaseDevConfig.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
@@ -128,7 +129,7 @@ public:
     // calibrated so or a point it does not take.
     BOOL setCalPoint(int p, DWORD dwC0, DWORD dwC4, DWORD dwC8, float fValue, double dSalinity);
 
-    std::array<BYTE, kIDRecordSize> m_IDRecord{};
+    QualSenseIdentity m_IDRecord{};
     std::array<BYTE, kConfigRecordSize> m_ConfigRecord{};
     CalRecord m_FactoryCal{};
     CalRecord m_CurrentCal{};

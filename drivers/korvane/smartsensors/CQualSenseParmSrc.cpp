@@ -183,7 +183,7 @@ BOOL CQualSenseParmSrc::ListAttachedSensors(CStringArray& serials)
     serials.RemoveAll();
     if (!OpenQualSenseConnection())
         return FALSE;
-    std::array<BYTE, CQualSenseConfig::kIDRecordSize> record{};
+    QualSenseIdentity record{};
     const BOOL bRead = Twice([&] {
         return m_pComm->ReadSensorRecord(CQualSenseLink::kReadIDRecord, 0, record.data(),
                                          static_cast<int>(record.size()));

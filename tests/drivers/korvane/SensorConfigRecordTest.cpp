@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
 #include <vector>
 
 namespace {
@@ -151,7 +154,7 @@ std::vector<BYTE> QualSenseRecord(const QualSenseLayout& layout)
     if (layout.nVersion >= 4)
         PutWord(out, 1);
     PutInt(out, layout.nIDVersion);
-    SensorConfigRecordPutBytes(out, layout.nIDVersion == 1 ? 33 : 36, 0x11);
+    SensorConfigRecordPutBytes(out, layout.nIDVersion < 2 ? 33 : 36, 0x11);
     PutInt(out, layout.nConfigVersion);
     if (layout.nConfigVersion < 2)
         PutOldRecordHead(out);
@@ -185,27 +188,55 @@ TEST(QualSenseConfigRecord, VersionOneHasNoGLPFileNorDeviceID)
     EXPECT_EQ(loaded.m_FactoryCal[0], 0x33);
 }
 
-TEST(QualSenseConfigRecord, IDRecordOfVersionOneHasOneByteForItsHead)
+TEST(QualSenseConfigRecord, IDRecordOfTheFirstFormHasOneByteForItsHead)
 {
-    // The byte in place of the head is dropped: the record in memory keeps
-    // its signature and version, and the rest follows from byte 4.
-    QualSenseLayout layout;
-    layout.nIDVersion = 1;
-    CQualSenseConfig loaded;
-    loaded.m_IDRecord[0] = 'F';
-    loaded.m_IDRecord[1] = 'X';
-    loaded.m_IDRecord[2] = 'W';
-    loaded.m_IDRecord[3] = 3;
-    ASSERT_EQ(LoadFailure(loaded, QualSenseRecord(layout)), -1);
-    EXPECT_EQ(loaded.m_IDRecord[0], 'F');
-    EXPECT_EQ(loaded.m_IDRecord[1], 'X');
-    EXPECT_EQ(loaded.m_IDRecord[2], 'W');
-    EXPECT_EQ(loaded.m_IDRecord[3], 3);
-    EXPECT_EQ(loaded.m_IDRecord[4], 0x11);
-    EXPECT_EQ(loaded.m_IDRecord[35], 0x11);
-    // The stream was read to its end in step: the blocks after it hold theirs.
-    EXPECT_EQ(loaded.m_ConfigRecord[0], 0x22);
-    EXPECT_EQ(loaded.m_CurrentCal[51], 0x44);
+    // Versions 0 and 1: the byte in place of the head is dropped, the record
+    // in memory keeps its signature and version, and the rest follows from
+    // byte 4.
+    for (int nIDVersion : {1, 0}) {
+        SCOPED_TRACE("ID block version " + std::to_string(nIDVersion));
+        QualSenseLayout layout;
+        layout.nIDVersion = nIDVersion;
+        CQualSenseConfig loaded;
+        loaded.m_IDRecord[0] = 'F';
+        loaded.m_IDRecord[1] = 'X';
+        loaded.m_IDRecord[2] = 'W';
+        loaded.m_IDRecord[3] = 3;
+        ASSERT_EQ(LoadFailure(loaded, QualSenseRecord(layout)), -1);
+        EXPECT_EQ(loaded.m_IDRecord[0], 'F');
+        EXPECT_EQ(loaded.m_IDRecord[1], 'X');
+        EXPECT_EQ(loaded.m_IDRecord[2], 'W');
+        EXPECT_EQ(loaded.m_IDRecord[3], 3);
+        EXPECT_EQ(loaded.m_IDRecord[4], 0x11);
+        EXPECT_EQ(loaded.m_IDRecord[35], 0x11);
+        // The stream was read to its end in step: the blocks after it hold theirs.
+        EXPECT_EQ(loaded.m_ConfigRecord[0], 0x22);
+        EXPECT_EQ(loaded.m_CurrentCal[51], 0x44);
+    }
+}
+
+TEST(QualSenseConfigRecord, AnIdentityIsValidOnlyWithItsSignatureAndAWrittenVersion)
+{
+    struct Case {
+        const char* what;
+        std::array<BYTE, 4> head;
+        BOOL bValid;
+    };
+    const Case cases[] = {
+        {"written, version 1", {'F', 'X', 'W', 1}, TRUE},
+        {"written, version 0xFE", {'F', 'X', 'W', 0xFE}, TRUE},
+        {"version 0", {'F', 'X', 'W', 0}, FALSE},
+        {"version 0xFF", {'F', 'X', 'W', 0xFF}, FALSE},
+        {"erased memory", {0xFF, 0xFF, 0xFF, 0xFF}, FALSE},
+        {"signature in lower case", {'f', 'x', 'w', 1}, FALSE},
+        {"signature cut short", {'F', 'X', 0, 1}, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QualSenseIdentity identity{};
+        std::copy(c.head.begin(), c.head.end(), identity.begin());
+        EXPECT_EQ(identity.IsValid(), c.bValid);
+    }
 }
 
 TEST(QualSenseConfigRecord, FirstFormOfSettingsAndCalibrationRecordsIsRead)
@@ -258,9 +289,14 @@ TEST(QualSenseConfigRecord, CountsPastTheRecordAndUnknownBlockFormsAreRefused)
     cal.nCalVersion = 3;
     QualSenseLayout negative;
     negative.nConfigVersion = -1;
+    QualSenseLayout identity;
+    identity.nIDVersion = 3;
+    QualSenseLayout negativeIdentity;
+    negativeIdentity.nIDVersion = -1;
     const Case cases[] = {{"GLP entries", glp},          {"calibration points", points},
                           {"configuration form", config}, {"calibration form", cal},
-                          {"negative form", negative}};
+                          {"negative form", negative},    {"identity form", identity},
+                          {"negative identity form", negativeIdentity}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CQualSenseConfig loaded;
