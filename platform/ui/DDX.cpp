@@ -7,6 +7,8 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtBridge.h"
 
+#include <limits>
+#include <cmath>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -159,7 +161,10 @@ void ExchangeReal(CDataExchange* pDX, int nIDC, T& value, int digits)
         return;
     }
     double parsed = 0.0;
-    if (!ParseReal(ControlText(hWnd), parsed))
+    // "inf", "nan" and numbers past the member's type read as numbers but
+    // cannot be stored in it.
+    if (!ParseReal(ControlText(hWnd), parsed) || !std::isfinite(parsed) ||
+        std::fabs(parsed) > static_cast<double>(std::numeric_limits<T>::max()))
         FailWithPrompt(pDX, AFX_IDP_PARSE_REAL);
     value = static_cast<T>(parsed);
 }

@@ -175,6 +175,11 @@ TEST_F(DialogTest, RefusesBadFieldsWithTheStandardPromptAndStaysOpen)
         {IDC_INTERVAL, "99999999999", "Please enter an integer."},
         {IDC_GAIN, "1,5", "Please enter a number."},
         {IDC_GAIN, "10.5", "Please enter a number between 0 and 10."},
+        // Read as numbers by the C library, but no value a member can keep:
+        // not a number would pass every range check.
+        {IDC_GAIN, "nan", "Please enter a number."},
+        {IDC_GAIN, "-inf", "Please enter a number."},
+        {IDC_GAIN, "1e400", "Please enter a number."},
         {IDC_NAME, "Waterworks", "Please enter no more than 8 characters."},
     };
     for (const Case& c : cases) {
