@@ -120,10 +120,19 @@ int CQuorixDoc::NewDevUniqueID() const
 {
     int nLargest = 0;
     for (int i = 0; i < m_DataSrcArray.GetSize(); ++i) {
+        // Both ids name files of the device (the data files by the unique
+        // id, the raw upload files by the device id) and the device id is
+        // the one the project shows: a new device takes neither in use.
         if (const CBaseDataSrc* pDataSrc = m_DataSrcArray.GetAt(i))
-            nLargest = std::max(nLargest, pDataSrc->GetDevUniqueID());
+            nLargest = std::max({nLargest, pDataSrc->GetDevUniqueID(), static_cast<int>(pDataSrc->GetDeviceID())});
     }
     return nLargest + 1;
+}
+
+void CQuorixDoc::JoinDefaultSite(int nDataSrc)
+{
+    if (CBaseDataSrc* pDataSrc = GetDataSrc(nDataSrc))
+        m_GroupArray.GetDefaultSite()->AddDataSrc(nDataSrc, pDataSrc);
 }
 
 void CQuorixDoc::ClearFlagBit(int nValue)

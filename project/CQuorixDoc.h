@@ -194,6 +194,9 @@ public:
     // The next free device unique id of the project (data files are named
     // by it): the largest in use plus 1.
     int NewDevUniqueID() const;
+    // Every device made in the project joins the default site, so that the
+    // pickers and trees that walk the sites offer it.
+    void JoinDefaultSite(int nDataSrc);
     // Nonzero sets, 0 clears, the configuration-changed bit (bit 0) of the
     // flag word saved with the project.
     void ClearFlagBit(int nValue);

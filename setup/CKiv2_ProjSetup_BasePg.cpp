@@ -175,6 +175,16 @@ BOOL CKiv2_ProjSetup_BasePg::OnSetActive()
 
 // ---- The Project Map
 
+void CKiv2_ProjSetup_BasePg::ClearNameFields()
+{
+    m_strName.Empty();
+    m_strDesc.Empty();
+    if (GetSafeHwnd() == nullptr)
+        return;
+    SetDlgItemText(IDC_NAME, m_strName);
+    SetDlgItemText(IDC_DESC, m_strDesc);
+}
+
 BOOL CKiv2_ProjSetup_BasePg::RebuildTree()
 {
     CQuorixDoc* pDoc = GetDocument();

@@ -83,6 +83,9 @@ public:
     // Rebuilds the Project Map from the project, keeping the selected item;
     // 0 (nothing done) without a document or a tree window.
     BOOL RebuildTree();
+    // Empties the name and description fields once they have named an added
+    // device, so that the next device is not given the same name unasked.
+    void ClearNameFields();
     // Selects the first primary device when the selection is not one; 0
     // when the map holds none.
     BOOL SelectFirstPrimaryDevice();
