@@ -175,14 +175,11 @@ BOOL CKiv2_ProjSetup_BasePg::OnSetActive()
 
 // ---- The Project Map
 
-void CKiv2_ProjSetup_BasePg::ClearNameFields()
+void CKiv2_ProjSetup_BasePg::ClearNameField()
 {
     m_strName.Empty();
-    m_strDesc.Empty();
-    if (GetSafeHwnd() == nullptr)
-        return;
-    SetDlgItemText(IDC_NAME, m_strName);
-    SetDlgItemText(IDC_DESC, m_strDesc);
+    if (GetSafeHwnd() != nullptr)
+        SetDlgItemText(IDC_NAME, m_strName);
 }
 
 BOOL CKiv2_ProjSetup_BasePg::RebuildTree()

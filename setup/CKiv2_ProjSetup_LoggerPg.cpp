@@ -140,7 +140,7 @@ BOOL CKiv2_ProjSetup_LoggerPg::AddLogger()
         AfxMessageBox("Selected device is not a logger type.", MB_OK | MB_ICONEXCLAMATION);
     }
     if (bAdded) {
-        ClearNameFields();
+        ClearNameField();
         RebuildTree();
         if (hSelected != nullptr)
             m_siteTree.SelectTreeItem(static_cast<int>(selectedData));

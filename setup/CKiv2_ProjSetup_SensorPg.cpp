@@ -195,7 +195,7 @@ BOOL CKiv2_ProjSetup_SensorPg::AddSensor()
     CKiv_DevNode& node = *pNode.release();
     if (pParent->GetDataSrcIdx() != -1)
         AfterLoggerSensorAdded(*pParent, node);
-    ClearNameFields();
+    ClearNameField();
     RebuildTree();
     if (hSelected != nullptr)
         m_siteTree.SelectTreeItem(static_cast<int>(selectedData));
