@@ -160,6 +160,22 @@ TEST_F(DialogTest, LoadsMembersIntoControlsAndSavesTheUsersChanges)
     EXPECT_TRUE(responder.MessageBoxes().empty());
 }
 
+// The labels of the station dialog's fields, without their mnemonics and
+// colons.
+CString FieldLabel(int nID)
+{
+    switch (nID) {
+    case IDC_NAME:
+        return "Name";
+    case IDC_INTERVAL:
+        return "Interval (s)";
+    case IDC_GAIN:
+        return "Gain";
+    default:
+        return "";
+    }
+}
+
 TEST_F(DialogTest, RefusesBadFieldsWithTheStandardPromptAndStaysOpen)
 {
     struct Case {
@@ -193,6 +209,8 @@ TEST_F(DialogTest, RefusesBadFieldsWithTheStandardPromptAndStaysOpen)
             CUserInput::Type(window, c.nID, c.input);
             CUserInput::Press(window, IDOK);
             ASSERT_EQ(responder.MessageTexts(), std::vector<CString>{c.prompt}) << c.input;
+            // The box's caption names the refused field by its label.
+            EXPECT_EQ(responder.MessageBoxes().front().caption, FieldLabel(c.nID)) << c.input;
             EXPECT_TRUE(window.IsWindowVisible()) << c.input;
             QWidget* focus = window.m_hWnd->focusWidget();
             EXPECT_EQ(focus, window.GetDlgItem(c.nID)->m_hWnd) << c.input;
