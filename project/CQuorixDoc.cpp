@@ -119,7 +119,14 @@ CBaseDataSrc* CQuorixDoc::GetDataSrc(int nIndex) const
 int CQuorixDoc::NewDevUniqueID() const
 {
     CWordArray ids;
-    return GetDevUniqueIDs(ids) + 1;
+    int nLargest = GetDevUniqueIDs(ids);
+    // Both ids name files of a device (the data files by the unique id, the
+    // raw upload files by the device id) and the device id is the one the
+    // project shows: a new device takes neither in use.
+    for (int i = 0; i < m_DataSrcArray.GetSize(); ++i)
+        if (const CBaseDataSrc* pDataSrc = m_DataSrcArray.GetAt(i))
+            nLargest = std::max(nLargest, static_cast<int>(pDataSrc->GetDeviceID()));
+    return nLargest + 1;
 }
 
 int CQuorixDoc::GetDevUniqueIDs(CWordArray& ids) const
@@ -132,6 +139,12 @@ int CQuorixDoc::GetDevUniqueIDs(CWordArray& ids) const
         }
     }
     return nLargest;
+}
+
+void CQuorixDoc::JoinDefaultSite(int nDataSrc)
+{
+    if (CBaseDataSrc* pDataSrc = GetDataSrc(nDataSrc))
+        m_GroupArray.GetDefaultSite()->AddDataSrc(nDataSrc, pDataSrc);
 }
 
 void CQuorixDoc::ClearFlagBit(int nValue)

@@ -193,11 +193,14 @@ public:
     int GetDataSrcCount() const { return static_cast<int>(m_DataSrcArray.GetSize()); }
     CBaseDataSrc* GetDataSrc(int nIndex) const;
     // The next free device unique id of the project (data files are named
-    // by it): the largest in use plus 1.
+    // by it): one past the largest unique id or device id in use.
     int NewDevUniqueID() const;
     // Appends every device's unique id (the 16 bits that name its files)
     // in device order; the largest unique id, 0 without devices.
     int GetDevUniqueIDs(CWordArray& ids) const;
+    // Every device made in the project joins the default site, so that the
+    // pickers and trees that walk the sites offer it.
+    void JoinDefaultSite(int nDataSrc);
     // Nonzero sets, 0 clears, the configuration-changed bit (bit 0) of the
     // flag word saved with the project.
     void ClearFlagBit(int nValue);

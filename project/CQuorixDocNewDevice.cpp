@@ -115,7 +115,7 @@ BOOL CQuorixDoc::AddNewDataSrc(CBaseDataSrc* pDataSrc, CCreateDevContext* pConte
     CDataStorage* pStorage = CreateDataStorage(pDataSrc);
     if (!pStorage->IsOpen())
         DocMessageBox(LoadCreationText(kNoStorageText), MB_OK | MB_ICONEXCLAMATION);
-    m_DataSrcArray.Add(pDataSrc);
+    JoinDefaultSite(static_cast<int>(m_DataSrcArray.Add(pDataSrc)));
     m_StorageArray.Add(pStorage);
     return TRUE;
 }

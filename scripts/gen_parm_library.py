@@ -139,6 +139,9 @@ LAYOUTS = {
     'solar': ([U('W/m\u00b2', 'W/m2', 0)], 0, 2000),
     'par': ([U('\u00b5mol/m\u00b2/s', 'umol/m2/s', 0)], 0, 3000),
     'seconds': ([U('s', 's', 0)], 0, 86400),
+    # A temperature group named after the library was first numbered: its
+    # other units follow as late units (LATE_UNITS).
+    'temperature-first': ([U('\u00b0C', 'C', 2)], -50, 100),
     'period': ([U('s', 's', 1)], 0, 60),
     'waveheight': ([U('m', 'm', 2), U('ft', 'ft', 2, 0.0, FT)], 0, 30),
     'soilec': ([U('S/m', 'S/m', 3),
@@ -248,6 +251,7 @@ G(92, 'Roll', 'Roll', 'angle', T_STATUS)
 G(96, 'Speed', 'Speed', 'velocity', T_HYDRO)
 G(97, 'Rain Intensity', 'RainInt', 'rainrate', T_WEATHER)
 G(104, 'Pressure #2', 'Press #2', 'pressure', T_HYDRO, CAL)
+G(112, 'Supply Voltage', 'Vsupply', 'volt', T_STATUS)
 G(113, 'Latitude', 'Lat', 'latitude', T_STATUS)
 G(114, 'Longitude', 'Lon', 'longitude', T_STATUS)
 G(115, 'Speed Through Water', 'STW', 'speed', T_HYDRO)
@@ -275,6 +279,12 @@ G(401, 'Current North', 'CurN', 'velocity', T_HYDRO)
 G(416, 'Hail Accumulation', 'Hail', 'hail', T_WEATHER)
 G(417, 'Hail Intensity', 'HailInt', 'hailrate', T_WEATHER)
 G(418, 'Hail Duration', 'HailDur', 'seconds', T_WEATHER)
+# The weather transmitter's hail counted in hits and its supervisor values.
+G(419, 'Hail Hits', 'HailHits', 'count', T_WEATHER)
+G(420, 'Hail Hit Rate', 'HailHitRate', 'count', T_WEATHER)
+G(421, 'Heating Temperature', 'HeatTemp', 'temperature-first', T_STATUS)
+G(422, 'Heating Voltage', 'HeatV', 'volt', T_STATUS)
+G(423, 'Reference Voltage', 'RefV', 'volt', T_STATUS)
 family([426, 427, 428, 429, 474, 475, 476, 477], 'Soil Conductivity', 'SoilEC', 'soilec', T_WEATHER)
 family([434, 435, 436, 437, 470, 471, 472, 473], 'Soil Dielectric Permittivity', 'SoilDiel', 'dielectric', T_WEATHER)
 family([438, 439, 440, 441, 466, 467, 468, 469], 'Soil Moisture', 'SoilMoist', 'percent', T_WEATHER)
@@ -469,6 +479,8 @@ def limits(unit, base_min, base_max):
 # ids follow every other unit's, so that the ids in use stay. The current
 # profilers' records read their velocities and vector magnitude in unit 5.
 LATE_UNITS = {index: [U('knot', 'kn', 2, 0.0, 1852.0 / 3600.0)] for index in (80, 81, 82, 1109)}
+# The transmitter's heating temperature, in degrees F as unit 1.
+LATE_UNITS[421] = LAYOUTS['temperature'][0][1:]
 
 
 def add_late_units(groups, parm_ids, guids):

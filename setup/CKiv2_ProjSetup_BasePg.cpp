@@ -175,6 +175,13 @@ BOOL CKiv2_ProjSetup_BasePg::OnSetActive()
 
 // ---- The Project Map
 
+void CKiv2_ProjSetup_BasePg::ClearNameField()
+{
+    m_strName.Empty();
+    if (GetSafeHwnd() != nullptr)
+        SetDlgItemText(IDC_NAME, m_strName);
+}
+
 BOOL CKiv2_ProjSetup_BasePg::RebuildTree()
 {
     CQuorixDoc* pDoc = GetDocument();

@@ -83,6 +83,10 @@ public:
     // Rebuilds the Project Map from the project, keeping the selected item;
     // 0 (nothing done) without a document or a tree window.
     BOOL RebuildTree();
+    // Empties the name field once it has named an added device, so that the
+    // next device is not given the same name unasked; the description, like
+    // the Site page's, stays for the next one.
+    void ClearNameField();
     // Selects the first primary device when the selection is not one; 0
     // when the map holds none.
     BOOL SelectFirstPrimaryDevice();

@@ -140,6 +140,7 @@ BOOL CKiv2_ProjSetup_LoggerPg::AddLogger()
         AfxMessageBox("Selected device is not a logger type.", MB_OK | MB_ICONEXCLAMATION);
     }
     if (bAdded) {
+        ClearNameField();
         RebuildTree();
         if (hSelected != nullptr)
             m_siteTree.SelectTreeItem(static_cast<int>(selectedData));
@@ -199,6 +200,7 @@ BOOL CKiv2_ProjSetup_LoggerPg::AddPelkLogger(CKiv2_SiteObj& site, const CKiv_Dev
     dataSrc->setLogInterval(0);
 
     node->SetDataSrcIdx(pDoc->m_DataSrcArray.Add(dataSrc.release()));
+    pDoc->JoinDefaultSite(node->GetDataSrcIdx());
     site.AddDevNode(node.release());
     return TRUE;
 }
@@ -276,6 +278,7 @@ BOOL CKiv2_ProjSetup_LoggerPg::AddImportDataSrc(CKiv2_SiteObj& site, std::unique
         pDoc->m_DataSrcArray.DeleteAt(nDataSrc);
         return FALSE;
     }
+    pDoc->JoinDefaultSite(nDataSrc);
     site.AddDevNode(node.release());
     return TRUE;
 }

@@ -195,6 +195,7 @@ BOOL CKiv2_ProjSetup_SensorPg::AddSensor()
     CKiv_DevNode& node = *pNode.release();
     if (pParent->GetDataSrcIdx() != -1)
         AfterLoggerSensorAdded(*pParent, node);
+    ClearNameField();
     RebuildTree();
     if (hSelected != nullptr)
         m_siteTree.SelectTreeItem(static_cast<int>(selectedData));
@@ -440,6 +441,7 @@ BOOL CKiv2_ProjSetup_SensorPg::AddOwnDataSrc(const AddTarget& target, BOOL bLogT
     if (pDataSrc == nullptr)
         return FALSE;
     const int nDataSrcIdx = static_cast<int>(doc.m_DataSrcArray.Add(pDataSrc));
+    doc.JoinDefaultSite(nDataSrcIdx);
     for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i)
         target.node.AddParmAddr(nDataSrcIdx, i);
     AttachNode(target, nDataSrcIdx);

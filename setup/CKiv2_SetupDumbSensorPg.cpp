@@ -417,6 +417,19 @@ void CKiv2_SetupDumbSensorPg::ShowParmSettings(CKiv_DevParm& parm)
     }
 }
 
+BOOL CKiv2_SetupDumbSensorPg::ReadScalingField(const CString& text, const char* name, float& value)
+{
+    if (ReadFloat(text, value))
+        return TRUE;
+    CString shown(text);
+    shown.Trim();
+    CString message;
+    message.Format("Invalid parameter argument: the %s '%s' is not a number a 32-bit float can hold.", name,
+                   shown.GetString());
+    AfxMessageBox(message, MB_OK);
+    return FALSE;
+}
+
 BOOL CKiv2_SetupDumbSensorPg::StoreScaling(CKiv_DevParm& parm)
 {
     CKiv_DevArgArray& args = parm.m_ArgList;
@@ -424,13 +437,17 @@ BOOL CKiv2_SetupDumbSensorPg::StoreScaling(CKiv_DevParm& parm)
         AfxMessageBox("Bad number of argument for mV/mA device parm.", MB_OK);
         return FALSE;
     }
+    // Every field is read before any is stored, so a refused one leaves the
+    // parameter's scaling as it was.
     const CString* const texts[] = {&m_strRaw1, &m_strEng1, &m_strRaw2, &m_strEng2};
+    const char* const names[] = {"low input", "low output", "high input", "high output"};
+    float values[4] = {};
     for (int i = 0; i < 4; ++i) {
-        if (!ReadFloat(*texts[i], args.GetAt(i)->m_fValue)) {
-            AfxMessageBox("Invalid parameter argument.", MB_OK);
+        if (!ReadScalingField(*texts[i], names[i], values[i]))
             return FALSE;
-        }
     }
+    for (int i = 0; i < 4; ++i)
+        args.GetAt(i)->m_fValue = values[i];
     return TRUE;
 }
 
@@ -441,11 +458,7 @@ BOOL CKiv2_SetupDumbSensorPg::StoreRain(CKiv_DevParm& parm)
         AfxMessageBox("Bad number of argument for rain device parm.", MB_OK);
         return FALSE;
     }
-    if (!ReadFloat(m_strEng1, args.GetAt(0)->m_fValue)) {
-        AfxMessageBox("Invalid parameter argument.", MB_OK);
-        return FALSE;
-    }
-    return TRUE;
+    return ReadScalingField(m_strEng1, "rain resolution", args.GetAt(0)->m_fValue);
 }
 
 BOOL CKiv2_SetupDumbSensorPg::StoreParmSettings(CKiv_DevParm& parm)

@@ -110,6 +110,9 @@ private:
     bool IsCodeMappedChannel() const;
     void ShowScaling(const CKiv_DevParm& parm);
     void ShowRain(const CKiv_DevParm& parm);
+    // Reads one scaling text; a text that is no storable number is refused
+    // with a message naming the field.
+    BOOL ReadScalingField(const CString& text, const char* name, float& value);
     BOOL StoreScaling(CKiv_DevParm& parm);
     BOOL StoreRain(CKiv_DevParm& parm);
     void ShowResistorForChannel();

@@ -11,6 +11,8 @@
 #include "setup/CKiv2_SetupParmSelSht.h"
 #include "setup/CSwitchedPowerFields.h"
 
+#include <cmath>
+#include <limits>
 #include <QString>
 #include <QWidget>
 
@@ -965,6 +967,10 @@ bool CKiv2_SetupParmSelPg::ReadFloat(const CString& text, float& value)
     char* pEnd = nullptr;
     const double parsed = std::strtod(trimmed.GetString(), &pEnd);
     if (pEnd == nullptr || *pEnd != '\0')
+        return false;
+    // The value is kept and sent to the logger as a 32-bit float: "inf",
+    // "nan" and values past its range cannot be stored.
+    if (!std::isfinite(parsed) || std::fabs(parsed) > std::numeric_limits<float>::max())
         return false;
     value = static_cast<float>(parsed);
     return true;

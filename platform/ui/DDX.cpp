@@ -4,12 +4,16 @@
 #include "platform/afx/CTime.h"
 #include "platform/afx/StringTable.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtBridge.h"
 
+#include <limits>
+#include <cmath>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,9 +57,60 @@ CString PromptText(UINT nIDPrompt)
     return AfxDataExchangePrompt(nIDPrompt);
 }
 
+// The text of a label as a name: without its mnemonic marks, on one line,
+// without the colon that ends it.
+CString LabelName(const QLabel& label)
+{
+    QString text = label.text();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    text = text.simplified();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return AfxFromQt(text.trimmed());
+}
+
+// The label that names a field: the one whose mnemonic leads to it, else
+// the label just before it among its siblings; empty when it has none.
+CString FieldName(QWidget* field)
+{
+    if (field == nullptr)
+        return {};
+    for (QLabel* label : field->window()->findChildren<QLabel*>()) {
+        if (label->buddy() == field)
+            return LabelName(*label);
+    }
+    QWidget* parent = field->parentWidget();
+    if (parent == nullptr)
+        return {};
+    QLabel* before = nullptr;
+    for (QObject* child : parent->children()) {
+        if (child == field)
+            break;
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            before = qobject_cast<QLabel*>(widget);
+    }
+    return before != nullptr ? LabelName(*before) : CString();
+}
+
+// The standard prompt, unchanged, in a box whose caption names the field
+// that was refused, so that a form of many number fields says which one.
+void ShowPrompt(CDataExchange* pDX, const CString& prompt, UINT nType)
+{
+    CString caption = AfxGetAppName();
+    CWnd* pField = pDX->m_pDlgWnd != nullptr && pDX->m_idLastControl != 0
+                       ? pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl)
+                       : nullptr;
+    const CString name = FieldName(pField != nullptr ? pField->m_hWnd : nullptr);
+    if (!name.IsEmpty())
+        caption = name;
+    AfxShowMessageBox(pDX->m_pDlgWnd, prompt, caption, nType);
+}
+
 [[noreturn]] void FailWithPrompt(CDataExchange* pDX, UINT nIDPrompt)
 {
-    AfxMessageBox(PromptText(nIDPrompt), MB_OK);
+    ShowPrompt(pDX, PromptText(nIDPrompt), MB_OK);
     pDX->Fail();
 }
 
@@ -65,7 +120,7 @@ CString PromptText(UINT nIDPrompt)
     const CString format = PromptText(nIDPrompt);
     const LPCTSTR limits[] = {minText, maxText};
     AfxFormatStrings(prompt, format, limits, 2);
-    AfxMessageBox(prompt, MB_ICONEXCLAMATION);
+    ShowPrompt(pDX, prompt, MB_ICONEXCLAMATION);
     pDX->Fail();
 }
 
@@ -159,7 +214,10 @@ void ExchangeReal(CDataExchange* pDX, int nIDC, T& value, int digits)
         return;
     }
     double parsed = 0.0;
-    if (!ParseReal(ControlText(hWnd), parsed))
+    // "inf", "nan" and numbers past the member's type read as numbers but
+    // cannot be stored in it.
+    if (!ParseReal(ControlText(hWnd), parsed) || !std::isfinite(parsed) ||
+        std::fabs(parsed) > static_cast<double>(std::numeric_limits<T>::max()))
         FailWithPrompt(pDX, AFX_IDP_PARSE_REAL);
     value = static_cast<T>(parsed);
 }

@@ -233,3 +233,21 @@ TEST(ShippedDevLib, EveryParameterIsInTheShippedParameterLibrary)
         }
     }
 }
+
+// The catalogue offers only devices with a name of their own: an id that
+// the device-type tables list without any text (and that no driver
+// creates) is kept in the library for old projects but not offered.
+TEST(ShippedDevLib, OfferedDevicesCarryNamesNotTheirIds)
+{
+    CKiv_DevLib lib;
+    ASSERT_TRUE(lib.LoadFile((kShippedFolder + "_DEVLIB.XML").c_str()));
+    const CKiv_DevLibNode* pUnnamed = lib.FindDevLibNode(0x00010300);
+    ASSERT_NE(pUnnamed, nullptr);
+    EXPECT_FALSE(pUnnamed->m_bVisible);
+    for (const CKiv_DevLibNode* e : lib.GetAllEntries()) {
+        if (!e->m_bVisible)
+            continue;
+        const std::string model = e->m_strModel.GetStdString();
+        EXPECT_NE(model.rfind("Type 0x", 0), 0u) << model;
+    }
+}

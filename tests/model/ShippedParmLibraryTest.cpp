@@ -96,6 +96,8 @@ TEST_F(ShippedParmLibraryTest, HoldsEveryParameterTheProgramNames)
         NID(479, 0), NID(413, 1), NID(414, 1), NID(415, 1), NID(462, 1), NID(465, 1), NID(438, 0),
         NID(441, 0), NID(466, 0), NID(469, 0), NID(434, 0), NID(437, 0), NID(470, 0), NID(473, 0),
         NID(426, 2), NID(429, 2), NID(474, 2), NID(477, 2),
+        // The WXT510 transmitter's hail hits and supervisor values.
+        NID(112, 0), NID(419, 0), NID(420, 0), NID(421, 0), NID(421, 1), NID(422, 0), NID(423, 0),
         // Levels, depths, flows, velocities and their instruments.
         NID(60, 0), NID(60, 1), NID(60, 2), NID(60, 3), NID(60, 4), NID(124, 0), NID(124, 1), NID(124, 4),
         NID(62, 3), NID(158, 3), NID(155, 5), NID(65, 1), NID(156, 1), NID(179, 0), NID(71, 0), NID(122, 0),
@@ -239,7 +241,7 @@ TEST_F(ShippedParmLibraryTest, TheRainGaugePollsSecondUnitsAreParameters)
 
 TEST_F(ShippedParmLibraryTest, ParmIDIndexAnswersAsTheScan)
 {
-    EXPECT_EQ(db.GetParmIDTableSize(), 1919);
+    EXPECT_EQ(db.GetParmIDTableSize(), 1921);
     for (DWORD id = 0; id < 0x10000; ++id)
         ASSERT_EQ(db.FindParmIndex(id), db.FindParmIndexByScan(id)) << id;
     // Each ParmID names its own unit.
@@ -366,7 +368,7 @@ TEST_F(ShippedParmLibraryTest, ExportsAndReloadsUnchanged)
     ASSERT_TRUE(db.WriteParmLibBinFile((home.Path() + "ParmLib.bin").c_str()));
     const std::string bin = CParmTempHome::ReadFile(home.Path() + "ParmLib.bin");
     const std::size_t body = bin.find("\r\n\r\n") + 4;
-    EXPECT_EQ((bin.size() - body) / CParmDB::BinRecordSize, 1919u);
+    EXPECT_EQ((bin.size() - body) / CParmDB::BinRecordSize, 1921u);
     EXPECT_EQ((bin.size() - body) % CParmDB::BinRecordSize, 0u);
 
     home.UseAsProgramFolder(kShippedHome);

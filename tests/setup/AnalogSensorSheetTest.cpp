@@ -112,8 +112,24 @@ struct BadInputCase {
 TEST_F(AnalogSensorSheetTest, BadInputIsRefusedAndCancelChangesNothing)
 {
     const BadInputCase cases[] = {
-        {"scaling text", nullptr, [](CWnd& page) { CUserInput::Type(page, Pg::IDC_ENG1, "abc"); },
-         "Invalid parameter argument."},
+        // Each scaling field named; nothing of the scaling is stored when
+        // one field is refused, not even the fields read before it.
+        {"scaling letters", nullptr, [](CWnd& page) { CUserInput::Type(page, Pg::IDC_ENG1, "abc"); },
+         "Invalid parameter argument: the low output 'abc' is not a number a 32-bit float can hold."},
+        {"scaling blank after a good one", nullptr,
+         [](CWnd& page) {
+             CUserInput::Type(page, Pg::IDC_RAW1, "2");
+             CUserInput::Type(page, Pg::IDC_RAW2, "  ");
+         },
+         "Invalid parameter argument: the high input '' is not a number a 32-bit float can hold."},
+        {"scaling past a float", nullptr,
+         [](CWnd& page) {
+             CUserInput::Type(page, Pg::IDC_ENG1, "-5");
+             CUserInput::Type(page, Pg::IDC_ENG2, "1e39");
+         },
+         "Invalid parameter argument: the high output '1e39' is not a number a 32-bit float can hold."},
+        {"scaling not a number", nullptr, [](CWnd& page) { CUserInput::Type(page, Pg::IDC_RAW1, "nan"); },
+         "Invalid parameter argument: the low input 'nan' is not a number a 32-bit float can hold."},
         {"resistor below one ohm", nullptr, [](CWnd& page) { CUserInput::Type(page, Pg::IDC_RESISTOR, "0.5"); },
          "Bad resistor value."},
         {"resistor not a number", nullptr, [](CWnd& page) { CUserInput::Type(page, Pg::IDC_RESISTOR, "ohm"); },

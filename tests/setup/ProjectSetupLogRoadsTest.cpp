@@ -2,7 +2,7 @@
 // wizard, on the sample project through Project > Setup Device Wizard: the
 // intervals typed on the Log page and programmed into the logger are the
 // ones its Setup sheet shows after the project is opened again; letters
-// typed into an interval are refused with a message; and closing the
+// typed into an interval are refused with a message naming the field; and closing the
 // wizard halfway leaves the run view showing the current logger.
 
 #include "tests/shell/SampleProjectFixture.h"
@@ -161,7 +161,13 @@ TEST_F(ProjectSetupLogRoadsTest, LettersInAnIntervalAreRefusedWithAMessage)
     const CKiv_DevLibNode& entry = logger.GetLibNode();
     const int nLogBefore = entry.GetLogInterval();
     const int nSampleBefore = entry.GetSampleInterval();
-    for (const int nField : {LogPg::IDC_LOG_INTERVAL, LogPg::IDC_SAMPLE_INTERVAL}) {
+    struct Field {
+        int nID;
+        const char* name;
+    };
+    for (const Field field : {Field{LogPg::IDC_LOG_INTERVAL, "Log Interval (minute)"},
+                              Field{LogPg::IDC_SAMPLE_INTERVAL, "Sample Interval (minute)"}}) {
+        const int nField = field.nID;
         SCOPED_TRACE(nField);
         CString typed;
         bool bStayed = false;
@@ -181,6 +187,8 @@ TEST_F(ProjectSetupLogRoadsTest, LettersInAnIntervalAreRefusedWithAMessage)
         EXPECT_EQ(typed, "abc");
         ASSERT_FALSE(responder.MessageTexts().empty());
         EXPECT_EQ(responder.MessageTexts().front(), "Please enter an integer.");
+        // The box says which of the page's number fields it refused.
+        EXPECT_EQ(responder.MessageBoxes().front().caption, field.name);
         EXPECT_TRUE(bStayed);
     }
     EXPECT_EQ(entry.GetLogInterval(), nLogBefore);

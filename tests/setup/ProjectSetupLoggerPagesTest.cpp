@@ -714,3 +714,62 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
 }
 
 } // namespace
+
+namespace {
+
+// The GOES fields of the Output page, each with what the user may type
+// wrong into it.
+struct OutputNumberCase {
+    int nID;
+    const char* typed;
+    const char* prompt;
+    const char* field;
+};
+
+} // namespace
+
+// Bad numbers in the Output page's fields: Next says what the field wants
+// in a box named after the field, stays on the page, and the logger keeps
+// its settings and its programming state.
+TEST_F(ProjectSetupLoggerPagesTest, OutputPageRefusesBadNumbersNamingTheField)
+{
+    using Pg = OutputPg;
+    const OutputNumberCase cases[] = {
+        {Pg::IDC_GOES_INTERVAL, "abc", "Please enter an integer.", "Intv (min)"},
+        {Pg::IDC_GOES_INTERVAL, "", "Please enter an integer.", "Intv (min)"},
+        {Pg::IDC_GOES_INTERVAL, "1e29", "Please enter an integer.", "Intv (min)"},
+        {Pg::IDC_GOES_INTERVAL, "-5", "Please enter an integer between 0 and 1440.", "Intv (min)"},
+        {Pg::IDC_GOES_INTERVAL, "99999999999", "Please enter an integer.", "Intv (min)"},
+        {Pg::IDC_GOES_OFFSET, "12 s", "Please enter an integer.", "Offs (sec)"},
+        {Pg::IDC_GOES_OFFSET, "86401", "Please enter an integer between 0 and 86400.", "Offs (sec)"},
+    };
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
+    CBaseDataSrc& loggerSrc = *doc->GetDataSrc(logger.GetDataSrcIdx());
+    loggerSrc.SetReprogramRequired(FALSE);
+    const int nIntervalBefore = logger.GetLibNode().GetGOESInterval();
+    const int nOffsetBefore = logger.GetLibNode().GetGOESOffset();
+    for (const OutputNumberCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " '" + c.typed + "'");
+        std::vector<CScriptedResponder::ShownMessageBox> shown;
+        bool bStayed = false;
+        RunWizardOnPage(kToOutputPage, [&](CKiv2_ProjSetupSht& sheet) {
+            Pg& page = sheet.m_outputPg;
+            ASSERT_EQ(sheet.GetActivePage(), &page);
+            ClickDevice(page, *doc, logger);
+            CUserInput::Type(page, c.nID, c.typed);
+            responder.ClearMessageBoxes();
+            CUserInput::Press(sheet, ID_WIZNEXT);
+            shown = responder.MessageBoxes();
+            bStayed = sheet.GetActivePage() == &page;
+        });
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.front().text, c.prompt);
+        EXPECT_EQ(shown.front().caption, c.field);
+        EXPECT_TRUE(bStayed);
+        EXPECT_EQ(logger.GetLibNode().GetGOESInterval(), nIntervalBefore);
+        EXPECT_EQ(logger.GetLibNode().GetGOESOffset(), nOffsetBefore);
+        EXPECT_FALSE(loggerSrc.IsReprogramRequired());
+    }
+}

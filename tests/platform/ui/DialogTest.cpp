@@ -160,6 +160,22 @@ TEST_F(DialogTest, LoadsMembersIntoControlsAndSavesTheUsersChanges)
     EXPECT_TRUE(responder.MessageBoxes().empty());
 }
 
+// The labels of the station dialog's fields, without their mnemonics and
+// colons.
+CString FieldLabel(int nID)
+{
+    switch (nID) {
+    case IDC_NAME:
+        return "Name";
+    case IDC_INTERVAL:
+        return "Interval (s)";
+    case IDC_GAIN:
+        return "Gain";
+    default:
+        return "";
+    }
+}
+
 TEST_F(DialogTest, RefusesBadFieldsWithTheStandardPromptAndStaysOpen)
 {
     struct Case {
@@ -175,6 +191,11 @@ TEST_F(DialogTest, RefusesBadFieldsWithTheStandardPromptAndStaysOpen)
         {IDC_INTERVAL, "99999999999", "Please enter an integer."},
         {IDC_GAIN, "1,5", "Please enter a number."},
         {IDC_GAIN, "10.5", "Please enter a number between 0 and 10."},
+        // Read as numbers by the C library, but no value a member can keep:
+        // not a number would pass every range check.
+        {IDC_GAIN, "nan", "Please enter a number."},
+        {IDC_GAIN, "-inf", "Please enter a number."},
+        {IDC_GAIN, "1e400", "Please enter a number."},
         {IDC_NAME, "Waterworks", "Please enter no more than 8 characters."},
     };
     for (const Case& c : cases) {
@@ -188,6 +209,8 @@ TEST_F(DialogTest, RefusesBadFieldsWithTheStandardPromptAndStaysOpen)
             CUserInput::Type(window, c.nID, c.input);
             CUserInput::Press(window, IDOK);
             ASSERT_EQ(responder.MessageTexts(), std::vector<CString>{c.prompt}) << c.input;
+            // The box's caption names the refused field by its label.
+            EXPECT_EQ(responder.MessageBoxes().front().caption, FieldLabel(c.nID)) << c.input;
             EXPECT_TRUE(window.IsWindowVisible()) << c.input;
             QWidget* focus = window.m_hWnd->focusWidget();
             EXPECT_EQ(focus, window.GetDlgItem(c.nID)->m_hWnd) << c.input;
