@@ -30,7 +30,8 @@ public:
     }
     void Stop() override
     {
-        // Nothing plays before the module is loaded.
+        // Nothing plays before the module is loaded; the one that played
+        // stops.
         if (m_pOutput != nullptr)
             m_pOutput->Stop();
     }
@@ -38,14 +39,14 @@ public:
 private:
     CSoundOutput* Output()
     {
-        if (m_pOutput != nullptr)
-            return m_pOutput;
-        m_pOutput = m_module.Interface<CSoundOutput>();
-        if (m_pOutput == nullptr) {
+        CSoundOutput* output = m_module.Interface<CSoundOutput>();
+        if (output == nullptr) {
             GetDebugObj().DiagLine(m_module.GetError());
             GetLogFile().Log(m_module.GetError());
+            return nullptr;
         }
-        return m_pOutput;
+        m_pOutput = output;
+        return output;
     }
 
     COnDemandModule m_module{kSoundModuleFile, QUORIX_SOUND_OUTPUT_IID};

@@ -34,9 +34,12 @@ bool COnDemandModule::Fail(const CString& path, const CString& reason)
 
 QObject* COnDemandModule::Instance()
 {
-    if (m_pInstance != nullptr)
-        return m_pInstance;
+    // The module of the folder named now: a test may name another folder
+    // after a module was loaded from the first.
     const CString path = GetPath();
+    if (m_pInstance != nullptr && path == m_loadedPath)
+        return m_pInstance;
+    m_pInstance = nullptr;
     const QString file = AfxToQt(path);
     if (!QFileInfo::exists(file)) {
         Fail(path, "the file does not exist");
@@ -64,6 +67,7 @@ QObject* COnDemandModule::Instance()
         return nullptr;
     }
     m_pInstance = instance;
+    m_loadedPath = path;
     m_error.Empty();
     return m_pInstance;
 }

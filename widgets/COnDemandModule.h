@@ -8,7 +8,8 @@
 //
 // A module that cannot be loaded (missing, damaged, of another version) is
 // no failure of the program: the window that needed it says why and the
-// program goes on. A later request tries again.
+// program goes on. A later request tries again, as does a request after the
+// modules folder was changed.
 
 #include "platform/afx/CString.h"
 
@@ -41,5 +42,6 @@ private:
     const char* m_fileName;
     const char* m_iid;
     QObject* m_pInstance = nullptr;
+    CString m_loadedPath;
     CString m_error;
 };
