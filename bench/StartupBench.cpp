@@ -97,10 +97,20 @@ bool ProgramReportedFailure()
 // could not be started, did not exit with 0 or could not open the project.
 // The program finds its own folder beside it (the build tree), not the
 // folder this benchmark set up for its own project building.
+bool RunCommand(std::vector<std::string> args, double& seconds);
+
 bool RunProgram(const std::vector<std::string>& words, double& seconds)
 {
     std::vector<std::string> args = {QUORIX_PROGRAM, "--quit-after-start"};
     args.insert(args.end(), words.begin(), words.end());
+    return RunCommand(std::move(args), seconds);
+}
+
+// Runs a program (the first word) to its end, offscreen; false when it could
+// not be started, did not exit with 0 or reported a project it could not
+// open.
+bool RunCommand(std::vector<std::string> args, double& seconds)
+{
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -158,6 +168,8 @@ public:
             if (!pDoc || !pDoc->OnSaveDocument(path.c_str()))
                 return false;
             m_words = {path};
+            m_path = path;
+            m_nDevices = nDevices;
             // Its first open makes this month's data files; every timed
             // open finds them.
             double seconds = 0;
@@ -169,9 +181,23 @@ public:
     }
     const std::vector<std::string>& Words() const { return m_words; }
 
+    // The floor's command line for a start with this project: the project
+    // file, this month's data folder, the loggers, their sites' size and
+    // their parameters; without a project, the plain Qt window program.
+    std::vector<std::string> FloorCommand() const
+    {
+        if (m_path.empty())
+            return {QUORIX_PLAIN_WINDOW_PROGRAM};
+        const CString month = GetMonthlyDataFolder(m_path.c_str(), CTime::GetCurrentTime());
+        return {QUORIX_STARTUP_FLOOR_PROGRAM, m_path, month.GetString(), std::to_string(m_nDevices),
+                std::to_string(benchproject::kDevicesPerSite), std::to_string(benchproject::kParmsPerDevice)};
+    }
+
 private:
     benchproject::CScratch m_scratch;
     std::vector<std::string> m_words;
+    std::string m_path;
+    int m_nDevices = 0;
 };
 
 // What the 1,000 loggers added in this run, for the 3,000's goal.
@@ -223,6 +249,51 @@ void BM_Startup(benchmark::State& state)
     if (nKind == kLargerProject && g_largeProjectAddedMs > 0)
         state.counters["added_over_1000_loggers"] = addedMs / g_largeProjectAddedMs;
 }
+// The start against its floor, run in turn: without a project against a
+// plain Qt window program, with the 1,000 loggers against a plain program
+// that reads the project file, the heads of the month's data files and
+// fills the same tree (StartupFloor.cpp). Counters: ours_ms, floor_ms and
+// ratio_to_floor (goals: at most 3 without a project, 1.5 with the loggers).
+void BM_StartupAgainstFloor(benchmark::State& state)
+{
+    COdbcIniSandbox odbcFiles;
+    if (!odbcFiles.IsReady()) {
+        state.SkipWithError(odbcFiles.Failure().c_str());
+        return;
+    }
+    CStartupProject project;
+    if (!project.Make(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
+    double ours = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!RunProgram(project.Words(), seconds)) {
+            state.SkipWithError("the program did not start and quit cleanly");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        ours += seconds;
+        if (!RunCommand(project.FloorCommand(), seconds)) {
+            state.SkipWithError("the floor program did not run cleanly");
+            return;
+        }
+        floor += seconds;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / runs * 1e3;
+    state.counters["floor_ms"] = floor / runs * 1e3;
+    state.counters["ratio_to_floor"] = ours / floor;
+}
+BENCHMARK(BM_StartupAgainstFloor)
+    ->Arg(kNoProject)
+    ->Arg(kLargeProject)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Startup)
     ->Arg(kNoProject)
     ->Arg(kSampleProject)

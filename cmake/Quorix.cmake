@@ -183,3 +183,28 @@ function(quorix_sanitizer_test_budget seconds)
         set_property(TARGET ${program} APPEND PROPERTY QUORIX_TEST_BUDGETS "${test}=${seconds}")
     endforeach()
 endfunction()
+
+# quorix_module(<name> DEPS <libs...>)
+#   A module the program loads when a window first needs it (widgets/
+#   COnDemandModule.h): a Qt plugin of every .cpp in the calling folder,
+#   <name>.so in the modules folder, which lies where it lies in an installed
+#   tree, relative to the programs' folder, so that the program finds it the
+#   same way in both. The libraries only such a window uses (the browser
+#   engine, multimedia) are linked here, not into the program: the program
+#   starts without loading them. A module links no library of the program.
+include(GNUInstallDirs)
+file(RELATIVE_PATH QUORIX_MODULES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/quorix)
+get_filename_component(QUORIX_MODULES_BUILD_DIR ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${QUORIX_MODULES_FROM_BIN} ABSOLUTE)
+
+function(quorix_module name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(${name} MODULE ${sources})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        AUTOMOC ON
+        LIBRARY_OUTPUT_DIRECTORY ${QUORIX_MODULES_BUILD_DIR})
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quorix)
+endfunction()

@@ -1,41 +1,56 @@
 #include "shell/CAlarmSound.h"
 
-#include <QApplication>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+#include "shell/CSoundOutput.h"
+#include "widgets/COnDemandModule.h"
 
-#include <memory>
+#include <QApplication>
 
 namespace {
 
+// The desktop's sound. The sound module (Qt Multimedia) loads when an alarm
+// first asks for the sound device or plays; a beep needs no module. A module
+// that cannot be loaded leaves the system without sound: the reason goes to
+// the diagnostic output and the log, as nobody may be at the screen when an
+// alarm sounds.
 class CDesktopAlarmSound : public CAlarmSound {
 public:
-    BOOL HasOutputDevice() override { return QMediaDevices::audioOutputs().isEmpty() ? FALSE : TRUE; }
+    BOOL HasOutputDevice() override
+    {
+        CSoundOutput* output = Output();
+        return output != nullptr && output->HasOutputDevice() ? TRUE : FALSE;
+    }
     void Beep() override { QApplication::beep(); }
     BOOL PlayLooping(const CString& path) override
     {
-        Stop();
-        m_pEffect = std::make_unique<QSoundEffect>();
-        m_pEffect->setSource(QUrl::fromLocalFile(QString::fromLocal8Bit(path.GetString())));
-        m_pEffect->setLoopCount(QSoundEffect::Infinite);
-        if (m_pEffect->status() == QSoundEffect::Error) {
-            m_pEffect.reset();
-            return FALSE;
-        }
-        m_pEffect->play();
-        return TRUE;
+        CSoundOutput* output = Output();
+        return output != nullptr && output->PlayLooping(QString::fromLocal8Bit(path.GetString())) ? TRUE : FALSE;
     }
     void Stop() override
     {
-        if (m_pEffect != nullptr)
-            m_pEffect->stop();
-        m_pEffect.reset();
+        // Nothing plays before the module is loaded; the one that played
+        // stops.
+        if (m_pOutput != nullptr)
+            m_pOutput->Stop();
     }
 
 private:
-    std::unique_ptr<QSoundEffect> m_pEffect;
+    CSoundOutput* Output()
+    {
+        CSoundOutput* output = m_module.Interface<CSoundOutput>();
+        if (output == nullptr) {
+            GetDebugObj().DiagLine(m_module.GetError());
+            GetLogFile().Log(m_module.GetError());
+            return nullptr;
+        }
+        m_pOutput = output;
+        return output;
+    }
+
+    COnDemandModule m_module{kSoundModuleFile, QUORIX_SOUND_OUTPUT_IID};
+    CSoundOutput* m_pOutput = nullptr;
 };
 
 CAlarmSound* g_pSound = nullptr;

@@ -6,9 +6,15 @@
 #include "core/ProgramPaths.h"
 #include "shell/CAlarmSound.h"
 
-CWaveFileAlarmExe::CWaveFileAlarmExe()
+CWaveFileAlarmExe::CWaveFileAlarmExe() = default;
+
+BOOL CWaveFileAlarmExe::IsAvailable() const
 {
-    SetAvailable(GetAlarmSound().HasOutputDevice());
+    if (!m_bDeviceAsked) {
+        m_bDeviceAsked = true;
+        m_bHasDevice = GetAlarmSound().HasOutputDevice();
+    }
+    return m_bHasDevice;
 }
 
 BOOL CWaveFileAlarmExe::Activate(CAlarmObj* pAlarm, CAlarmAct* pAction, CQuorixDoc* pDoc)
@@ -40,6 +46,7 @@ BOOL CWaveFileAlarmExe::Deactivate(CAlarmObj* pAlarm)
 void CWaveFileAlarmExe::ResetAll()
 {
     CBaseAlarmExe::ResetAll();
-    if (IsAvailable())
+    // A reset before any alarm asked for the sound has nothing to stop.
+    if (m_bDeviceAsked && m_bHasDevice)
         GetAlarmSound().Stop();
 }

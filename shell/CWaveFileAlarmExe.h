@@ -1,6 +1,7 @@
 #pragma once
 // Plays a wave file in a loop while the alarms that activated it are
-// registered. Available when the system has a sound output device.
+// registered. Available when the system has a sound output device, which
+// is asked when an alarm first needs it: asking loads the sound module.
 
 #include "shell/CBaseAlarmExe.h"
 
@@ -17,4 +18,9 @@ public:
     // The sound stops when no active alarm is left.
     BOOL Deactivate(CAlarmObj* pAlarm) override;
     void ResetAll() override;
+    BOOL IsAvailable() const override;
+
+private:
+    mutable bool m_bDeviceAsked = false;
+    mutable BOOL m_bHasDevice = FALSE;
 };

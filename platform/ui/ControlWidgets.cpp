@@ -23,6 +23,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QPointer>
 #include <QStyle>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -435,6 +436,25 @@ QSize DialogUnitsToPixels(const QWidget* window, int width, int height)
                  static_cast<int>(height * charHeight / kVerticalUnitsPerChar + 0.5));
 }
 
+// The icon of a picker's none check. A style makes its standard icons anew
+// on each request, looking up every size of each in the icon theme; the
+// report bars' pickers ask for them many times as the program starts.
+// Kept for the style they came from.
+namespace {
+QIcon DateTimeNoneIcon(QStyle* style, bool bNone)
+{
+    static QPointer<QStyle> iconsStyle;
+    static QIcon none;
+    static QIcon set;
+    if (iconsStyle != style) {
+        iconsStyle = style;
+        none = style->standardIcon(QStyle::SP_DialogCancelButton);
+        set = style->standardIcon(QStyle::SP_DialogApplyButton);
+    }
+    return bNone ? none : set;
+}
+} // namespace
+
 void ShowDateTimeNone(QWidget* picker, bool bNone)
 {
     auto* set = picker->findChild<QAction*>(QString::fromLatin1(kDateTimeSetAction));
@@ -444,7 +464,7 @@ void ShowDateTimeNone(QWidget* picker, bool bNone)
         const QSignalBlocker quiet(set);
         set->setChecked(!bNone);
     }
-    set->setIcon(picker->style()->standardIcon(bNone ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton));
+    set->setIcon(DateTimeNoneIcon(picker->style(), bNone));
     set->setToolTip(bNone ? QStringLiteral("No time: click to set one") : QStringLiteral("Click for no time"));
     // The time of a picker in the none state is shown, greyed, but holds no
     // value.

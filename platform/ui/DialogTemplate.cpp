@@ -161,25 +161,25 @@ public:
 
     bool ParseDialog(const QJsonObject& object, CDialogTemplate& dialog)
     {
-        if (!object.value("id").isDouble())
+        if (!object.value(QLatin1String("id")).isDouble())
             return Fail("a dialog needs a numeric \"id\"");
-        dialog.nID = static_cast<UINT>(object.value("id").toInt());
+        dialog.nID = static_cast<UINT>(object.value(QLatin1String("id")).toInt());
         m_context = QString("dialog %1").arg(dialog.nID);
-        dialog.caption = AfxFromQt(object.value("caption").toString());
+        dialog.caption = AfxFromQt(object.value(QLatin1String("caption")).toString());
         dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-        if (object.contains("style")) {
+        if (object.contains(QLatin1String("style"))) {
             dialog.style = 0;
-            if (!ParseStyles(object.value("style"), AfxControlKind::Dialog, dialog.style))
+            if (!ParseStyles(object.value(QLatin1String("style")), AfxControlKind::Dialog, dialog.style))
                 return false;
         }
-        if (object.contains("size")) {
-            QJsonArray size = object.value("size").toArray();
+        if (object.contains(QLatin1String("size"))) {
+            QJsonArray size = object.value(QLatin1String("size")).toArray();
             if (size.size() != 2 || !size[0].isDouble() || !size[1].isDouble())
                 return Fail("\"size\" must be [width, height] in dialog units");
             dialog.width = size[0].toInt();
             dialog.height = size[1].toInt();
         }
-        return ParseControls(object.value("controls"), dialog.controls);
+        return ParseControls(object.value(QLatin1String("controls")), dialog.controls);
     }
 
 private:
@@ -208,7 +208,7 @@ private:
 
     bool ParseControl(const QJsonObject& object, CDialogControlTemplate& control)
     {
-        const std::string kindName = object.value("kind").toString().toStdString();
+        const std::string kindName = object.value(QLatin1String("kind")).toString().toStdString();
         const KindName* kind = nullptr;
         for (const KindName& entry : kKinds)
             if (kindName == entry.name)
@@ -216,23 +216,23 @@ private:
         if (kind == nullptr)
             return Fail(QString("unknown control kind \"%1\"").arg(QString::fromStdString(kindName)));
         control.kind = kind->kind;
-        control.nID = object.contains("id") ? object.value("id").toInt() : IDC_STATIC;
-        control.text = AfxFromQt(object.value("text").toString());
-        control.row = object.value("row").toInt(0);
-        control.col = object.value("col").toInt(0);
-        control.rowSpan = object.value("rowspan").toInt(1);
-        control.colSpan = object.value("colspan").toInt(1);
-        control.align = AfxFromQt(object.value("align").toString());
+        control.nID = object.contains(QLatin1String("id")) ? object.value(QLatin1String("id")).toInt() : IDC_STATIC;
+        control.text = AfxFromQt(object.value(QLatin1String("text")).toString());
+        control.row = object.value(QLatin1String("row")).toInt(0);
+        control.col = object.value(QLatin1String("col")).toInt(0);
+        control.rowSpan = object.value(QLatin1String("rowspan")).toInt(1);
+        control.colSpan = object.value(QLatin1String("colspan")).toInt(1);
+        control.align = AfxFromQt(object.value(QLatin1String("align")).toString());
         if (control.row < 0 || control.col < 0 || control.rowSpan < 1 || control.colSpan < 1)
             return Fail(QString("control %1: a bad grid cell").arg(control.nID));
         control.style = kind->baseStyle | WS_VISIBLE | WS_CHILD;
-        if (!ParseStyles(object.value("style"), control.kind, control.style))
+        if (!ParseStyles(object.value(QLatin1String("style")), control.kind, control.style))
             return false;
-        for (const QJsonValue& item : object.value("items").toArray())
+        for (const QJsonValue& item : object.value(QLatin1String("items")).toArray())
             control.items.push_back(AfxFromQt(item.toString()));
-        if (object.contains("controls") && control.kind != AfxControlKind::GroupBox)
+        if (object.contains(QLatin1String("controls")) && control.kind != AfxControlKind::GroupBox)
             return Fail(QString("control %1: only a group box holds controls").arg(control.nID));
-        return ParseControls(object.value("controls"), control.children);
+        return ParseControls(object.value(QLatin1String("controls")), control.children);
     }
 
     bool ParseStyles(const QJsonValue& value, AfxControlKind kind, DWORD& style)

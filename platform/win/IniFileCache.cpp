@@ -175,6 +175,14 @@ BOOL CIniFileCache::Modify(const std::string& path, const Edit& edit)
 BOOL CIniFileCache::Write(const std::string& path, Entry& entry, CIniDocument edited)
 {
     std::string text = edited.Serialize();
+    // An edit that leaves the text as the file holds it (a value set to what
+    // it was) writes nothing: the program sets most of its settings again
+    // at every start and exit, and each replacement flushes the file and its
+    // folder to the disk. The entry is the file as it is now (Current).
+    if (entry.signature.exists && text == entry.text) {
+        entry.document = std::move(edited);
+        return TRUE;
+    }
     std::optional<CNewSecretFile> secret;
     if (IsProgramSettingsFile(path))
         secret.emplace(path);

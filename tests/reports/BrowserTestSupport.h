@@ -2,6 +2,8 @@
 // Waiting on the report's browser in tests: events pumped until a condition
 // holds, and a script run in the shown page with its answer.
 
+#include "reports/output/ui/CHtmlBrowser.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -57,6 +59,23 @@ inline QVariant RunScript(QWebEngineView* browser, const QString& script)
 inline QString RunScriptText(QWebEngineView* browser, const QString& script)
 {
     return RunScript(browser, script).toString();
+}
+
+// The engine's view behind a view's browser (the browser module makes
+// QtWebEngine views).
+inline QWebEngineView* EngineOf(CHtmlBrowser* browser)
+{
+    return browser != nullptr ? qobject_cast<QWebEngineView*>(browser->Widget()) : nullptr;
+}
+
+inline QVariant RunScript(CHtmlBrowser* browser, const QString& script)
+{
+    return RunScript(EngineOf(browser), script);
+}
+
+inline QString RunScriptText(CHtmlBrowser* browser, const QString& script)
+{
+    return RunScript(EngineOf(browser), script).toString();
 }
 
 } // namespace reportbrowser

@@ -1,64 +1,39 @@
 #include "reports/output/ui/CFixHtmlView.h"
 
+#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/QtBridge.h"
+#include "reports/output/ui/CHtmlBrowser.h"
+#include "widgets/COnDemandModule.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QWebEngineView>
+
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CFixHtmlView, CView)
 
 namespace {
 
-// Links of the form "app:" + command are the program's own. Chromium starts
-// no navigation for a scheme it does not know, so the scheme is made known
-// (before the application object exists, as the engine requires); the
-// navigation then reaches OnBeforeNavigate2, which cancels it.
-const bool kFixHtmlAppScheme = [] {
-    QWebEngineUrlScheme scheme("app");
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
-    return true;
-}();
+COnDemandModule& HtmlBrowserModule()
+{
+    static COnDemandModule module(kHtmlBrowserModuleFile, QUORIX_HTML_BROWSER_MODULE_IID);
+    return module;
+}
 
-// The browser page that asks its view before every navigation.
-class CFixHtmlBrowserPage : public QWebEnginePage {
-public:
-    CFixHtmlBrowserPage(CFixHtmlView* view, QObject* parent) : QWebEnginePage(parent), m_pView(view) {}
-    // The view is gone before its browser: navigations go through unasked.
-    void ForgetView() { m_pView = nullptr; }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
-    {
-        BOOL bCancel = FALSE;
-        if (m_pView != nullptr)
-            m_pView->OnBeforeNavigate2(AfxFromQt(url.toString()), bCancel);
-        return bCancel == FALSE;
-    }
-
-private:
-    CFixHtmlView* m_pView;
-};
-
-// An "app:" request that gets past the navigation check loads nothing.
-class CFixHtmlAppHandler : public QWebEngineUrlSchemeHandler {
-public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override
-    {
-        job->fail(QWebEngineUrlRequestJob::RequestAborted);
-    }
-};
+// The window of a view whose browser module could not be loaded: the reason,
+// where the page would be.
+QWidget* MakeNoBrowserWindow(QWidget* parent, const CString& error)
+{
+    auto* label = new QLabel(AfxToQt(error), parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
 
 QUrl HtmlViewTargetUrl(const QString& target)
 {
@@ -84,30 +59,43 @@ CFixHtmlView::~CFixHtmlView()
 void CFixHtmlView::ReleaseBrowser()
 {
     QObject::disconnect(m_browserGone);
-    QObject::disconnect(m_loadStarted);
-    QObject::disconnect(m_loadFinished);
-    if (m_pBrowser != nullptr)
-        if (auto* page = dynamic_cast<CFixHtmlBrowserPage*>(m_pBrowser->page()))
-            page->ForgetView();
+    if (m_pBrowser != nullptr) {
+        m_pBrowser->SetNavigationCheck(nullptr);
+        m_pBrowser->SetLoadWatch(nullptr, nullptr);
+    }
     m_pBrowser = nullptr;
 }
 
-QWebEngineView* CFixHtmlView::MakeBrowser(QWidget* parent)
+QWidget* CFixHtmlView::MakeBrowser(QWidget* parent)
 {
-    (void)kFixHtmlAppScheme;
-    auto* browser = new QWebEngineView(parent);
-    browser->setPage(new CFixHtmlBrowserPage(this, browser));
-    if (browser->page()->profile()->urlSchemeHandler("app") == nullptr)
-        browser->page()->profile()->installUrlSchemeHandler("app", new CFixHtmlAppHandler(browser->page()->profile()));
+    auto* module = HtmlBrowserModule().Interface<CHtmlBrowserModule>();
+    if (module == nullptr) {
+        const CString error = HtmlBrowserModule().GetError();
+        CString message;
+        message.Format("The page cannot be shown. %s", error.GetString());
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return MakeNoBrowserWindow(parent, message);
+    }
+    CHtmlBrowser* browser = module->CreateBrowser(parent);
     m_pBrowser = browser;
-    m_browserGone = QObject::connect(browser, &QObject::destroyed, browser, [this]() { m_pBrowser = nullptr; });
-    m_loadStarted = QObject::connect(browser, &QWebEngineView::loadStarted, browser, [this]() {
-        m_bLoadRequested = false;
-        m_bLoading = true;
+    browser->SetNavigationCheck([this](const QString& url) {
+        BOOL bCancel = FALSE;
+        OnBeforeNavigate2(AfxFromQt(url), bCancel);
+        return bCancel == FALSE;
     });
-    m_loadFinished =
-        QObject::connect(browser, &QWebEngineView::loadFinished, browser, [this](bool) { m_bLoading = false; });
-    return browser;
+    browser->SetLoadWatch(
+        [this]() {
+            m_bLoadRequested = false;
+            m_bLoading = true;
+        },
+        [this](bool) {
+            m_bLoading = false;
+            if (m_pWait != nullptr)
+                m_pWait->quit();
+        });
+    QWidget* window = browser->Widget();
+    m_browserGone = QObject::connect(window, &QObject::destroyed, window, [this]() { m_pBrowser = nullptr; });
+    return window;
 }
 
 QWidget* CFixHtmlView::CreateViewWidget(QWidget* parent)
@@ -119,11 +107,11 @@ BOOL CFixHtmlView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWn
 {
     if (m_hWnd != nullptr || pParentWnd == nullptr || pParentWnd->m_hWnd == nullptr)
         return FALSE;
-    QWebEngineView* browser = MakeBrowser(pParentWnd->m_hWnd);
-    afxui::MarkWindow(browser, AfxControlKind::Window, static_cast<int>(nID), dwStyle);
-    AttachCreatedWidget(browser);
+    QWidget* window = MakeBrowser(pParentWnd->m_hWnd);
+    afxui::MarkWindow(window, AfxControlKind::Window, static_cast<int>(nID), dwStyle);
+    AttachCreatedWidget(window);
     const CRect area(rect);
-    browser->setGeometry(area.left, area.top, area.Width(), area.Height());
+    window->setGeometry(area.left, area.top, area.Width(), area.Height());
     CREATESTRUCT create;
     create.style = dwStyle;
     if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
@@ -131,7 +119,7 @@ BOOL CFixHtmlView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWn
         return FALSE;
     }
     if (dwStyle & WS_VISIBLE)
-        browser->show();
+        window->show();
     return TRUE;
 }
 
@@ -140,7 +128,7 @@ void CFixHtmlView::Navigate2(LPCTSTR target)
     if (m_pBrowser == nullptr || target == nullptr)
         return;
     m_bLoadRequested = true;
-    m_pBrowser->load(HtmlViewTargetUrl(AfxToQt(target)));
+    m_pBrowser->Load(HtmlViewTargetUrl(AfxToQt(target)));
 }
 
 void CFixHtmlView::Refresh()
@@ -148,9 +136,9 @@ void CFixHtmlView::Refresh()
     if (m_pBrowser == nullptr)
         return;
     // A browser that shows nothing has nothing to reload.
-    if (!m_pBrowser->url().isEmpty())
+    if (!m_pBrowser->Url().isEmpty())
         m_bLoadRequested = true;
-    m_pBrowser->reload();
+    m_pBrowser->Reload();
 }
 
 BOOL CFixHtmlView::WaitUntilLoaded(int nTimeoutMs)
@@ -159,16 +147,17 @@ BOOL CFixHtmlView::WaitUntilLoaded(int nTimeoutMs)
     elapsed.start();
     while (m_pBrowser != nullptr && (m_bLoadRequested || m_bLoading) && elapsed.elapsed() < nTimeoutMs) {
         QEventLoop wait;
-        QObject::connect(m_pBrowser, &QWebEngineView::loadFinished, &wait, &QEventLoop::quit);
         QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        QEventLoop* outer = std::exchange(m_pWait, &wait);
         wait.exec();
+        m_pWait = outer;
     }
     return m_pBrowser != nullptr && !m_bLoadRequested && !m_bLoading ? TRUE : FALSE;
 }
 
 CString CFixHtmlView::GetLocationURL() const
 {
-    return m_pBrowser != nullptr ? AfxFromQt(m_pBrowser->url().toString()) : CString();
+    return m_pBrowser != nullptr ? AfxFromQt(m_pBrowser->Url().toString()) : CString();
 }
 
 void CFixHtmlView::OnBeforeNavigate2(LPCTSTR, BOOL&)

@@ -1,13 +1,18 @@
 #pragma once
 // The program's HTML view: a view whose window is an embedded web browser
-// (QtWebEngine). It navigates to files and addresses, reloads, and offers
-// every navigation to OnBeforeNavigate2 first, which may cancel it.
+// (QtWebEngine, from the browser module loaded when the first view opens).
+// It navigates to files and addresses, reloads, and offers every navigation
+// to OnBeforeNavigate2 first, which may cancel it. When the module cannot be
+// loaded the view says why, in a message box and in its window, and stays
+// without a browser.
 
 #include "platform/ui/CView.h"
 
 #include <QMetaObject>
 
-class QWebEngineView;
+class CHtmlBrowser;
+class QEventLoop;
+class QWidget;
 
 class CFixHtmlView : public CView {
     DECLARE_DYNCREATE(CFixHtmlView)
@@ -26,8 +31,9 @@ public:
     // browser). Printing waits here: a refreshed page prints as written,
     // not as the half-loaded or blank page of the moment.
     BOOL WaitUntilLoaded(int nTimeoutMs);
-    // The browser; null before the window exists and after it is gone.
-    QWebEngineView* GetBrowser() const { return m_pBrowser; }
+    // The browser; null before the window exists, after it is gone and when
+    // the browser module could not be loaded.
+    CHtmlBrowser* GetBrowser() const { return m_pBrowser; }
 
     // The browser asks before it navigates: set bCancel to keep it from
     // going there. The default lets every navigation through.
@@ -46,15 +52,16 @@ protected:
     void ReleaseBrowser();
 
 private:
-    QWebEngineView* MakeBrowser(QWidget* parent);
+    // The browser's window, or a window that says why there is none.
+    QWidget* MakeBrowser(QWidget* parent);
 
-    QWebEngineView* m_pBrowser = nullptr;
+    CHtmlBrowser* m_pBrowser = nullptr;
     QMetaObject::Connection m_browserGone;
-    QMetaObject::Connection m_loadStarted;
-    QMetaObject::Connection m_loadFinished;
     // A load asked for that the browser has not started yet, and one it has
     // started and not finished: the browser starts a load a while after it
     // is asked to.
     bool m_bLoadRequested = false;
     bool m_bLoading = false;
+    // The wait of WaitUntilLoaded, which the end of a load ends early.
+    QEventLoop* m_pWait = nullptr;
 };

@@ -20,19 +20,22 @@
 #include "reports/document/ReportTemplateClasses.h"
 #include "reports/output/CMirelHtmlPage.h"
 #include "reports/output/ui/CReportDocPageSource.h"
+#include "reports/output/ui/CHtmlBrowser.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineView>
 
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -63,6 +66,32 @@ constexpr int kReportViewPrintWaitMs = 5 * 60 * 1000;
 // A page of a local file loads in moments; one that does not is printed as
 // it stands.
 constexpr int kReportViewLoadWaitMs = 60 * 1000;
+
+// Starts a print with the function that takes its answer and runs the event
+// loop until the browser answers. The engine always answers; a stuck one
+// must not hold the window forever, and an answer after the wait lands in
+// state that outlives it.
+bool WaitForPrint(const std::function<void(std::function<void(bool)>)>& start)
+{
+    struct Answer {
+        bool done = false;
+        bool ok = false;
+        QPointer<QEventLoop> loop;
+    };
+    auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    answer->loop = &loop;
+    start([answer](bool ok) {
+        answer->done = true;
+        answer->ok = ok;
+        if (answer->loop)
+            answer->loop->quit();
+    });
+    QTimer::singleShot(kReportViewPrintWaitMs, &loop, &QEventLoop::quit);
+    if (!answer->done)
+        loop.exec();
+    return answer->done && answer->ok;
+}
 
 // A margin in inches as the page setup stores it; the browser's default of
 // 0.75 inch when it is missing or not a number.
@@ -115,8 +144,8 @@ int CMirelHtmlView::OutputToHTMLFile(CReportPageSource& source)
     CMirelHtmlPage page(source);
     if (page.OutputToHTMLFile() == 0)
         return 0;
-    if (GetBrowser() != nullptr && GetBrowser()->url().isLocalFile() &&
-        GetBrowser()->url().toLocalFile() == AfxToQt(source.GetHtmlPath()))
+    if (GetBrowser() != nullptr && GetBrowser()->Url().isLocalFile() &&
+        GetBrowser()->Url().toLocalFile() == AfxToQt(source.GetHtmlPath()))
         ReloadPage();
     else
         Navigate2(source.GetHtmlPath());
@@ -177,7 +206,7 @@ QPageLayout CMirelHtmlView::GetPrintLayout()
 
 BOOL CMirelHtmlView::PrintPage(CString& message)
 {
-    QWebEngineView* browser = GetBrowser();
+    CHtmlBrowser* browser = GetBrowser();
     if (browser == nullptr) {
         message = "The report page is not shown.";
         return FALSE;
@@ -191,20 +220,8 @@ BOOL CMirelHtmlView::PrintPage(CString& message)
     WaitUntilLoaded(kReportViewLoadWaitMs);
     QPrinter printer(printerInfo, QPrinter::HighResolution);
     printer.setPageLayout(GetPrintLayout());
-    bool finished = false;
-    bool success = false;
-    QEventLoop loop;
-    const auto connection = QObject::connect(browser, &QWebEngineView::printFinished, &loop, [&](bool ok) {
-        finished = true;
-        success = ok;
-        loop.quit();
-    });
-    browser->print(&printer);
-    // The engine always answers; a stuck one must not hold the window forever.
-    QTimer::singleShot(kReportViewPrintWaitMs, &loop, &QEventLoop::quit);
-    if (!finished)
-        loop.exec();
-    QObject::disconnect(connection);
+    const bool success =
+        WaitForPrint([&](std::function<void(bool)> done) { browser->Print(&printer, std::move(done)); });
     if (!success) {
         message.Format("The report could not be printed on '%s'.", AfxFromQt(printerInfo.printerName()).GetString());
         return FALSE;
@@ -214,24 +231,13 @@ BOOL CMirelHtmlView::PrintPage(CString& message)
 
 BOOL CMirelHtmlView::PrintPageToPdf(const CString& path)
 {
-    QWebEngineView* browser = GetBrowser();
+    CHtmlBrowser* browser = GetBrowser();
     if (browser == nullptr)
         return FALSE;
     WaitUntilLoaded(kReportViewLoadWaitMs);
-    bool finished = false;
-    bool success = false;
-    QEventLoop loop;
-    const auto connection = QObject::connect(browser, &QWebEngineView::pdfPrintingFinished, &loop,
-                                             [&](const QString&, bool ok) {
-                                                 finished = true;
-                                                 success = ok;
-                                                 loop.quit();
-                                             });
-    browser->printToPdf(AfxToQt(path), GetPrintLayout());
-    QTimer::singleShot(kReportViewPrintWaitMs, &loop, &QEventLoop::quit);
-    if (!finished)
-        loop.exec();
-    QObject::disconnect(connection);
+    const QPageLayout layout = GetPrintLayout();
+    const bool success =
+        WaitForPrint([&](std::function<void(bool)> done) { browser->PrintToPdf(AfxToQt(path), layout, std::move(done)); });
     return success ? TRUE : FALSE;
 }
 

@@ -16,6 +16,7 @@
 #include "tests/sim/PtyPair.h"
 #include "tests/support/Screenshot.h"
 
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <filesystem>
@@ -334,4 +335,50 @@ TEST_F(ExecutorTest, TheSamplerTriggerChecksItsSettingsAndFailsWhenTheSamplerCan
         EXPECT_TRUE(shell.DiagHas(c.diag)) << c.nBottle << "/" << c.nVolume << ": " << shell.diag;
         EXPECT_FALSE(shell.DiagHas("Successfully grabbed sample."));
     }
+}
+
+namespace {
+
+// The desktop's sound with an empty modules folder: the sound module is
+// missing. A suite of its own, so that no sound loaded earlier in the
+// process.
+class ExecutorWithoutSoundModuleTest : public ExecutorTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(modules.isValid());
+        qputenv("QUORIX_MODULE_DIR", modules.path().toUtf8());
+        ExecutorTest::SetUp();
+        SetAlarmSound(nullptr);
+    }
+    void TearDown() override
+    {
+        ExecutorTest::TearDown();
+        qunsetenv("QUORIX_MODULE_DIR");
+    }
+
+    QTemporaryDir modules;
+};
+
+} // namespace
+
+// The frame starts without asking for the sound; the first wave-file alarm
+// asks, finds the module missing, says which file and why in the diagnostic
+// output, and the wave-file kind is then not available; the alarm is not
+// taken and a reset goes through.
+TEST_F(ExecutorWithoutSoundModuleTest, AMissingSoundModuleLeavesTheWaveFileKindUnavailable)
+{
+    CBaseAlarmExe& player = Exe(CMainFrame::kExeWaveFile);
+    player.ResetAll();
+    const std::string said =
+        "The module '" + modules.path().toStdString() + "/quorix-sound.so' could not be loaded: the file does not exist.";
+    EXPECT_FALSE(shell.DiagHas(said)) << "asked before an alarm needed the sound";
+
+    CAlarmObj alarm;
+    SetOnlyAction(alarm, CAlarmAct::kPlayWaveFile);
+    EXPECT_FALSE(player.IsAvailable());
+    EXPECT_FALSE(player.Activate(&alarm, alarm.GetAction(0), nullptr));
+    EXPECT_EQ(player.GetActiveCount(), 0);
+    EXPECT_TRUE(shell.DiagHas(said)) << shell.diag;
+    player.ResetAll();
 }

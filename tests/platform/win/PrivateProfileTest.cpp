@@ -239,6 +239,37 @@ TEST(PrivateProfileWrite, CreatesTheFileOnFirstWriteOnly)
     EXPECT_EQ(GetPrivateProfileInt("s", "N", 0, ini.c_str()), 5u);
 }
 
+// Writing what the file already holds leaves the file alone (no new file
+// renamed over it), but a value the file lost to an edit outside the
+// program is written again.
+TEST(PrivateProfileWrite, AWriteOfWhatTheFileHoldsLeavesItAlone)
+{
+    ScratchFolder folder;
+    std::string ini = folder / "same.ini";
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", ini.c_str()));
+    auto inode = [&] {
+        struct stat info {};
+        return stat(ini.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const ino_t written = inode();
+    ASSERT_NE(written, 0u);
+
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", ini.c_str()));
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(ScratchFolder::ReadFile(ini), "[S]\r\nk=v\r\n");
+
+    ScratchFolder::WriteFile(ini, "[S]\r\nk=edited\r\n");
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", ini.c_str()));
+    EXPECT_EQ(ScratchFolder::ReadFile(ini), "[S]\r\nk=v\r\n");
+
+    // A new value replaces the file: a new file takes the old one's name
+    // (it exists before the old one goes, so it has another inode).
+    const ino_t before = inode();
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "w", ini.c_str()));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(ScratchFolder::ReadFile(ini), "[S]\r\nk=w\r\n");
+}
+
 TEST(PrivateProfileWrite, ReplacesAWholeSection)
 {
     ScratchFolder folder;

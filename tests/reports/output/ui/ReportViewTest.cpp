@@ -98,7 +98,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QWebEngineView* Browser() const { return m_view->GetBrowser(); }
+    QWebEngineView* Browser() const { return reportbrowser::EngineOf(m_view->GetBrowser()); }
 
     // Writes the page through the view and waits until it is shown.
     void ShowPage()
@@ -235,7 +235,7 @@ TEST_F(ReportViewTest, TheDialogControlTakesTheStaticsPlaceAndCatchesAppLinks)
     std::ofstream(page) << "<html><body><a id=upper href=\"APP:Close\">x</a><a id=lower href=\"app:next page\">y</a>"
                            "<a id=plain href=\"apple.htm\">z</a></body></html>";
     std::ofstream(Work() / "apple.htm") << "<html><body>apple</body></html>";
-    ASSERT_TRUE(LoadAndWait(control.GetBrowser(), [&] { control.Navigate2(page.c_str()); }));
+    ASSERT_TRUE(LoadAndWait(reportbrowser::EngineOf(control.GetBrowser()), [&] { control.Navigate2(page.c_str()); }));
     const struct {
         const char* link;
         const char* command;

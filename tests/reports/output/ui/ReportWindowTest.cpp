@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QPointer>
 #include <QTimer>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -62,6 +64,25 @@ protected:
     }
 
     static CMirelHtmlView* ViewOf(CMirelReportDoc* doc) { return ReportWindowFixture::ViewOf<CMirelHtmlView>(doc); }
+};
+
+// The program's modules folder is empty: the browser module is missing.
+// A suite of its own, so that no browser loaded earlier in the process.
+class ReportWindowWithoutBrowserTest : public ReportWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(modules.isValid());
+        qputenv("QUORIX_MODULE_DIR", modules.path().toUtf8());
+        ReportWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ReportWindowTest::TearDown();
+        qunsetenv("QUORIX_MODULE_DIR");
+    }
+
+    QTemporaryDir modules;
 };
 
 } // namespace
@@ -442,5 +463,41 @@ TEST_F(ReportWindowTest, CreatePdfReportWritesThePdfAndOpensItOnYes)
         // Two reports made within one second would share a name.
         if (answer == IDNO)
             std::filesystem::rename(pdf, pdf + ".first");
+    }
+}
+
+// Without the browser module the report window still opens: a message box
+// and the window itself name the missing file and the reason, the report's
+// page is still written, printing says there is no page shown, and the next
+// report window opens the same way.
+TEST_F(ReportWindowWithoutBrowserTest, TheWindowSaysWhichModuleIsMissingAndTheProgramGoesOn)
+{
+    const std::string module = modules.path().toStdString() + "/quorix-htmlbrowser.so";
+    const std::string said = "The module '" + module + "' could not be loaded: the file does not exist.";
+    for (int nWindow = 1; nWindow <= 2; ++nWindow) {
+        SCOPED_TRACE(nWindow);
+        responder.ClearMessageBoxes();
+        CMirelReportDoc* doc = NewReport();
+        ASSERT_NE(doc, nullptr);
+        CMirelHtmlView* view = ViewOf(doc);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetBrowser(), nullptr);
+
+        const std::vector<CString> texts = responder.MessageTexts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(std::string(texts[0].GetString()).find(said), std::string::npos) << texts[0].GetString();
+        EXPECT_EQ(responder.MessageBoxes()[0].nType & MB_ICONEXCLAMATION, static_cast<UINT>(MB_ICONEXCLAMATION));
+        auto* window = qobject_cast<QLabel*>(view->m_hWnd);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->text().contains(QString::fromStdString(said)));
+
+        doc->GenerateHtmlReport();
+        EXPECT_TRUE(std::filesystem::exists(doc->GetHtmlPath().GetString()));
+        CString message;
+        EXPECT_FALSE(view->PrintPage(message));
+        EXPECT_STREQ(message.GetString(), "The report page is not shown.");
+        EXPECT_FALSE(view->PrintPageToPdf((home.Path() + "report.pdf").c_str()));
+        if (nWindow == 1)
+            EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "report-window-without-browser.png"));
     }
 }
