@@ -18,6 +18,9 @@
 #include "settings/SettingsServices.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <strings.h>
 
 IMPLEMENT_SERIAL(CODBCDBase, CDatabase, 1)
 
@@ -83,7 +86,8 @@ BOOL CODBCDBase::OpenProject(LPCTSTR projectPath, LPCTSTR connect, BOOL bInterac
     CString strConnect = WithoutMaskedConnectSecrets(given);
     if (strConnect != given)
         ShowOrDiagMessage(kMaskedPassword, FALSE, MB_OK);
-    if ((given.IsEmpty() && bInteractive) || NamesUnregisteredEmbeddedSource(projectPath, strConnect))
+    if ((given.IsEmpty() && bInteractive) || NamesUnregisteredEmbeddedSource(projectPath, strConnect) ||
+        NamesOtherProjectsDatabase(projectPath, strConnect))
         strConnect = EmbeddedConnect(projectPath);
     return OpenWithConnect(strConnect, bInteractive);
 }
@@ -106,6 +110,34 @@ BOOL CODBCDBase::NamesUnregisteredEmbeddedSource(LPCTSTR projectPath, const CStr
     if (name.IsEmpty() || connect != "DSN=" + name + ";")
         return FALSE;
     return !UserDataSourceExists(name);
+}
+
+// A data source that holds the embedded database of another copy of the
+// project (the same project file in another program folder, which named
+// the source first): writing there would mix two projects' data, so the
+// project takes a source of its own ".ODBC" folder instead. A source whose
+// database lies anywhere but in a project's ".ODBC" folder is the user's
+// and is used as it stands.
+BOOL CODBCDBase::NamesOtherProjectsDatabase(LPCTSTR projectPath, const CString& connect)
+{
+    const std::string text = connect.GetString();
+    constexpr std::string_view kPrefix = "DSN=";
+    if (text.size() <= kPrefix.size() + 1 || text.compare(0, kPrefix.size(), kPrefix) != 0 || text.back() != ';' ||
+        text.find(';') != text.size() - 1)
+        return FALSE;
+    const CString name(text.substr(kPrefix.size(), text.size() - kPrefix.size() - 1).c_str());
+    if (!UserDataSourceExists(name))
+        return FALSE;
+    const std::filesystem::path database(GetUserDataSourceAttribute(name, "Database").GetString());
+    const std::string folderName = database.parent_path().filename().string();
+    constexpr std::string_view kOdbcSuffix = ".ODBC";
+    if (folderName.size() <= kOdbcSuffix.size() ||
+        strcasecmp(folderName.c_str() + folderName.size() - kOdbcSuffix.size(), kOdbcSuffix.data()) != 0)
+        return FALSE;
+    std::error_code error;
+    const auto ours = std::filesystem::weakly_canonical(GetProjectODBCFolder(projectPath).GetString(), error);
+    const auto theirs = std::filesystem::weakly_canonical(database.parent_path(), error);
+    return ours != theirs ? TRUE : FALSE;
 }
 
 BOOL CODBCDBase::OpenWithConnect(const CString& connect, BOOL bInteractive)

@@ -191,6 +191,7 @@ private:
     BOOL OpenWithConnect(const CString& connect, BOOL bInteractive);
     CString EmbeddedConnect(LPCTSTR projectPath);
     static BOOL NamesUnregisteredEmbeddedSource(LPCTSTR projectPath, const CString& connect);
+    static BOOL NamesOtherProjectsDatabase(LPCTSTR projectPath, const CString& connect);
     // The time in the plain dialect's layout ("DateTimeFmt").
     CString TimeText(CTime time) const;
     // The time as the statement writes it: a '?' marker with the time text

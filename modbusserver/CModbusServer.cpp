@@ -2,6 +2,7 @@
 
 #include "comm/CCommBase.h"
 #include "comm/ComPortProbe.h"
+#include "modbusserver/ServerPortChoice.h"
 #include "core/ProgramPaths.h"
 #include "modbusserver/ModbusRegisterLists.h"
 #include "platform/afx/CArchive.h"
@@ -84,11 +85,14 @@ void CModbusServer::ReadTimeoutSettings()
     m_nFrameTimeout19200 = nM35 * kCharTime35At19200;
 }
 
-void CModbusServer::ApplyNewDocumentDefaults()
+BOOL CModbusServer::ApplyNewDocumentDefaults(const std::vector<int>& busyPorts)
 {
-    if (HaveComPorts() && !GetDetectedComPorts().empty())
-        GetPortInfoRef().SetDefaultsConfig(GetDetectedComPorts().front());
     LoadDefaultRegisters(GetRegArray(), m_nKind);
+    const int nPort = HaveComPorts() ? PickFreeServerPort(GetDetectedComPorts(), busyPorts) : -1;
+    if (nPort < 0)
+        return FALSE;
+    GetPortInfoRef().SetDefaultsConfig(nPort);
+    return TRUE;
 }
 
 CString CModbusServer::GetConfigFilePath() const

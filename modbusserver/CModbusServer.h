@@ -24,6 +24,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 class CArchive;
 class CCommBase;
@@ -51,9 +52,11 @@ public:
     explicit CModbusServer(int nKind);
     ~CModbusServer() override;
 
-    // A new document's server: the first detected COM port, when there is
-    // one, and the kind's default registers again.
-    void ApplyNewDocumentDefaults();
+    // A new document's server: the first detected COM port that none of
+    // the busy ones (the open project's devices' ports) is, and the kind's
+    // default registers again. FALSE when no detected port is free; the
+    // port then stays as it was.
+    BOOL ApplyNewDocumentDefaults(const std::vector<int>& busyPorts = {});
 
     // Saves (storing) or loads (loading) the kind's configuration file and
     // writes nothing into the archive; a failure throws a generic archive

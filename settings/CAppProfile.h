@@ -417,7 +417,7 @@ public:
     CString m_strR7UploadKey;
 
     // ---- SMTP
-    int m_nEmailProtocol = 0;
+    int m_nEmailProtocol = 1;
     CString m_strSenderName;
     CString m_strSenderEmail;
     CString m_strServer;

@@ -37,7 +37,8 @@ const AppProfileKey kSMTPKeysAfterPassword[] = {
     IntKey("HTMLFormat", &P::m_bHTMLFormat, 0, Written),
     IntKey("Autodial", &P::m_bAutodial, 1, Written),
     StringKey("BoundIP", &P::m_strBoundIP, "", Written),
-    IntKey("EmailProtocol", &P::m_nEmailProtocol, 0, Written),
+    // SMTP (1): the desktop's mail program (0) cannot send alarm mail.
+    IntKey("EmailProtocol", &P::m_nEmailProtocol, 1, Written),
     StringKey("ProxyServer", &P::m_strProxyServer, "", Written),
     StringKey("ProxyBypass", &P::m_strProxyBypass, "", Written),
     StringKey("ProxyUserName", &P::m_strProxyUserName, "", Written),

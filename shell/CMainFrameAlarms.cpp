@@ -93,7 +93,9 @@ int CMainFrame::RunAlarmActions(CAlarmObj* pAlarm, CQuorixDoc* pDoc, BOOL bRetry
     }
     for (int nIndex = 0; nIndex < pAlarm->GetActionCount(); ++nIndex) {
         CAlarmAct* pAction = pAlarm->GetAction(nIndex);
-        if (pAction == nullptr)
+        // An empty slot ("None", as the editor leaves an unused second
+        // action) asks for nothing: it is neither done nor not done.
+        if (pAction == nullptr || pAction->GetType() == CAlarmAct::kNone)
             continue;
         const int nMaxTries = GetAppProfile().m_nNumAlarmRetry;
         if (bRetryOnly && !(pAction->IsFailed() && pAction->GetTries() < nMaxTries)) {

@@ -33,6 +33,7 @@
 
 #include <memory>
 
+class QUrl;
 class CAppDevLibs;
 class CAppParmLibs;
 class CAppMainFrameHooks;
@@ -287,6 +288,11 @@ private:
     // The commands' shared steps (CQuorixAppCommands.cpp).
     void OpenFolder(const CString& folder, LPCTSTR missingFormat);
     void OpenWebsite(const CString& url);
+    // Hands the address to the desktop; when no program of the desktop
+    // takes it, now or once the desktop has looked, the text is logged and
+    // shown.
+    void OpenOnDesktop(const QUrl& url, const CString& failText);
+    void TellDesktopFailure(const CString& failText);
     struct LibraryFileKind;
     void CreateLibraryFile(const LibraryFileKind& kind);
     BOOL ConfirmOutputFile(const CString& path);

@@ -202,12 +202,27 @@ void CQuorixApp::OnUserGuide()
         Tell(text);
         return;
     }
-    if (!GetDesktopOpener().Open(LocalFileUrl(path))) {
-        CString text;
-        text.Format("No program of the desktop opened the user guide '%s'.", path.GetString());
-        m_logFile.Log(text);
-        Tell(text);
-    }
+    CString text;
+    text.Format("No program of the desktop opened the user guide '%s'.  A PDF viewer is needed to read it.",
+                path.GetString());
+    OpenOnDesktop(LocalFileUrl(path), text);
+}
+
+void CQuorixApp::OpenOnDesktop(const QUrl& url, const CString& failText)
+{
+    // The program may have ended its run by the time the desktop answers.
+    auto tellLater = [failText] {
+        if (auto* pApp = dynamic_cast<CQuorixApp*>(AfxGetApp()))
+            pApp->TellDesktopFailure(failText);
+    };
+    if (!GetDesktopOpener().OpenWatched(url, tellLater))
+        TellDesktopFailure(failText);
+}
+
+void CQuorixApp::TellDesktopFailure(const CString& failText)
+{
+    m_logFile.Log(failText);
+    Tell(failText);
 }
 
 void CQuorixApp::OpenWebsite(const CString& address)
@@ -220,11 +235,8 @@ void CQuorixApp::OpenWebsite(const CString& address)
         Tell(text);
         return;
     }
-    if (!GetDesktopOpener().Open(url)) {
-        text.Format("No web browser of the desktop opened '%s'.", address.GetString());
-        m_logFile.Log(text);
-        Tell(text);
-    }
+    text.Format("No web browser of the desktop opened '%s'.", address.GetString());
+    OpenOnDesktop(url, text);
 }
 
 void CQuorixApp::OnMakerWebsite()
@@ -245,11 +257,8 @@ void CQuorixApp::OpenFolder(const CString& folder, LPCTSTR missingFormat)
         Tell(text);
         return;
     }
-    if (!GetDesktopOpener().Open(LocalFileUrl(folder))) {
-        text.Format("No file manager of the desktop opened the folder '%s'.", folder.GetString());
-        m_logFile.Log(text);
-        Tell(text);
-    }
+    text.Format("No file manager of the desktop opened the folder '%s'.", folder.GetString());
+    OpenOnDesktop(LocalFileUrl(folder), text);
 }
 
 void CQuorixApp::OnOpenSystemFolder()

@@ -5,6 +5,10 @@
 
 #include "modbusserver/ui/CServerDoc.h"
 #include "modbusserver/ui/CServerView.h"
+#include "modbusserver/ui/ServerPortGuard.h"
+#include "comm/CCommPortInfo.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "project/CQuorixDoc.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMyMultiDocTemplate.h"
 
@@ -28,10 +32,34 @@ const ServerTemplateClasses kServerClasses[kServerKindCount] = {
     {RUNTIME_CLASS(CChromeleonDoc), RUNTIME_CLASS(CChromeleonFrame), RUNTIME_CLASS(CChromeleonView)},
 };
 
+// The serial ports of every open project's devices; a TCP link holds none.
+std::vector<int> OpenProjectPorts()
+{
+    std::vector<int> ports;
+    auto* pApp = dynamic_cast<CQuorixApp*>(AfxGetApp());
+    CDocTemplate* pTemplate = pApp != nullptr ? pApp->GetProjectTemplate() : nullptr;
+    if (pTemplate == nullptr)
+        return ports;
+    POSITION pos = pTemplate->GetFirstDocPosition();
+    while (pos != nullptr) {
+        auto* pDoc = dynamic_cast<CQuorixDoc*>(pTemplate->GetNextDoc(pos));
+        if (pDoc == nullptr)
+            continue;
+        for (int i = 0; i < pDoc->GetDataSrcCount(); ++i) {
+            CBaseDataSrc* pDataSrc = pDoc->GetDataSrc(i);
+            const CCommPortInfo* pPort = pDataSrc != nullptr ? pDataSrc->GetPortInfo() : nullptr;
+            if (pPort != nullptr && !pPort->IsTcp())
+                ports.push_back(pPort->GetPortIndex());
+        }
+    }
+    return ports;
+}
+
 } // namespace
 
 void CQuorixApp::AddServerTemplates()
 {
+    SetProjectPortsSource(OpenProjectPorts);
     for (int nKind = 0; nKind < kServerKindCount; ++nKind) {
         const ServerTemplateClasses& classes = kServerClasses[nKind];
         m_pServerTemplates[nKind] = new CMyMultiDocTemplate(ServerKind(nKind).nTemplateId, classes.pDoc,

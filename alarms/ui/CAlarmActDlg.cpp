@@ -215,8 +215,11 @@ void CAlarmActDlg::ShowMailNotices(int nType)
 {
     if (nType == CAlarmAct::kSendEmail) {
         const CAppProfile& profile = GetAppProfile();
+        // An alarm's mail goes out with nobody at the screen, which the
+        // desktop's mail program cannot do.
         if (profile.m_nEmailProtocol == 0)
-            AfxMessageBox("Email may not be setup.  Please select 'Edit|Preferences|Email/FTP' menu to setup email.",
+            AfxMessageBox("The desktop mail program cannot send alarm e-mail: it only opens each message for you "
+                          "to send.  Please select SMTP in 'Edit|Preferences|Email/FTP'.",
                           MB_OK);
         else if (!profile.m_bTestSuccess)
             AfxMessageBox("Please test your email setting by selecting Edit|Preferences|Email/FTP' menu then click "

@@ -1,8 +1,10 @@
 #include "modbusserver/ui/CServerDoc.h"
 
 #include "modbusserver/ui/CServerView.h"
+#include "modbusserver/ui/ServerPortGuard.h"
 
 #include "core/CDebugObj.h"
+#include "comm/CCommPortInfo.h"
 #include "core/ProgramPaths.h"
 #include "datasrc/CInterrogateSch.h"
 #include "platform/afx/CArchive.h"
@@ -103,7 +105,9 @@ BOOL CServerDoc::OnNewDocument()
         return FALSE;
     const CString path = GetDefaultPath(m_info.nKind);
     SetPathName(path);
-    m_pServer->ApplyNewDocumentDefaults();
+    // With no free port the server keeps its default, which the automatic
+    // start then refuses with the reason.
+    m_pServer->ApplyNewDocumentDefaults(GetProjectPorts());
     OnSaveDocument(path);
     m_bInit = TRUE;
     return TRUE;
@@ -202,8 +206,28 @@ void CServerDoc::CheckAutoStart()
     --m_nAutoStartDelay;
     if (!AreFolderSettingsComplete())
         AfxMessageBox(m_info.emptyFolderText, MB_OK);
-    else if (!pView->IsEditChecked())
+    else if (pView->IsEditChecked())
+        return;
+    else if (IsServerPortTaken())
+        AfxMessageBox(PortTakenText(), MB_OK | MB_ICONEXCLAMATION);
+    else
         pView->PostMessage(WM_COMMAND, CServerView::IDC_RUN, 0);
+}
+
+// Opening the loggers' line would cut the project off from its devices
+// until the user stopped the server: the automatic start leaves it alone.
+BOOL CServerDoc::IsServerPortTaken() const
+{
+    return IsProjectPort(m_pServer->GetPortInfo().GetPortIndex()) ? TRUE : FALSE;
+}
+
+CString CServerDoc::PortTakenText() const
+{
+    CString text;
+    text.Format("The %s was not started: its port COM%d is used by a device of the open project.  "
+                "Tick Edit, choose a free COM port, then press Run.",
+                m_info.title, m_pServer->GetPortInfo().GetPortIndex() + 1);
+    return text;
 }
 
 void CServerDoc::CheckNProcessResultFile()

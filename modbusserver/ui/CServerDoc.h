@@ -67,6 +67,8 @@ protected:
 
 private:
     BOOL AreFolderSettingsComplete() const;
+    BOOL IsServerPortTaken() const;
+    CString PortTakenText() const;
     void ScanResultFolder();
     template <class Fn>
     void ForEachServerView(Fn fn);

@@ -29,7 +29,6 @@ constexpr int kPg1HandshakeRtsCts = 2;  // a modem link needs the hardware hands
 constexpr int kPg1ModemBaud = 9600;
 
 constexpr const char* kPg1NoSheet = "Unknown fatal error.";
-constexpr const char* kPg1NoImage = "No code image file found.";
 constexpr const char* kPg1NoNumber = "No '%s' specified";
 constexpr const char* kPg1CellularWarning =
     "Running code update over low signal strength cellular network is not reliable and could take upto 2 hours to "
@@ -194,7 +193,7 @@ BOOL CCodeUpdatePg1::OnKillActive()
         return FALSE;
     m_strImageFile = FindNewestImageFile();
     if (m_strImageFile.IsEmpty()) {
-        AfxMessageBox(kPg1NoImage, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(CCodeUpdateSht::NoImageText(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     return TRUE;

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kPg2NoImage = "No code image file found.";
 constexpr const char* kPg2NoImageSelected = "No code-image file selected.";
 constexpr UINT kPg2OpenFailedId = 62826;
 constexpr const char* kPg2CloseFailed = "Fail closed communication channel.";
@@ -73,7 +72,7 @@ BOOL CCodeUpdatePg2::OnSetActive()
 {
     auto* pFiles = static_cast<CComboBox*>(GetDlgItem(IDC_HEX_FILES));
     if (pFiles == nullptr || pFiles->GetCount() == 0) {
-        AfxMessageBox(kPg2NoImage, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(CCodeUpdateSht::NoImageText(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     CPropertyPage::OnSetActive();

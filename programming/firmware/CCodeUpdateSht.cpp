@@ -1,6 +1,7 @@
 #include "programming/firmware/CCodeUpdateSht.h"
 
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
+#include "core/ProgramPaths.h"
 
 IMPLEMENT_DYNAMIC(CCodeUpdateSht, CPropertySheet)
 
@@ -17,4 +18,11 @@ CCodeUpdateSht::~CCodeUpdateSht()
 {
     if (m_pParmSrc->isCommChannelOpen())
         m_pParmSrc->closeCommChannel();
+}
+
+CString CCodeUpdateSht::NoImageText()
+{
+    CString text;
+    text.Format("No code image file found in the folder '%s'.", GetFirmwareUpdateFolder().GetString());
+    return text;
 }

@@ -20,6 +20,10 @@ public:
 
     CPelkParmSrc& GetParmSrc() { return *m_pParmSrc; }
 
+    // "No code image file found", with the folder the pages look in: the
+    // user has to know where to put the image.
+    static CString NoImageText();
+
     CCodeUpdatePg1 m_page1;
     CCodeUpdatePg2 m_page2;
     CCodeUpdatePg3 m_page3;

@@ -35,6 +35,13 @@ constexpr int IDC_HTML = 960;
 constexpr int IDC_PASSIVE_FTP = 2626;
 constexpr int IDC_APPEND_FTP = 2627;
 constexpr int IDC_TEST_EMAIL = 1352;
+constexpr int IDC_UNATTENDED_NOTE = 1749;
+
+// Shown while the desktop's mail program is chosen: alarms and schedules
+// send with nobody at the screen, which only SMTP can do.
+constexpr const char* kUnattendedNote =
+    "The desktop mail program only opens each message for you to send: alarm and scheduled e-mail "
+    "cannot be sent with it.  Choose SMTP for them.";
 
 // The controls of the sender, format and server groups, shown only for
 // SMTP.
@@ -271,6 +278,7 @@ void CSMTPSetupPage::ShowSmtpControls(BOOL bShow)
 {
     for (int nID : kSmtpControls)
         GetDlgItem(nID)->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    SetDlgItemText(IDC_UNATTENDED_NOTE, bShow ? "" : kUnattendedNote);
 }
 
 void CSMTPSetupPage::OnMapi()

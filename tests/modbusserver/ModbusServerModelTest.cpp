@@ -10,6 +10,7 @@
 #include "modbusserver/CFisherModbusServer.h"
 #include "modbusserver/CThermoTracefinderModbusServer.h"
 #include "modbusserver/ModbusRegisterLists.h"
+#include "modbusserver/ServerPortChoice.h"
 
 #include "tests/core/ArchiveBytes.h"
 #include "tests/core/CoreTestShell.h"
@@ -425,3 +426,27 @@ TEST(ModbusRegRecord, RecordHoldsTheSampleAndTextsByVersion)
 }
 
 }  // namespace
+
+// A new server's port: the first detected one no device of the open
+// project uses; none when every detected port is taken.
+TEST(ServerPortChoiceTest, TheFirstDetectedPortNoDeviceUses)
+{
+    struct Case {
+        std::vector<WORD> detected;
+        std::vector<int> busy;
+        int nExpected;
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, {}, 0},
+        {{0, 1, 2}, {0}, 1},
+        {{0, 1, 2}, {0, 1}, 2},
+        {{2, 0}, {2}, 0},   // detection order, not number order
+        {{0, 1}, {0, 1}, -1},
+        {{}, {}, -1},
+        {{0}, {5, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.detected) + " busy " + ::testing::PrintToString(c.busy));
+        EXPECT_EQ(PickFreeServerPort(c.detected, c.busy), c.nExpected);
+    }
+}

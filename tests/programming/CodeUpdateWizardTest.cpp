@@ -378,7 +378,9 @@ TEST_F(CodeUpdateWizardTest, PageOneFindsTheNewestContainer)
     CCodeUpdateSht sheet;
     sheet.DoModal();
     EXPECT_EQ(pActive, &sheet.m_page1);
-    EXPECT_TRUE(Showed("No code image file found."));
+    // The message names the folder the wizard looked in.
+    EXPECT_TRUE(Showed("No code image file found in the folder '" + std::string(GetFirmwareUpdateFolder()) + "'."))
+        << ::testing::PrintToString(Messages());
 }
 
 // A TCP/IP link asks first; No keeps page 1.

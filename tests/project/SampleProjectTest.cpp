@@ -22,6 +22,9 @@
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/comm/OrraTestRig.h"
 #include "tests/support/OdbcIniSandbox.h"
+#include "tests/support/ProgramRunner.h"
+#include "datasrc/ConnectString.h"
+#include "platform/win/ProgramFolder.h"
 #include "platform/db/OdbcDataSources.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +137,39 @@ TEST_F(SampleProject, OpeningRegistersAndOpensTheProjectsOwnSqliteDatabase)
     ASSERT_TRUE(tables.Succeeded()) << tables.Describe();
     EXPECT_NE(tables.m_output.find("_DevData_1\n"), std::string::npos) << tables.m_output;
     EXPECT_NE(tables.m_output.find("_DevData_2\n"), std::string::npos) << tables.m_output;
+}
+
+// The sample in two program folders: each copy writes its own database in
+// its own folder, though the first copy registered the data source that
+// the project file names.
+TEST_F(SampleProject, EachProgramFoldersCopyWritesItsOwnDatabase)
+{
+    ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
+    std::string databases[2];
+    for (const char* home : {"first", "second"}) {
+        SCOPED_TRACE(home);
+        const std::filesystem::path programFolder = std::filesystem::path(Folder()) / home;
+        std::filesystem::create_directories(programFolder / "Users");
+        CScopedEnv homeEnv("QUORIX_HOME", programFolder.string());
+        RefreshProgramFolder();
+        const std::filesystem::path path = programFolder / "Users" / sampleproject::kFileName;
+        std::filesystem::copy_file(QUORIX_SAMPLE_PROJECT, path);
+
+        CQuorixDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << (responder.boxes.empty() ? "" : responder.boxes.back());
+        ASSERT_TRUE(doc.m_ODBC.IsOpen());
+        CString dsnPart;
+        CString connectPart;
+        ASSERT_TRUE(IsolateDSN(doc.m_ODBC.GetConfig().GetDSN(), dsnPart, connectPart));
+        const std::string dataSource = std::string(dsnPart).substr(4, dsnPart.GetLength() - 5);
+        const std::string database = GetUserDataSourceAttribute(dataSource.c_str(), "Database").GetString();
+        EXPECT_EQ(std::filesystem::path(database).parent_path(),
+                  std::filesystem::path(GetProjectODBCFolder(path.c_str()).GetString()));
+        EXPECT_TRUE(std::filesystem::exists(database));
+        databases[home[0] == 'f' ? 0 : 1] = database;
+    }
+    RefreshProgramFolder();
+    EXPECT_NE(databases[0], databases[1]);
 }
 
 // ---- The sample against the run script's simulator

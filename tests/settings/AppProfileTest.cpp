@@ -54,6 +54,9 @@ TEST_F(AppProfileTest, DefaultsAndClampsOfStoredValues)
         {"NumPelkRetry 0 with ReducePelkRetry",
          {{"General", "NumPelkRetry", "0"}, {"General", "ReducePelkRetry", "1"}},
          [](CAppProfile& p) { return p.m_nNumPelkRetry == 2; }},
+        // Alarm and scheduled mail need SMTP; a stored choice stands.
+        {"mail by SMTP on a new file", {}, [](CAppProfile& p) { return p.m_nEmailProtocol == 1; }},
+        {"desktop mail kept", {{"SMTP", "EmailProtocol", "0"}}, [](CAppProfile& p) { return p.m_nEmailProtocol == 0; }},
         {"ring compaction on by default", {}, [](CAppProfile& p) { return p.m_bFixGraphMultilineBug == TRUE; }},
         {"ring compaction off", {{"General", "FixGraphMultilineBug", "0"}},
          [](CAppProfile& p) { return p.m_bFixGraphMultilineBug == FALSE; }},

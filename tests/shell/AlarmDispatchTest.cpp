@@ -156,9 +156,11 @@ TEST_F(AlarmDispatchTest, ActionsWithoutAnExecutorAreReportedAsNotDone)
                        CAlarmAct::kSoundSpeaker});
     CMainFrame::AlarmRunCounts counts;
     EXPECT_EQ(frame->RunAlarmActions(&alarm, nullptr, FALSE, &counts), 5);
-    EXPECT_EQ(counts.nNotDone, 4);
+    // The empty "None" slot asks for nothing and is not reported.
+    EXPECT_EQ(counts.nNotDone, 3);
     EXPECT_EQ(counts.nDone, 1);
     EXPECT_EQ(counts.nFailed, 0);
+    EXPECT_EQ(hooks.diagBar.All().find("\"None\""), std::string::npos) << hooks.diagBar.All();
     EXPECT_NE(hooks.diagBar.All().find("\"Announce alarm\" (type 4) not carried out"), std::string::npos);
     EXPECT_NE(hooks.diagBar.All().find("\"Unknown\" (type 42) not carried out"), std::string::npos);
     EXPECT_EQ(alarm.GetAction(1)->IsFailed(), 0);

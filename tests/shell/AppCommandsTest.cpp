@@ -25,6 +25,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <QShortcut>
 
@@ -36,6 +37,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
+#include <QProcess>
+#include <QCoreApplication>
 
 #include <csignal>
 
@@ -358,6 +361,54 @@ TEST_F(AppCommandsTest, UserGuideAndWebSitesGoToTheDesktopAndOnlyWebAddressesAre
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(Contains(Messages()[0], "'file:///usr/bin/xterm' of the settings is not an http or https address"))
         << Messages()[0];
+}
+
+// The desktop's own opener (xdg-open, here a stand-in on PATH): a desktop
+// with no program for the address answers after the command has returned,
+// and the user is then told; an address the desktop took says nothing.
+TEST_F(AppCommandsTest, ACommandTheDesktopHasNoProgramForSaysSo)
+{
+    SetDesktopOpener(nullptr);
+    const fs::path bin = home.Path() / "desktop-bin";
+    fs::create_directories(bin);
+    const fs::path asked = home.Path() / "asked.txt";
+    const fs::path script = bin / "xdg-open";
+    // Exit status 3: xdg-open found no program for the address.
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << asked.string() << "'\nexit \"$(cat '"
+                          << (home.Path() / "status").string() << "')\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+    CScopedEnv path("PATH", bin.string() + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : ""));
+    ASSERT_TRUE(Start({"/nodoc"}));
+    std::ofstream(home.Path() / CQuorixApp::kUserGuideName) << "%PDF-1.4\n";
+
+    struct Case {
+        UINT nID;
+        int nStatus;
+        const char* told;  // null: nothing
+    };
+    const Case cases[] = {
+        {CQuorixApp::ID_OPEN_USERS_FOLDER, 3, "No file manager of the desktop opened the folder '"},
+        {CQuorixApp::ID_MAKER_WEBSITE, 3, "No web browser of the desktop opened 'https://"},
+        {CQuorixApp::ID_USER_GUIDE, 3, "A PDF viewer is needed to read it."},
+        {CQuorixApp::ID_USER_GUIDE, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nID);
+        std::ofstream(home.Path() / "status") << c.nStatus << "\n";
+        fs::remove(asked);
+        responder.ClearMessageBoxes();
+        ASSERT_TRUE(ChooseMenuItem(c.nID));
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(asked); }, 10000));
+        if (c.told != nullptr) {
+            ASSERT_TRUE(WaitFor([&] { return !Messages().empty(); }, 10000));
+            EXPECT_TRUE(Contains(Messages()[0], c.told)) << Messages()[0];
+            continue;
+        }
+        // The opener's end is awaited before it is known that nothing is told.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(WaitFor([&] { return QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }, 10000));
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+    }
 }
 
 // Help > User's Guide as the program runs from the build tree: the data

@@ -268,7 +268,8 @@ TEST_F(AlarmActDlgTest, MailNoticesFollowTheMailSettings)
     };
     const Case cases[] = {
         {0, FALSE, CAlarmAct::kSendEmail,
-         "Email may not be setup.  Please select 'Edit|Preferences|Email/FTP' menu to setup email."},
+         "The desktop mail program cannot send alarm e-mail: it only opens each message for you to send.  Please "
+         "select SMTP in 'Edit|Preferences|Email/FTP'."},
         {1, FALSE, CAlarmAct::kSendEmail,
          "Please test your email setting by selecting Edit|Preferences|Email/FTP' menu then click the 'Test Email' "
          "button."},

@@ -398,9 +398,13 @@ TEST_F(SysSetupSheetTest, MapiHidesTheSmtpSettingsAndLeavesThemStored)
         CSMTPSetupPage& page = sheet.m_smtpPage;
         Show(sheet, page);
         EXPECT_TRUE(IsShown(page, 936));
+        EXPECT_STREQ(TextOf(page, 1749), "");
         CUserInput::SetCheck(page, 1748, BST_CHECKED);
         for (int nID : {1737, 932, 934, 956, 958, 960, 936, 938, 950, 941, 943, 952})
             EXPECT_FALSE(IsShown(page, nID)) << nID;
+        // The page says what the desktop mail program cannot do.
+        EXPECT_NE(std::string(TextOf(page, 1749)).find("alarm and scheduled e-mail cannot be sent"),
+                  std::string::npos);
         EXPECT_TRUE(IsShown(page, 2626));
         EXPECT_FALSE(IsShown(page, 954));
         CUserInput::Type(page, 936, "");
