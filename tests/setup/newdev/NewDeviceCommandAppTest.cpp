@@ -113,27 +113,35 @@ protected:
     {
         NewDeviceCommandAppTest::SetUp();
         const CTime now = CTime::GetCurrentTime();
-        const __time64_t nFirst = (now.GetTime() - 3600) / kSondeMenuStep * kSondeMenuStep;
-        firstLogged = CTime(nFirst);
+        firstLogged = CTime((now.GetTime() - 3600) / kSondeMenuStep * kSondeMenuStep);
+        const std::string logFile = (home.Path() / "lake.dat").string();
+        WriteSondeLog(logFile);
+        ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/sonde6000_sim.py",
+                                                {"--para", kSondeMenuCodes, "--menu-logging", "1", "--menu-interval",
+                                                 "00:15:00", "--menu-date", std::string(now.Format("%m/%d/%y")),
+                                                 "--menu-time", std::string(now.Format("%H:%M:%S")), "--row",
+                                                 SondeLogRow(), "--upload-file", logFile},
+                                                kSondeMenuCom, MakeProject("Lake.qpr")));
+    }
+
+    // The sonde's unattended file as the simulator sends it by Kermit.
+    void WriteSondeLog(const std::string& path) const
+    {
         std::string records;
         for (int r = 0; r < kSondeMenuRecords; ++r) {
-            const CTime when = LoggedTime(r);
-            records += " --record 'D|" + std::string(when.Format("%Y-%m-%d %H:%M:%S").GetString()) + "|";
+            records += " --record 'D|" + std::string(LoggedTime(r).Format("%Y-%m-%d %H:%M:%S").GetString()) + "|";
             for (int c = 0; c < 3; ++c)
                 records += (c ? "," : "") + std::to_string(SondeMenuValue(r, c));
             records += "'";
         }
-        const std::string logFile = (home.Path() / "lake.dat").string();
-        pc6test::WritePC6File(logFile, std::string("--codes ") + kSondeMenuFileCodes + records);
-        const CTime last = LoggedTime(kSondeMenuRecords - 1);
-        const std::string row = "1|" + std::string(firstLogged.Format("%m/%d/%y|%H:%M|").GetString()) +
-                                last.Format("%m/%d/%y|%H:%M|").GetString() + "15|LAKE.DAT";
-        ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/sonde6000_sim.py",
-                                                {"--para", kSondeMenuCodes, "--menu-logging", "1", "--menu-interval",
-                                                 "00:15:00", "--menu-date", std::string(now.Format("%m/%d/%y")),
-                                                 "--menu-time", std::string(now.Format("%H:%M:%S")), "--row", row,
-                                                 "--upload-file", logFile},
-                                                kSondeMenuCom, MakeProject("Lake.qpr")));
+        pc6test::WritePC6File(path, std::string("--codes ") + kSondeMenuFileCodes + records);
+    }
+
+    // The file's row in the sonde's directory listing.
+    std::string SondeLogRow() const
+    {
+        return "1|" + std::string(firstLogged.Format("%m/%d/%y|%H:%M|").GetString()) +
+               LoggedTime(kSondeMenuRecords - 1).Format("%m/%d/%y|%H:%M|").GetString() + "15|LAKE.DAT";
     }
 
     CTime LoggedTime(int nRecord) const { return firstLogged + CTimeSpan(nRecord * kSondeMenuStep); }
