@@ -2,12 +2,14 @@
 // one empty site: a Vaisala WXT510 (tests/sim/wxt_sim.py on COM3) and a YSI
 // 6-series sonde (tests/sim/sonde6000_sim.py on COM53) added through the
 // menu go onto that site with their parameters, and Project > Interrogate
-// All stores the WXT510's readings. Cancel on any page of the wizard,
+// All stores their readings: the WXT510's polled values, the sonde's
+// unattended log received by Kermit. Cancel on any page of the wizard,
 // before or after the sonde was detected, adds nothing and leaves the
 // project file as it was. Screenshots of the main window.
 
 #include "DeviceRoadSupport.h"
 
+#include "tests/drivers/instruments/PC6TestFiles.h"
 #include "tests/support/Screenshot.h"
 
 #include "setup/newdev/CNewDevWizCommConnPg.h"
@@ -21,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,20 @@ constexpr DWORD kTypeWXT510Menu = 0x10201;
 constexpr int kWXTMenuCom = 3;
 constexpr DWORD kTypeYSISondeMenu = 0x10280;
 constexpr int kSondeMenuCom = 53;
+// The sonde reports its date and time columns and three readings; its
+// unattended file holds the three readings' channels, one record every
+// 15 minutes during the last hour (storage is searched back from this
+// year's months).
+constexpr const char* kSondeMenuCodes = "1 5 12 22 37";
+constexpr const char* kSondeMenuFileCodes = "12,22,37";
+constexpr int kSondeMenuRecords = 4;
+constexpr __time64_t kSondeMenuStep = 900;
+
+// Reading nChannel of record nRecord of the sonde's file.
+float SondeMenuValue(int nRecord, int nChannel)
+{
+    return static_cast<float>(10 * (nChannel + 1) + nRecord * 0.25);
+}
 
 class NewDeviceCommandAppTest : public DeviceRoadTest {
 protected:
@@ -97,18 +112,39 @@ protected:
     void SetUp() override
     {
         NewDeviceCommandAppTest::SetUp();
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        char date[16];
-        char time[16];
-        std::strftime(date, sizeof date, "%m/%d/%y", &local);
-        std::strftime(time, sizeof time, "%H:%M:%S", &local);
+        const CTime now = CTime::GetCurrentTime();
+        firstLogged = CTime((now.GetTime() - 3600) / kSondeMenuStep * kSondeMenuStep);
+        const std::string logFile = (home.Path() / "lake.dat").string();
+        WriteSondeLog(logFile);
         ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/sonde6000_sim.py",
-                                                {"--para", "1 5 12 22 37", "--menu-logging", "1", "--menu-interval",
-                                                 "00:15:00", "--menu-date", date, "--menu-time", time},
+                                                {"--para", kSondeMenuCodes, "--menu-logging", "1", "--menu-interval",
+                                                 "00:15:00", "--menu-date", std::string(now.Format("%m/%d/%y")),
+                                                 "--menu-time", std::string(now.Format("%H:%M:%S")), "--row",
+                                                 SondeLogRow(), "--upload-file", logFile},
                                                 kSondeMenuCom, MakeProject("Lake.qpr")));
     }
+
+    // The sonde's unattended file as the simulator sends it by Kermit.
+    void WriteSondeLog(const std::string& path) const
+    {
+        std::string records;
+        for (int r = 0; r < kSondeMenuRecords; ++r) {
+            records += " --record 'D|" + std::string(LoggedTime(r).Format("%Y-%m-%d %H:%M:%S").GetString()) + "|";
+            for (int c = 0; c < 3; ++c)
+                records += (c ? "," : "") + std::to_string(SondeMenuValue(r, c));
+            records += "'";
+        }
+        pc6test::WritePC6File(path, std::string("--codes ") + kSondeMenuFileCodes + records);
+    }
+
+    // The file's row in the sonde's directory listing.
+    std::string SondeLogRow() const
+    {
+        return "1|" + std::string(firstLogged.Format("%m/%d/%y|%H:%M|").GetString()) +
+               LoggedTime(kSondeMenuRecords - 1).Format("%m/%d/%y|%H:%M|").GetString() + "15|LAKE.DAT";
+    }
+
+    CTime LoggedTime(int nRecord) const { return firstLogged + CTimeSpan(nRecord * kSondeMenuStep); }
 
     // The sonde's pages, from the selection page on, stopping at page
     // nStop (the sequence's position; Next on the Summary detects it).
@@ -125,9 +161,11 @@ protected:
         }
         ASSERT_EQ(ActivePageID(window), pages[nStop]);
     }
+
+    CTime firstLogged;
 };
 
-TEST_F(NewDeviceCommandSondeTest, ASondeAddedFromTheMenuIsOnTheSiteWithItsParameters)
+TEST_F(NewDeviceCommandSondeTest, ASondeAddedFromTheMenuIsOnTheSiteAndInterrogateAllStoresItsLog)
 {
     ExpectWizard([](CWnd& window) {
         ASSERT_NO_FATAL_FAILURE(WalkSondeTo(window, 5));
@@ -140,6 +178,20 @@ TEST_F(NewDeviceCommandSondeTest, ASondeAddedFromTheMenuIsOnTheSiteWithItsParame
     const CKiv_DevNode& node = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
     EXPECT_EQ(node.GetName(), doc->GetDataSrc(0)->GetName());
     EXPECT_EQ(node.GetParmAddrCount(), doc->GetDataSrc(0)->GetParmObjCount());
+    ASSERT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 3);
+
+    // The sonde logs by itself: Interrogate All walks its menus to the
+    // upload and stores its file's newest record for each reading.
+    responder.ClearMessageBoxes();
+    ASSERT_NO_FATAL_FAILURE(InterrogateAll());
+    EXPECT_TRUE(device.HasEvent("MENU UPLOAD")) << testing::PrintToString(device.Events());
+    EXPECT_EQ(doc->GetDataSrc(0)->GetSuccessCount(), 1) << DiagText();
+    for (int nParm = 0; nParm < 3; ++nParm) {
+        SCOPED_TRACE(nParm);
+        const CTimeStampData stored = StoredLast(0, nParm);
+        EXPECT_EQ(stored.GetTime(), LoggedTime(kSondeMenuRecords - 1)) << DiagText();
+        EXPECT_FLOAT_EQ(static_cast<float>(stored.GetValue()), SondeMenuValue(kSondeMenuRecords - 1, nParm));
+    }
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "new-device-menu-sonde.png");
     ASSERT_NE(Reopen(), nullptr);
     EXPECT_EQ(SiteDevices(), std::vector<int>{0});
