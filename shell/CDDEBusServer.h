@@ -19,6 +19,7 @@
 // leaves the bus. Without a session bus, or when another program holds the
 // name, there is no service: Start gives null.
 
+#include "services/CDDEMethodCall.h"
 #include "services/CQPRDDEServer.h"
 
 #include <memory>
@@ -33,7 +34,7 @@ public:
     static std::unique_ptr<CDDEServer> Start(LPCTSTR serviceName);
 
     // Pokes and commands larger than this are refused whole.
-    static constexpr int kMaxValueBytes = 65536;
+    static constexpr int kMaxValueBytes = CDDEMethodCall::kMaxValueBytes;
 
 private:
     class CBusTransport;
