@@ -21,7 +21,6 @@
 #include "platform/win/MessagePump.h"
 
 #include <cstddef>
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -192,10 +191,9 @@ protected:
         if (m_input.Empty())
             return;
         const uint8_t kind = m_input.TakeByte() % 4;
-        const size_t length = std::min<size_t>(m_input.TakeByte(), m_input.Size());
-        const uint8_t* answer = m_input.Data();
-        for (size_t i = 0; i < length; ++i)
-            m_input.TakeByte();
+        const auto bytes = m_input.TakeCounted();
+        const uint8_t* answer = bytes.data();
+        const size_t length = bytes.size();
         const bool bPacket = nCount >= CPelkPacket::HeaderSize + 1 && pBytes[0] == CPelkPacket::Sync;
         switch (kind) {
         case ANSWER_RAW:

@@ -124,4 +124,14 @@ uint8_t CInput::TakeByte()
     return byte;
 }
 
+std::span<const uint8_t> CInput::TakeCounted()
+{
+    const size_t wanted = TakeByte();
+    const size_t length = wanted < m_size ? wanted : m_size;
+    const std::span<const uint8_t> bytes(m_data, length);
+    m_data += length;
+    m_size -= length;
+    return bytes;
+}
+
 } // namespace fuzz

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,9 @@ public:
     bool Empty() const { return m_size == 0; }
     // The next byte, or 0 when none is left.
     uint8_t TakeByte();
+    // A length byte, then that many bytes, or fewer where the input ends
+    // first. The length is taken before the rest is measured.
+    std::span<const uint8_t> TakeCounted();
     const uint8_t* Data() const { return m_data; }
     size_t Size() const { return m_size; }
 

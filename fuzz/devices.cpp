@@ -244,7 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::CInput input(data, size);
     const uint8_t selector = input.TakeByte();
     const uint8_t detail = input.TakeByte();
-    const unsigned nidMask = input.TakeByte() | (static_cast<unsigned>(input.TakeByte()) << 8);
+    const unsigned nidLow = input.TakeByte();
+    const unsigned nidMask = nidLow | (static_cast<unsigned>(input.TakeByte()) << 8);
     fuzz::StartVirtualClock();
     try {
         Run(input.Data(), input.Size(), (selector & 0x7F) % NUM_OPERATIONS, selector, detail, nidMask);

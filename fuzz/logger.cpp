@@ -89,10 +89,9 @@ public:
             m_bExhausted = true;
             return FALSE;
         }
-        const size_t length = std::min<size_t>(m_input.TakeByte(), m_input.Size());
-        const std::string path = fuzz::WriteInput("files/msg" + std::to_string(m_nNext) + ".sbd", m_input.Data(), length);
-        for (size_t i = 0; i < length; ++i)
-            m_input.TakeByte();
+        const auto message = m_input.TakeCounted();
+        const std::string path =
+            fuzz::WriteInput("files/msg" + std::to_string(m_nNext) + ".sbd", message.data(), message.size());
         fileName = path.c_str();
         nMsgNo = ++m_nNext;
         return TRUE;

@@ -4,6 +4,7 @@ shipped data files. Each seed starts with the bytes by which its harness
 picks a reader. Run from anywhere; with a fuzzing build folder as argument
 the archive seeds are written by the archive harness itself."""
 
+import json
 import os
 import re
 import struct
@@ -627,6 +628,141 @@ def alarmexpr_seeds():
         seed("alarmexpr", "expr-%d" % i, text + b"\0" + bytes(range(90, 130, 3)))
 
 
+# ---------------------------------------------------------------- firmware, tags, updates
+
+def firmware_seeds():
+    """Plain HEX files (selector 0) and firmware containers (selector 1,
+    then the installed version, big-endian), as the firmware tests write
+    them."""
+    plain = b":020000022000DC\n:0400000001020304F2\n:0400000300001234B3\n:00000001FF\n"
+    seed("firmware", "plain-hex", bytes([0]) + plain)
+    header = (b"[CRC]\nCRC=0x1234\n[General]\nFileVersion=2\nProgVersion=100\n[CodeDesc]\nNumImage=2\n"
+              b"Version0=61503 0 61502 169758\nVersion1=61601 60000 70000 0\n")
+    images = b"[CodeImage0]\n:0400000001020304F2\n:00000001FF\n[CodeImage1]\n:02000000AABB99\n:00000001FF\n"
+    seed("firmware", "container", bytes([1]) + (61000).to_bytes(4, "big") + header + images)
+    old = (b"[CRC]\n[General]\nFileVersion=1\nProgVersion=0\n[CodeDesc]\nNumImage=1\n"
+           b"Version0=61503 0 61502\n[CodeImage0]\n:00000001FF\n")
+    seed("firmware", "container-v1", bytes([1]) + (100).to_bytes(4, "big") + old)
+
+
+def xmltagfile_seeds():
+    seed("xmltagfile", "shipped", read("resources/System/_ndbcxmltag.txt"))
+    seed("xmltagfile", "sections", b"; tags\n[ParameterTag]\nwtmp10\nwtmp1\n\n[DepthTag]\ndepth\n"
+         b"[depthvalue]\nignored\n[DepthValue]\n0.5\n" + b"x" * 140 + b"\n")
+
+
+def update_seeds():
+    """The launcher tests' archives, written by their own writer."""
+    with tempfile.TemporaryDirectory() as folder:
+        for kind in ["good", "clash", "dotdot", "symlink", "hardlink", "fifo", "duplicate", "empty", "cut-60"]:
+            path = os.path.join(folder, kind + ".tar.gz")
+            subprocess.run([sys.executable, os.path.join(ROOT, "tests", "launcher", "make_update.py"), kind, path],
+                           check=True)
+            with open(path, "rb") as f:
+                seed("update", kind, f.read())
+
+
+# ---------------------------------------------------------------- instrument links by their simulators
+
+def simulator_replies(module, device_class, fixture, requests):
+    """What the simulator of tests/sim answers to each request, in turn,
+    with no delay."""
+    sys.path.insert(0, os.path.join(ROOT, "tests", "sim"))
+    sim = __import__(module)
+    sent = bytearray()
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        json.dump(fixture, f)
+        path = f.name
+    try:
+        device = getattr(sim, device_class)(path, [], lambda text: None, sent.extend,
+                                            lambda seconds, callback: callback())
+        for request in requests:
+            device.on_bytes(request)
+    finally:
+        os.unlink(path)
+    return bytes(sent)
+
+
+def isco_request(opcode, seq, body=b""):
+    """A host's packet as the link writes it: host 1 to device 0."""
+    head = struct.pack("<IIHBBI", 0, 1, opcode, seq, len(body) // 4, 0)
+    total = 0
+    for (word,) in struct.iter_unpack("<I", head + body):
+        total += word
+        if total > 0xFFFFFFFF:
+            total = (total & 0xFFFFFFFF) + 1
+    return b"\x00\x00\xbb\x55" + head + body + struct.pack("<I", total)
+
+
+def isco_seeds():
+    fixture = {"device_id": 0x1234,
+               "banner": {"model": "4250", "hw": "B", "sw": "2.1", "id": "3141592653"},
+               "data": [["LEV", "1.25"], ["VEL", "0.5"], ["FLO", "12.5"], ["B1", "3"]],
+               "partitions": [{"type": 0, "width": 2, "interval": 15, "name": "LEVEL",
+                               "created": 17000000, "samples": list(range(100, 180))},
+                              {"type": 1, "width": 4, "name": "EVENTS", "created": 17000000,
+                               "events": [[5, 1], [65, 2], [125, 3]]}]}
+    status, end, partition, block, establish, device = 0x101, 0x103, 0x10D, 0x10E, 0x118, 0x135
+    operations = {
+        0: [b"\x7f", isco_request(establish, 1), isco_request(end, 2)],
+        1: [isco_request(status, 1)],
+        2: [isco_request(partition, 1, struct.pack("<I", 0))],
+        3: [isco_request(device, 1)],
+        4: [isco_request(block, 1, struct.pack("<I", 0))],
+        5: [isco_request(partition, 1, struct.pack("<I", 0)), isco_request(block, 2, struct.pack("<I", 0)),
+            isco_request(block, 3, struct.pack("<I", 1 << 16))],
+        6: [b"?"],
+        7: [b"\r", b"DATA\r"],
+        8: [b"\r", b"DATA\r"],
+        9: [b"\r", b"BTL,3,SVO,100,CS,%d\r" % sum(b"BTL,3,SVO,100,CS,")],
+    }
+    for operation, requests in operations.items():
+        replies = simulator_replies("isco_sim", "IscoDevice", fixture, requests)
+        seed("isco", "op-%d" % operation, bytes([0x80 | operation, 0]) + replies)
+
+
+def ott_seeds():
+    fixture = {"config_parts": ["K01 PLUVIO  K02 000123  ", "K03 0.1     "],
+               "channel_text": {"1": "K10 000012.3"},
+               "raw_block": (bytes(range(32)) * 4).hex(),
+               "image": (bytes(range(256)) * 64 + b"\x00\x00").hex(),
+               "log": {"1": [{"date": "2005-01-01", "hex": (b"\x10\x01\x05\x00\x00" * 40).hex()}]},
+               "records": {"1": [{"date": "2005-01-01", "items": ["K10 000012.3", "K11 000001.0"]}]},
+               "p1": "0012.34 0000.00", "pd": "2005-01-01 12:00", "px": "OTT PLUVIO2 01.02"}
+    operations = {
+        0: [b"A\r", b"S\r"],
+        1: [b"F0000\r", b"*\r"],
+        2: [b"F0001G0001\r"],
+        3: [b"F0001G0001\r", b"*\r"],
+        4: [b"K23\r"],
+        5: [b"P1\r"],
+        6: [b"PD\r"],
+        7: [b"PX\r"],
+        8: [b"F1000\r"],
+        9: [b"F10010\r"],
+        10: [b"A\r", b"S\r", b"F1005G0001D010105020105\r", b"\x06", b"\x06"],
+        11: [b"A\r", b"S\r", b"F1005G0001D010105020105\r", b"\x06", b"\x06"],
+        12: [b"F0001G0001\r", b"*\r"],
+        14: [b"A\r", b"S\r", b"F0010D010105\r", b"F0011D020105\r", b"F0001G0001\r", b"*\r"],
+    }
+    for operation, requests in operations.items():
+        replies = simulator_replies("ott_sim", "OttDevice", fixture, requests)
+        seed("ott", "op-%d" % operation, bytes([0x80 | operation, 0]) + replies)
+
+
+def keywordlink_seeds():
+    """The keyword port's replies, and a result file sent by XMODEM."""
+    result = b"Sample,Value\r\n1,12.5\r\n2,13.0\r\n" * 8
+    seed("keywordlink", "sentex-id", bytes([0x80]) + b"OK: Quorix 1.02.003\r\n")
+    seed("keywordlink", "sentex-asc", bytes([0x81]) + b"OK: Uploading file: 'C:\\data\\index.asc'\r\n" +
+         xmodem_stream(result, 128, True))
+    seed("keywordlink", "sentex-log-missing", bytes([0x83]) + b"ERR: File does not exist: '/data/sentex.log'\r\n")
+    seed("keywordlink", "inficon-id", bytes([0x84]) + b"OK: Quorix 1.02.003\r\n")
+    seed("keywordlink", "inficon-summary", bytes([0x85]) + b"OK: Uploading file: 'D:\\reports\\run7.rql_sum'\r\n" +
+         xmodem_stream(result, 128, False))
+    seed("keywordlink", "remote-name", bytes([0x86]) + b"C:\\reports\\..\\run7.rql_sum")
+
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -704,6 +840,12 @@ def main():
     modbusascii_seeds()
     modbusslave_seeds()
     alarmexpr_seeds()
+    firmware_seeds()
+    xmltagfile_seeds()
+    update_seeds()
+    isco_seeds()
+    ott_seeds()
+    keywordlink_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))

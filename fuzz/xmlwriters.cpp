@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,10 +31,8 @@ namespace {
 
 CString TakeXmlWriterText(fuzz::CInput& input)
 {
-    const size_t length = std::min<size_t>(input.TakeByte(), input.Size());
-    std::string text(reinterpret_cast<const char*>(input.Data()), length);
-    for (size_t i = 0; i < length; ++i)
-        input.TakeByte();
+    const auto bytes = input.TakeCounted();
+    const std::string text(bytes.begin(), bytes.end());
     // The program's strings end at their first NUL.
     return CString(text.c_str());
 }

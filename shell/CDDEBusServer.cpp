@@ -1,5 +1,7 @@
 #include "shell/CDDEBusServer.h"
 
+#include "services/CDDEMethodCall.h"
+
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -22,12 +24,7 @@ namespace {
 constexpr const char* kDDEObjectPath = "/DataService";
 constexpr const char* kDDEInterface = "org.quorix.Quorix.DataService";
 constexpr const char* kDDEBusNamePrefix = "org.quorix.";
-constexpr const char* kErrorUnknownTopic = "org.quorix.Quorix.Error.UnknownTopic";
-constexpr const char* kErrorUnknownItem = "org.quorix.Quorix.Error.UnknownItem";
-constexpr const char* kErrorRefused = "org.quorix.Quorix.Error.Refused";
-constexpr const char* kErrorTooLarge = "org.quorix.Quorix.Error.TooLarge";
 constexpr const char* kErrorAccessDenied = "org.freedesktop.DBus.Error.AccessDenied";
-constexpr const char* kErrorUnknownMethod = "org.freedesktop.DBus.Error.UnknownMethod";
 
 constexpr const char* kDDEIntrospection =
     "  <interface name=\"org.quorix.Quorix.DataService\">\n"
@@ -50,15 +47,6 @@ constexpr const char* kDDEIntrospection =
     "<arg name=\"value\" type=\"s\"/></signal>\n"
     "  </interface>\n";
 
-// The method's string arguments, by the signature it must have.
-struct DDEMethod {
-    const char* name;
-    const char* signature;
-};
-constexpr DDEMethod kDDEMethods[] = {{"Topics", ""},      {"Items", "s"},         {"Formats", "s"},
-                                     {"Request", "ss"},   {"Poke", "sss"},        {"Execute", "ss"},
-                                     {"AdviseStart", "ss"}, {"AdviseStop", "ss"}};
-
 CString ToCString(const QString& text)
 {
     return CString(text.toUtf8().toStdString());
@@ -66,7 +54,7 @@ CString ToCString(const QString& text)
 
 QString FromBytes(const std::string& bytes)
 {
-    // Replies carry their terminating NUL; the bus string does not.
+    // Advised data carry their terminating NUL; the bus string does not.
     const size_t length = bytes.find('\0');
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(length == std::string::npos ? bytes.size() : length));
 }
@@ -145,14 +133,6 @@ private:
     void AskCallerUser(const QString& caller);
     void CallerUserKnown(const QString& caller, bool bKnown, uint uid);
     QDBusMessage Answer(const QDBusMessage& call);
-    QDBusMessage AnswerTopicNames(const QDBusMessage& call, const QString& topic, bool bFormats);
-    QDBusMessage AnswerRequest(const QDBusMessage& call, const QString& topic, const QString& item);
-    QDBusMessage AnswerPoke(const QDBusMessage& call, const QString& topic, const QString& item,
-                            const QString& value);
-    QDBusMessage AnswerExecute(const QDBusMessage& call, const QString& topic, const QString& command);
-    QDBusMessage AnswerAdvise(const QDBusMessage& call, const QString& topic, const QString& item, bool bStart);
-    // An error for a missing topic or item; an empty message when both exist.
-    QDBusMessage CheckNames(const QDBusMessage& call, const QString& topic, const QString* pItem);
     void WatchClient(const QString& client);
 
     CDDEServer& m_server;
@@ -244,7 +224,7 @@ bool CDDEBusServer::CBusTransport::handleMessage(const QDBusMessage& message, co
     // bytes fill what the connection may hold.
     if (ArgumentChars(message) > kMaxCallChars) {
         QDBusConnection(connection).send(message.createErrorReply(
-            kErrorTooLarge, QStringLiteral("A call holds at most %1 characters.").arg(kMaxCallChars)));
+            CDDEMethodCall::kErrorTooLarge, QStringLiteral("A call holds at most %1 characters.").arg(kMaxCallChars)));
         return true;
     }
     const QString caller = message.service();
@@ -302,130 +282,33 @@ void CDDEBusServer::CBusTransport::CallerUserKnown(const QString& caller, bool b
         AnswerCaller(call, bSameUser);
 }
 
+// The call's arguments as the bus carries them (UTF-8), answered by the
+// service's own rules; a client that starts a link is watched, so that its
+// links end when it leaves the bus.
 QDBusMessage CDDEBusServer::CBusTransport::Answer(const QDBusMessage& call)
 {
-    const QString member = call.member();
-    const QString signature = call.signature();
-    for (const DDEMethod& method : kDDEMethods) {
-        if (member != QLatin1String(method.name))
-            continue;
-        if (signature != QLatin1String(method.signature))
-            break;
-        const QList<QVariant> args = call.arguments();
-        const auto arg = [&args](int i) { return args.value(i).toString(); };
-        if (member == "Topics")
-            return AnswerTopicNames(call, QString(), false);
-        if (member == "Items" || member == "Formats")
-            return AnswerTopicNames(call, arg(0), member == "Formats");
-        if (member == "Request")
-            return AnswerRequest(call, arg(0), arg(1));
-        if (member == "Poke")
-            return AnswerPoke(call, arg(0), arg(1), arg(2));
-        if (member == "Execute")
-            return AnswerExecute(call, arg(0), arg(1));
-        return AnswerAdvise(call, arg(0), arg(1), member == "AdviseStart");
-    }
-    return call.createErrorReply(kErrorUnknownMethod,
-                                 QStringLiteral("No method %1(%2) in the data service.").arg(member, signature));
-}
-
-QDBusMessage CDDEBusServer::CBusTransport::CheckNames(const QDBusMessage& call, const QString& topic,
-                                                      const QString* pItem)
-{
-    CDDETopic* pTopic = m_server.FindTopic(ToCString(topic));
-    if (pTopic == nullptr)
-        return call.createErrorReply(kErrorUnknownTopic, QStringLiteral("No topic '%1'.").arg(topic));
-    if (pItem != nullptr && pTopic->FindItem(ToCString(*pItem)) == nullptr)
-        return call.createErrorReply(kErrorUnknownItem,
-                                     QStringLiteral("No item '%1' in topic '%2'.").arg(*pItem, topic));
-    return QDBusMessage();
-}
-
-QDBusMessage CDDEBusServer::CBusTransport::AnswerTopicNames(const QDBusMessage& call, const QString& topic,
-                                                            bool bFormats)
-{
-    QStringList names;
-    if (topic.isNull() && !bFormats) {
-        for (CDDETopic* pTopic : m_server.GetTopics())
-            names << QString::fromUtf8(pTopic->GetName().GetString());
+    std::vector<std::string> args;
+    for (const QVariant& arg : call.arguments())
+        args.push_back(arg.toString().toUtf8().toStdString());
+    const DDEMethodAnswer answer = CDDEMethodCall::Answer(m_server, call.service().toUtf8().toStdString(),
+                                                          call.member().toUtf8().toStdString(),
+                                                          call.signature().toUtf8().toStdString(), args);
+    switch (answer.kind) {
+    case DDEMethodAnswer::ERROR:
+        return call.createErrorReply(QString::fromUtf8(answer.error), QString::fromUtf8(answer.text));
+    case DDEMethodAnswer::TEXT:
+        return call.createReply(QString::fromUtf8(answer.text));
+    case DDEMethodAnswer::NAMES: {
+        QStringList names;
+        for (const std::string& name : answer.names)
+            names << QString::fromUtf8(name);
         return call.createReply(QVariant(names));
     }
-    QDBusMessage error = CheckNames(call, topic, nullptr);
-    if (error.type() == QDBusMessage::ErrorMessage)
-        return error;
-    if (bFormats) {
-        std::string data;
-        m_server.ClientRequest(ToCString(call.service()), CF_TEXT, ToCString(topic), "Formats", data);
-        names = FromBytes(data).split('\t', Qt::SkipEmptyParts);
-    } else {
-        for (CDDEItem* pItem : m_server.FindTopic(ToCString(topic))->GetItems())
-            names << QString::fromUtf8(pItem->GetName().GetString());
-    }
-    return call.createReply(QVariant(names));
-}
-
-QDBusMessage CDDEBusServer::CBusTransport::AnswerRequest(const QDBusMessage& call, const QString& topic,
-                                                         const QString& item)
-{
-    QDBusMessage error = CheckNames(call, topic, &item);
-    if (error.type() == QDBusMessage::ErrorMessage)
-        return error;
-    std::string data;
-    if (!m_server.ClientRequest(ToCString(call.service()), CF_TEXT, ToCString(topic), ToCString(item), data))
-        return call.createErrorReply(kErrorRefused, QStringLiteral("'%1|%2' gives no data.").arg(topic, item));
-    return call.createReply(FromBytes(data));
-}
-
-QDBusMessage CDDEBusServer::CBusTransport::AnswerPoke(const QDBusMessage& call, const QString& topic,
-                                                      const QString& item, const QString& value)
-{
-    const QByteArray bytes = value.toUtf8();
-    if (bytes.size() > kMaxValueBytes)
-        return call.createErrorReply(kErrorTooLarge, QStringLiteral("A poke holds at most %1 bytes; this one %2.")
-                                                         .arg(kMaxValueBytes)
-                                                         .arg(bytes.size()));
-    QDBusMessage error = CheckNames(call, topic, &item);
-    if (error.type() == QDBusMessage::ErrorMessage)
-        return error;
-    if (!m_server.ClientPoke(ToCString(call.service()), CF_TEXT, ToCString(topic), ToCString(item), bytes.constData(),
-                             static_cast<DWORD>(bytes.size())))
-        return call.createErrorReply(kErrorRefused, QStringLiteral("'%1|%2' takes no poke.").arg(topic, item));
-    return call.createReply();
-}
-
-QDBusMessage CDDEBusServer::CBusTransport::AnswerExecute(const QDBusMessage& call, const QString& topic,
-                                                         const QString& command)
-{
-    const QByteArray bytes = command.toUtf8();
-    if (bytes.size() > kMaxValueBytes)
-        return call.createErrorReply(kErrorTooLarge,
-                                     QStringLiteral("A command holds at most %1 bytes.").arg(kMaxValueBytes));
-    QDBusMessage error = CheckNames(call, topic, nullptr);
-    if (error.type() == QDBusMessage::ErrorMessage)
-        return error;
-    // The command goes with its NUL, as a DDE execute carries it.
-    if (!m_server.ClientExecute(ToCString(call.service()), ToCString(topic), bytes.constData(),
-                                static_cast<DWORD>(bytes.size() + 1)))
-        return call.createErrorReply(kErrorRefused, QStringLiteral("Topic '%1' takes no commands.").arg(topic));
-    return call.createReply();
-}
-
-QDBusMessage CDDEBusServer::CBusTransport::AnswerAdvise(const QDBusMessage& call, const QString& topic,
-                                                        const QString& item, bool bStart)
-{
-    QDBusMessage error = CheckNames(call, topic, &item);
-    if (error.type() == QDBusMessage::ErrorMessage)
-        return error;
-    const CString client = ToCString(call.service());
-    if (!bStart) {
-        if (!m_server.ClientAdviseStop(client, ToCString(topic), ToCString(item)))
-            return call.createErrorReply(kErrorRefused, QStringLiteral("No link on '%1|%2'.").arg(topic, item));
+    default:
+        if (call.member() == QLatin1String("AdviseStart"))
+            WatchClient(call.service());
         return call.createReply();
     }
-    if (!m_server.ClientAdviseStart(client, CF_TEXT, ToCString(topic), ToCString(item)))
-        return call.createErrorReply(kErrorRefused, QStringLiteral("'%1|%2' cannot be linked.").arg(topic, item));
-    WatchClient(call.service());
-    return call.createReply();
 }
 
 void CDDEBusServer::CBusTransport::WatchClient(const QString& client)

@@ -20,6 +20,7 @@
 // leaves the bus. Without a session bus, or when another program holds the
 // name, there is no service: Start gives null.
 
+#include "services/CDDEMethodCall.h"
 #include "services/CQPRDDEServer.h"
 
 #include <memory>
@@ -34,7 +35,7 @@ public:
     static std::unique_ptr<CDDEServer> Start(LPCTSTR serviceName);
 
     // Pokes and commands larger than this are refused whole.
-    static constexpr int kMaxValueBytes = 65536;
+    static constexpr int kMaxValueBytes = CDDEMethodCall::kMaxValueBytes;
     // A call whose strings hold more characters than this together (the
     // largest value with room for its topic and item names) is refused with
     // .TooLarge before anything else is done with it, the caller's check

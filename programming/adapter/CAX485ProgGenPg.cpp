@@ -504,12 +504,15 @@ BOOL CAX485ProgGenPg::OnApply()
             {&m_bEditGain, &CAX485ProgGenPg::ApplyGain},
             {&m_bEditPoly, &CAX485ProgGenPg::ApplyPoly},
         };
-        for (int i = 0; bDone && i < static_cast<int>(std::size(steps)); ++i) {
-            if (!*steps[i].pArmed)
+        for (size_t i = 0; bDone && i < std::size(steps); ++i) {
+            // A copy of the step: GCC 12's bounds check misreads a call
+            // through a member pointer read straight out of the array.
+            const Step step = steps[i];
+            if (!*step.pArmed)
                 continue;
-            const BOOL bStep = (this->*steps[i].run)(*pComm, pBox);
+            const BOOL bStep = (this->*step.run)(*pComm, pBox);
             if (bStep)
-                *steps[i].pArmed = 0;
+                *step.pArmed = 0;
             bDone = bStep;
         }
     }

@@ -1,10 +1,12 @@
 #include "services/ui/CMapNDBCXMLTagDlg.h"
 
-#include "core/CBaseFile.h"
 #include "core/ProgramPaths.h"
+#include "services/CNDBCXMLTagFile.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
 #include "settings/ui/ItemToolTips.h"
+
+#include <utility>
 
 const std::array<CMapNDBCXMLTagDlg::CGlobalTag, CMapNDBCXMLTagDlg::kGlobalTagCount> CMapNDBCXMLTagDlg::kGlobalTags = {{
     {"fm64iii", "820"},
@@ -118,21 +120,20 @@ BOOL CMapNDBCXMLTagDlg::OnInitDialog()
     return bResult;
 }
 
-// Lines are read as the program reads its other lists: blank lines and ";"
-// comments are skipped. A section line selects the combo its lines fill;
-// a section of another name (or case) fills none. A line longer than the
-// line allows is left out whole, with one message naming it, rather than
-// coming back in pieces as choices.
+// The combos get the file's lists in file order. The combo's own prefix
+// search keeps a choice that an earlier one begins with out (wtmp1 after
+// wtmp10).
 void CMapNDBCXMLTagDlg::LoadTagFile()
 {
-    if (!FileExists(m_strTagFile)) {
+    CNDBCXMLTagFile tags;
+    const CNDBCXMLTagFile::Result result = tags.Read(m_strTagFile);
+    if (result == CNDBCXMLTagFile::MISSING) {
         CString text;
         text.Format("XML tag file '%s' does not exist.", static_cast<LPCTSTR>(m_strTagFile));
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    CBaseFile file(m_strTagFile);
-    if (!file.OpenFile(CBaseFile::OpenRead)) {
+    if (result == CNDBCXMLTagFile::UNREADABLE) {
         CString format;
         format.LoadString(IDS_UNABLE_TO_OPEN);
         CString text;
@@ -140,33 +141,19 @@ void CMapNDBCXMLTagDlg::LoadTagFile()
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    CComboBox* pList = nullptr;
-    LONG nLongLine = 0;
-    char line[kTagLineLength + 1];
-    while (file.ReadLine(line, sizeof line, ';')) {
-        if (file.WasLineCut() && file.SkipRestOfLine() > 0) {
-            if (nLongLine == 0)
-                nLongLine = file.GetLineCount();
-            continue;
-        }
-        const CString text = line;
-        if (text.Left(1) == "[") {
-            pList = text == "[ParameterTag]" ? &m_ParmTagCombo
-                  : text == "[DepthTag]"     ? &m_DepthTagCombo
-                  : text == "[DepthValue]"   ? &m_DepthValueCombo
-                                             : nullptr;
-            continue;
-        }
-        // The combo's own prefix search: a choice that an earlier one begins
-        // with is not added (wtmp1 after wtmp10).
-        if (pList != nullptr && pList->FindString(-1, text) < 0)
-            pList->AddString(text);
-    }
-    file.Close();
-    if (nLongLine > 0) {
+    const std::pair<CComboBox*, const std::vector<CString>*> lists[] = {
+        {&m_ParmTagCombo, &tags.m_ParmTags},
+        {&m_DepthTagCombo, &tags.m_DepthTags},
+        {&m_DepthValueCombo, &tags.m_DepthValues},
+    };
+    for (const auto& [pCombo, pTexts] : lists)
+        for (const CString& text : *pTexts)
+            if (pCombo->FindString(-1, text) < 0)
+                pCombo->AddString(text);
+    if (tags.m_nLongLine > 0) {
         CString text;
         text.Format("XML tag file '%s': line %ld is longer than %d characters and was left out.",
-                    static_cast<LPCTSTR>(m_strTagFile), static_cast<long>(nLongLine), kTagLineLength);
+                    static_cast<LPCTSTR>(m_strTagFile), static_cast<long>(tags.m_nLongLine), kTagLineLength);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
 }

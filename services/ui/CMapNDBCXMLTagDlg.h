@@ -6,6 +6,7 @@
 // the choices of the tag list file System/_ndbcxmltag.txt.
 
 #include "platform/afx/CString.h"
+#include "services/CNDBCXMLTagFile.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
 
@@ -25,7 +26,7 @@ public:
     };
     static constexpr int kGlobalTagCount = 7;
     // A line of the tag file holds at most this many characters.
-    static constexpr int kTagLineLength = 127;
+    static constexpr int kTagLineLength = CNDBCXMLTagFile::kLineLength;
     static constexpr const char* kAutoTag = "<auto-tag>";
     static constexpr const char* kNone = "<none>";
     static constexpr const char* kTagFileName = "_ndbcxmltag.txt";

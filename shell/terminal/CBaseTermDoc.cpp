@@ -79,7 +79,16 @@ void CBaseTermDoc::ReleaseDataSrc()
         m_pDataSrc->CloseCommChannel();
     m_bConnected = FALSE;
     if (m_pDataSrc != nullptr)
-        DeleteDataSrc();
+        DiscardDataSrc();
+}
+
+void CBaseTermDoc::DiscardDataSrc()
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr)
+        if (auto* pView = dynamic_cast<CBaseTermView*>(GetNextView(pos)))
+            pView->ReleaseComm();
+    DeleteDataSrc();
 }
 
 CString CBaseTermDoc::SettingsPathOf(LPCTSTR lpszName)
@@ -105,7 +114,7 @@ BOOL CBaseTermDoc::OnNewDocument()
     }
     CreateMsgWnd();
     if (!ConnectDevice(m_pDataSrc)) {
-        DeleteDataSrc();
+        DiscardDataSrc();
         return FALSE;
     }
     SetTitle(m_strTitle);
@@ -217,7 +226,7 @@ void CBaseTermDoc::Serialize(CArchive& ar)
         if (nPresent != 0) {
             // A document that had a device takes the file's in its place.
             if (m_pDataSrc != nullptr)
-                DeleteDataSrc();
+                DiscardDataSrc();
             if (!CreateDataSrc() || m_pDataSrc == nullptr)
                 AfxThrowArchiveException(CArchiveException::genericException, kNoDeviceText);
             m_pDataSrc->createParmSrc();
@@ -261,7 +270,7 @@ BOOL CBaseTermDoc::LoadSettings(LPCTSTR lpszName)
         // from its defaults.
         e->Delete();
         if (m_pDataSrc != nullptr && m_pDataSrc != pBefore)
-            DeleteDataSrc();
+            DiscardDataSrc();
         m_Font = fontBefore;
     }
     file.Close();
@@ -325,7 +334,7 @@ BOOL CBaseTermDoc::SaveModified()
             m_pDataSrc->CloseCommChannel();
             m_bConnected = FALSE;
         }
-        DeleteDataSrc();
+        DiscardDataSrc();
     }
     m_bClosing = FALSE;
     AfxEndWaitCursor();

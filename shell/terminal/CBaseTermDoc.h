@@ -92,6 +92,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The views let go of the link first: it goes with the data source.
+    void DiscardDataSrc();
     void ReadHeader(CArchive& ar);
     void ApplyNewDataSrcDefaults();
 };

@@ -254,10 +254,15 @@ void CBaseTermView::OnDestroy()
     if (m_bCapture)
         CloseCapture();
     KillTimer(kTimerID);
+    ReleaseComm();
+    CEditView::OnDestroy();
+}
+
+void CBaseTermView::ReleaseComm()
+{
     if (m_pComm != nullptr)
         m_pComm->SetStatusWnd(nullptr);
     m_pComm = nullptr;
-    CEditView::OnDestroy();
 }
 
 void CBaseTermView::CloseCapture()

@@ -59,6 +59,8 @@ public:
     void Resume() { m_bStop = FALSE; }
     BOOL IsBusy() const { return m_bBusy; }
     BOOL IsStopped() const { return m_bStop; }
+    // Lets go of the document's link, before the document deletes it.
+    void ReleaseComm();
     BOOL IsCapturing() const { return m_bCapture; }
     CCommBase* GetCommObj() const { return m_pComm; }
     // What the window shows, lines ending in CR LF.

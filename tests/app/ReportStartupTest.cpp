@@ -23,7 +23,6 @@
 #include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -318,11 +317,10 @@ TEST_F(ReportStartupTest, TheReportMenuRefreshesThePageAndChangesTheDataFont)
     ASSERT_TRUE(view->WaitUntilLoaded(60000));
     ASSERT_NE(view->GetBrowser(), nullptr);
 
-    int nLoads = 0;
-    const auto counting = QObject::connect(view->GetBrowser(), &QWebEngineView::loadFinished, [&nLoads] { ++nLoads; });
+    ASSERT_FALSE(view->IsLoadPending());
     EXPECT_EQ(Choose(CMirelHtmlView::ID_REFRESH_REPORT), "");
-    EXPECT_TRUE(PumpUntil([&] { return nLoads > 0; }, 60000));
-    QObject::disconnect(counting);
+    EXPECT_TRUE(view->IsLoadPending());
+    EXPECT_TRUE(view->WaitUntilLoaded(60000));
 
     doc->SetModifiedFlag(FALSE);
     responder.ExpectCommonDialog([](CCommonDialog& dialog) {

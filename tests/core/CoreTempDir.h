@@ -13,9 +13,12 @@
 
 class CCoreTempDir {
 public:
-    CCoreTempDir()
+    CCoreTempDir() : CCoreTempDir(std::filesystem::temp_directory_path()) {}
+    // Under the given folder: one other users can reach, for a test that
+    // runs part of its work as another user.
+    explicit CCoreTempDir(const std::filesystem::path& parent)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-core-XXXXXX").string();
+        std::string pattern = (parent / "quorix-core-XXXXXX").string();
         char* made = ::mkdtemp(pattern.data());
         m_path = made != nullptr ? std::string(made) + "/" : std::string();
         if (const char* old = std::getenv("QUORIX_HOME"))

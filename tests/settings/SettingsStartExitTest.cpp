@@ -7,6 +7,7 @@
 #include "settings/FirmwareHistory.h"
 
 #include "SettingsTestHome.h"
+#include "tests/support/SystemTempFolder.h"
 
 #include "comm/CommSettings.h"
 #include "comm/KorvaneSettings.h"
@@ -88,7 +89,9 @@ protected:
         };
     }
 
-    CSettingsTestHome home;
+    // Some tests run the program as an unprivileged user, who must reach
+    // the program folder wherever the build tree lies.
+    CSettingsTestHome home{SystemTempFolder()};
 };
 
 TEST_F(SettingsStartExitTest, FirstStartAndExitWriteTheGoldenFilesAndReadThemBack)

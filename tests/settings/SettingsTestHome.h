@@ -11,6 +11,7 @@
 #include "platform/afx/CGeometry.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -36,7 +37,9 @@ public:
 
 class CSettingsTestHome {
 public:
-    CSettingsTestHome()
+    CSettingsTestHome() : CSettingsTestHome(std::filesystem::temp_directory_path()) {}
+    // The program folder under the given folder (see CCoreTempDir).
+    explicit CSettingsTestHome(const std::filesystem::path& parent) : dir(parent)
     {
         if (const char* tz = std::getenv("TZ"))
             m_oldTz = tz;

@@ -22,6 +22,7 @@ import time
 
 CUPSD = "/usr/sbin/cupsd"
 LPADMIN = "/usr/sbin/lpadmin"
+SYSTEM_TMP = "/tmp"
 
 # Writes the job's document under the name of its job number. cupsd runs
 # the filter as its unprivileged user, so the folders it reaches are open
@@ -173,7 +174,10 @@ def main():
             print("ERROR %s is missing (packages cups-daemon and cups-client)" % program, flush=True)
             return 1
 
-    root = tempfile.mkdtemp(prefix="print-server-")
+    # cupsd runs the filter as its own unprivileged user, who must reach
+    # the folder: under the system's temporary folder, not the test's own
+    # TMPDIR, which may lie in a private home folder.
+    root = tempfile.mkdtemp(prefix="print-server-", dir=SYSTEM_TMP)
     server = None
 
     def stop(*_):

@@ -1,5 +1,7 @@
 #include "tests/support/ChildProcess.h"
 
+#include "tests/support/SystemTempFolder.h"
+
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <netinet/in.h>
@@ -284,13 +287,20 @@ int FreeLoopbackPort()
 
 std::string MakeTempFolder(const std::string& prefix, const std::string& owner)
 {
+    const bool bHandedOver = !owner.empty() && ::geteuid() == 0;
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
+    const std::string parent =
+        bHandedOver ? SystemTempFolder() : std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp");
+    std::string pattern = parent + "/" + prefix + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         return {};
-    if (!owner.empty() && ::geteuid() == 0) {
-        if (const passwd* pw = ::getpwnam(owner.c_str()))
-            (void)::chown(pattern.c_str(), pw->pw_uid, pw->pw_gid);
+    if (bHandedOver) {
+        const passwd* pw = ::getpwnam(owner.c_str());
+        if (pw == nullptr || ::chown(pattern.c_str(), pw->pw_uid, pw->pw_gid) != 0) {
+            std::error_code ec;
+            std::filesystem::remove(pattern, ec);
+            return {};
+        }
     }
     return pattern;
 }

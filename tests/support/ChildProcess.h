@@ -50,8 +50,10 @@ private:
 
 // A loopback TCP port that nothing listens on at the moment of asking.
 int FreeLoopbackPort();
-// A new folder under the temporary folder, owned by the user when one is
-// given and the test runs as root.
+// A new private folder (mode 0700) under the temporary folder. With a user
+// given, when the test runs as root, it is that user's and lies under the
+// system's temporary folder, where the user reaches it; the caller removes
+// it. Empty when it cannot be made.
 std::string MakeTempFolder(const std::string& prefix, const std::string& owner = {});
 // The whole file, or empty when it cannot be read.
 std::string ReadTextFile(const std::string& path);

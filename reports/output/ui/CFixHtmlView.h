@@ -31,6 +31,8 @@ public:
     // browser). Printing waits here: a refreshed page prints as written,
     // not as the half-loaded or blank page of the moment.
     BOOL WaitUntilLoaded(int nTimeoutMs);
+    // A load asked for or under way: what WaitUntilLoaded waits out.
+    BOOL IsLoadPending() const { return m_bLoadRequested || m_bLoading ? TRUE : FALSE; }
     // The browser; null before the window exists, after it is gone and when
     // the browser module could not be loaded.
     CHtmlBrowser* GetBrowser() const { return m_pBrowser; }

@@ -4,6 +4,7 @@
 
 #include "platform/afx/AtomicReplace.h"
 #include "tests/platform/afx/SaveInterruption.h"
+#include "tests/support/SystemTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@ class AtomicReplaceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "quorix-replace-XXXXXX").string();
+        // An unprivileged child writes here: a folder every user reaches.
+        std::string pattern = SystemTempFolder() + "/quorix-replace-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         ::chmod(m_dir.c_str(), 0755);

@@ -107,6 +107,11 @@ inline int RunWithoutCreateRight(const std::vector<std::string>& folders, const 
     if (child == 0) {
         if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             ::_exit(3);
+        // A file out of the child's reach would fail the action for
+        // another reason than the missing create right.
+        for (const std::string& file : files)
+            if (::access(file.c_str(), W_OK) != 0)
+                ::_exit(3);
         ::_exit(action() ? 0 : 1);
     }
     int status = 0;

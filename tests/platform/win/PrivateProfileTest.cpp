@@ -4,6 +4,7 @@
 
 #include "ScratchFolder.h"
 #include "tests/platform/afx/SaveInterruption.h"
+#include "tests/support/SystemTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -362,7 +363,7 @@ TEST(PrivateProfileWrite, KeepsTheFilePermissionsAndByteOrderMark)
 
 TEST(PrivateProfileWrite, AFolderWithoutCreateRightFailsTheWriteAndKeepsTheFile)
 {
-    ScratchFolder folder;
+    ScratchFolder folder(SystemTempFolder());
     chmod(folder.Path().c_str(), 0755);
     std::string ini = folder / "settings.ini";
     ScratchFolder::WriteFile(ini, "[A]\r\nx=1\r\n");

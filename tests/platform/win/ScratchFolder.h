@@ -12,9 +12,12 @@
 
 class ScratchFolder {
 public:
-    ScratchFolder()
+    ScratchFolder() : ScratchFolder(std::filesystem::temp_directory_path()) {}
+    // Under the given folder: one other users reach, for a test that runs
+    // part of its work as another user.
+    explicit ScratchFolder(const std::filesystem::path& parent)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-win-XXXXXX").string();
+        std::string pattern = (parent / "quorix-win-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("mkdtemp failed");
         }

@@ -3,6 +3,7 @@
 
 #include "ScratchFolder.h"
 #include "tests/platform/afx/SaveInterruption.h"
+#include "tests/support/SystemTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,8 @@ protected:
         chmod((m_folder / "locked.txt").c_str(), 0444);
     }
 
-    ScratchFolder m_folder;
+    // Some checks run as an unprivileged user, who must reach the folder.
+    ScratchFolder m_folder{SystemTempFolder()};
 };
 
 TEST_F(WinFilesTest, FailuresCarryTheWindowsErrorCodes)
