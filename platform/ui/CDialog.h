@@ -37,6 +37,9 @@ public:
     void PrevDlgCtrl() const;
 
     BOOL IsModal() const { return m_bInModal ? TRUE : FALSE; }
+    // TRUE once EndDialog has ended the modal run under way: how whoever
+    // answers a modal window tells whether a key or the close box closed it.
+    BOOL HasEnded() const { return m_bEnded ? TRUE : FALSE; }
     UINT GetTemplateID() const { return m_nIDTemplate; }
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

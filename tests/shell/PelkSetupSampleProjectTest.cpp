@@ -4,6 +4,7 @@
 
 #include "SampleProjectFixture.h"
 
+#include "platform/ui/CComboBox.h"
 #include "programming/logger/CPelkProgSheet.h"
 #include "settings/CAppCfg.h"
 #include "tests/datasrc/DataFileReaders.h"
