@@ -72,6 +72,7 @@ void DiagSource(LPCTSTR text, int nLine)
 CDataMarkingDlg::CDataMarkingDlg(CQuorixDoc* pDoc, CWnd* pParentWnd)
     : CDialog(IDD, pParentWnd), m_pDoc(pDoc), m_tMonth(CTime::GetCurrentTime())
 {
+    SetCloseBoxButton(IDC_CLOSE);
 }
 
 CDataMarkingDlg::~CDataMarkingDlg() = default;

@@ -58,7 +58,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    // Enter and Esc leave the dialog open.
+    // Enter and Esc leave the dialog open; the close box is Close.
     void OnOK() override {}
     void OnCancel() override {}
 

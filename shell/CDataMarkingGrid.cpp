@@ -1,7 +1,10 @@
 #include "shell/CDataMarkingGrid.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,6 +45,7 @@ void CDataMarkingGrid::OnSetup()
     SetDefColWidth(kDefColWidth);
     SetNumberCols(NUM_COLS);
     SetColWidth(COL_TIME, static_cast<int>(kDefColWidth * kTimeColumnScale));
+    FitColumnsToHeadings();
     SetSH_Width(static_cast<int>(kDefRowHeadingWidth * kRowHeadingScale));
     SetMultiSelectMode(TRUE);
     EnableMenu(TRUE);
@@ -93,6 +97,41 @@ void CDataMarkingGrid::FitTimeColumn()
     const int margin = m_hWnd->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_hWnd) + 1;
     const int defaultWidth = static_cast<int>(kDefColWidth * kTimeColumnScale);
     SetColWidth(COL_TIME, std::max(defaultWidth, widest + 2 * margin));
+    ShowAllColumns();
+}
+
+// A heading wider than its column's default width (in a larger font)
+// widens the column instead of being cut.
+void CDataMarkingGrid::FitColumnsToHeadings()
+{
+    auto* table = qobject_cast<QTableWidget*>(m_hWnd);
+    if (table == nullptr)
+        return;
+    const QFontMetrics metrics(table->horizontalHeader()->font());
+    // The header draws its text inside a margin on either side.
+    const int margin = m_hWnd->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_hWnd);
+    for (int col = 0; col < NUM_COLS; ++col) {
+        const int needed = metrics.horizontalAdvance(QString::fromUtf8(kColumns[col].heading)) + 2 * margin;
+        if (GetColWidth(col) < needed)
+            SetColWidth(col, needed);
+    }
+}
+
+void CDataMarkingGrid::ShowAllColumns()
+{
+    auto* table = qobject_cast<QTableWidget*>(m_hWnd);
+    if (table == nullptr)
+        return;
+    // The row headings keep the width the grid fixed for them.
+    const QHeaderView* rows = table->verticalHeader();
+    int width = rows->isVisible() ? std::max(rows->sizeHint().width(), rows->minimumWidth()) : 0;
+    for (int col = 0; col < table->columnCount(); ++col)
+        width += table->columnWidth(col);
+    width += 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    table->setMinimumWidth(width);
+    QWidget* window = table->window();
+    if (window != table)
+        window->resize(window->size().expandedTo(window->minimumSizeHint()));
 }
 
 BOOL CDataMarkingGrid::IsMarked(int nCol, long nRow)

@@ -34,6 +34,9 @@ public:
     // long date and time format is not cut; it never gets narrower than
     // the column's default width.
     void FitTimeColumn();
+    // Makes the window around the grid wide enough to show every column
+    // without scrolling sideways; it grows and never shrinks.
+    void ShowAllColumns();
 
     void OnSetup() override;
     void OnGetCell(int nCol, long nRow, CUGCell* pCell) override;
@@ -45,6 +48,7 @@ public:
 
 private:
     int SetMark(int nCol, long nRow, BOOL bMarked);
+    void FitColumnsToHeadings();
 
     BOOL m_bModified = FALSE;
 };

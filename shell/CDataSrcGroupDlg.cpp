@@ -55,7 +55,10 @@ int SelectionAfterRemoval(int nRemoved, int nCount)
 
 } // namespace
 
-CDataSrcGroupDlg::CDataSrcGroupDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDataSrcGroupDlg::CDataSrcGroupDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{
+    SetCloseBoxButton(IDC_CANCEL_BUTTON);
+}
 
 CComboBox& CDataSrcGroupDlg::GroupCombo() const { return *static_cast<CComboBox*>(GetDlgItem(IDC_GROUP)); }
 CListBox& CDataSrcGroupDlg::AvailableList() const { return *static_cast<CListBox*>(GetDlgItem(IDC_AVAILABLE)); }

@@ -53,7 +53,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    // Enter and Escape leave the dialog open.
+    // Enter and Escape leave the dialog open; the close box is Cancel.
     void OnOK() override {}
     void OnCancel() override {}
 

@@ -22,6 +22,9 @@ int CZentroBar::OnCreate(LPCREATESTRUCT)
 {
     if (!m_genPage.Create(this, CZentroGenDlgBar::IDD, kZentroPageStyle, CZentroGenDlgBar::IDD, TRUE))
         return -1;
+    // The page keeps the size of its template in the program's font, which
+    // can be wider than the bar's first width: the bar starts wide enough.
+    EnsureClientWidth(m_genPage.m_hWnd->width());
     LayoutPage();
     return 0;
 }

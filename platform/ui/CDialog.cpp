@@ -231,6 +231,16 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CLOSE: {
+        if (m_nCloseBoxID != 0) {
+            // A disabled button (an operation under way) leaves the close
+            // box without effect, as it leaves the user's click.
+            QWidget* control =
+                m_hWnd != nullptr ? afxui::FindChildById(m_hWnd, static_cast<int>(m_nCloseBoxID)) : nullptr;
+            auto* button = qobject_cast<QAbstractButton*>(control);
+            if (button != nullptr && button->isEnabled())
+                button->click();
+            return 0;
+        }
         // The close box of a dialog is its Cancel.
         QWidget* cancel = m_hWnd != nullptr ? afxui::FindChildById(m_hWnd, IDCANCEL) : nullptr;
         SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), static_cast<WORD>(BN_CLICKED)),

@@ -8,7 +8,8 @@
 // OnCancel ends with IDCANCEL. Enter presses the default button (IDOK when
 // there is none), Escape and the close box send IDCANCEL, so a dialog whose
 // OnOK and OnCancel do nothing stays open until one of its own buttons
-// closes it.
+// closes it. Such a dialog may name the button its close box presses
+// (SetCloseBoxButton), so that Escape alone is ignored.
 
 #include "platform/ui/CWnd.h"
 
@@ -37,6 +38,9 @@ public:
     void PrevDlgCtrl() const;
 
     BOOL IsModal() const { return m_bInModal ? TRUE : FALSE; }
+    // TRUE once EndDialog has ended the modal run under way: how whoever
+    // answers a modal window tells whether a key or the close box closed it.
+    BOOL HasEnded() const { return m_bEnded ? TRUE : FALSE; }
     UINT GetTemplateID() const { return m_nIDTemplate; }
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -54,6 +58,11 @@ protected:
 
     UINT m_nIDTemplate = 0;
 
+    // The close box clicks this button of the dialog (when it is enabled)
+    // instead of sending IDCANCEL: for a dialog that ignores Escape but has
+    // a Close, Exit or Cancel button of its own.
+    void SetCloseBoxButton(UINT nID) { m_nCloseBoxID = nID; }
+
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -65,4 +74,5 @@ private:
     bool m_bEnded = false;
     QEventLoop* m_pModalLoop = nullptr;
     UINT m_nDefID = 0;
+    UINT m_nCloseBoxID = 0;
 };

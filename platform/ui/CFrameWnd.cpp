@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -36,27 +37,96 @@ void ResizeToDefault(const QMdiArea& area, QMdiSubWindow& child)
     child.resize(child.size().expandedTo(QSize(client.width() * 3 / 4, client.height() * 3 / 4)));
 }
 
-// Gives the waiting children their default size once the client area is
-// shown with its size.
-class CPendingChildSizer : public QObject {
+// Keeps the children of an MDI client area as a user of MDI expects:
+// - a child shown while its frame was hidden, or shown maximised at once,
+//   takes its default size when it is first shown at normal size, so a
+//   restore never gives it the least its contents need;
+// - maximising belongs to the area, not to one child: when the active child
+//   is hidden or closed, the child activated in its place takes over its
+//   maximised state. (The area only carries it over while the child it
+//   leaves is still visible, so without this the next child came back
+//   restored, and a hidden active child even stayed the current one.)
+class CMdiChildKeeper : public QObject {
 public:
-    explicit CPendingChildSizer(QMdiArea* area) : QObject(area), m_area(area) {}
+    explicit CMdiChildKeeper(QMdiArea* area) : QObject(area), m_area(area) { setObjectName(kName); }
 
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    // Found by name: the class has no meta-object of its own to cast to.
+    static CMdiChildKeeper* Of(QMdiArea* area)
     {
-        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && m_area->isVisible()) {
-            for (QMdiSubWindow* child : m_area->subWindowList()) {
-                if (!child->property(kDefaultSizePending).toBool())
-                    continue;
-                child->setProperty(kDefaultSizePending, false);
-                if (!child->isMaximized() && !child->isMinimized())
-                    ResizeToDefault(*m_area, *child);
+        return static_cast<CMdiChildKeeper*>(area->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+    }
+
+    void Watch(QMdiSubWindow* child) { child->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_area) {
+            if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && m_area->isVisible()) {
+                for (QMdiSubWindow* child : m_area->subWindowList())
+                    SizeIfPending(*child);
             }
+            return false;
         }
+        auto* child = qobject_cast<QMdiSubWindow*>(watched);
+        if (child == nullptr)
+            return false;
+        if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Show)
+            SizeIfPending(*child);
+        else if (event->type() == QEvent::Hide && !child->isVisible())
+            HandOverActivation(*child);
         return false;
     }
 
 private:
+    static constexpr char kName[] = "afxMdiChildKeeper";
+
+    void SizeIfPending(QMdiSubWindow& child)
+    {
+        if (!child.property(kDefaultSizePending).toBool() || !m_area->isVisible())
+            return;
+        if (child.isMaximized() || child.isMinimized() || !child.isVisible())
+            return;
+        child.setProperty(kDefaultSizePending, false);
+        ResizeToDefault(*m_area, child);
+    }
+
+    // A child hides for a moment while the area rearranges its children,
+    // so the hand-over waits until the events of the moment are done and
+    // acts only when the child is still gone.
+    void HandOverActivation(QMdiSubWindow& leaving)
+    {
+        if (m_area->currentSubWindow() != &leaving)
+            return;
+        m_leaving = &leaving;
+        m_bLeavingMaximized = leaving.isMaximized();
+        QTimer::singleShot(0, this, [this] { FinishHandOver(); });
+    }
+
+    // The most recently active of the children still shown takes the place
+    // of the one that went, maximised when that one was.
+    void FinishHandOver()
+    {
+        if (m_leaving != nullptr && m_leaving->isVisible())
+            return;
+        QMdiSubWindow* next = m_area->currentSubWindow();
+        if (next == nullptr || next->isHidden() || next == m_leaving) {
+            next = nullptr;
+            const QList<QMdiSubWindow*> history = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+            for (auto it = history.rbegin(); it != history.rend() && next == nullptr; ++it) {
+                if (*it != m_leaving && !(*it)->isHidden())
+                    next = *it;
+            }
+        }
+        m_leaving = nullptr;
+        if (next == nullptr)
+            return;
+        if (m_bLeavingMaximized && !next->isMaximized())
+            next->showMaximized();
+        m_area->setActiveSubWindow(next);
+    }
+
+    QPointer<QMdiSubWindow> m_leaving;
+    bool m_bLeavingMaximized = false;
     QMdiArea* m_area;
 };
 
@@ -614,7 +684,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     if (window == nullptr)
         return FALSE;
     m_pMdiArea = new QMdiArea(window);
-    m_pMdiArea->installEventFilter(new CPendingChildSizer(m_pMdiArea));
+    m_pMdiArea->installEventFilter(new CMdiChildKeeper(m_pMdiArea));
     window->setCentralWidget(m_pMdiArea);
     afxui::SetClientArea(window, m_pMdiArea);
     // The child active before, told when it loses the activation.
@@ -738,6 +808,9 @@ QWidget* CMDIChildWnd::CreateFrameWidget(CWnd* pParentWnd)
     afxui::SetClientArea(widget, client);
     m_pSubWindow = m_pMDIFrame->GetMdiArea()->addSubWindow(widget);
     m_pSubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The area's keeper gives the child its default size and its place
+    // when it goes away.
+    CMdiChildKeeper::Of(m_pMDIFrame->GetMdiArea())->Watch(m_pSubWindow);
     return widget;
 }
 
@@ -762,14 +835,10 @@ void CMDIChildWnd::GiveDefaultSize()
     if (m_bSized || m_pSubWindow == nullptr || m_pMDIFrame == nullptr || m_pMDIFrame->GetMdiArea() == nullptr)
         return;
     m_bSized = true;
-    QMdiArea* area = m_pMDIFrame->GetMdiArea();
-    // A hidden frame's client area has no size yet: the child is sized
-    // when the area is shown.
-    if (!area->isVisible()) {
-        m_pSubWindow->setProperty(kDefaultSizePending, true);
-        return;
-    }
-    ResizeToDefault(*area, *m_pSubWindow);
+    // A hidden frame's client area has no size yet, and a child shown
+    // maximised has no normal size to give: either is sized when it is
+    // first shown at normal size in a shown area.
+    m_pSubWindow->setProperty(kDefaultSizePending, true);
 }
 
 void CMDIChildWnd::ActivateFrame(int nCmdShow)

@@ -21,6 +21,7 @@ class CSizeBarClient : public QWidget {
 public:
     CSizeBarClient(const QSize& size, QWidget* parent) : QWidget(parent), m_size(size) {}
     QSize sizeHint() const override { return m_size; }
+    void SetHintWidth(int cx) { m_size.setWidth(cx); }
 
 private:
     QSize m_size;
@@ -90,3 +91,14 @@ void COXSizeControlBar::ClientAreaChanged()
 }
 
 void COXSizeControlBar::OnSizedOrDocked(int, int, BOOL, int) {}
+
+void COXSizeControlBar::EnsureClientWidth(int cx)
+{
+    auto* client = dynamic_cast<CSizeBarClient*>(afxui::ClientArea(m_hWnd));
+    if (client == nullptr || client->sizeHint().width() >= cx)
+        return;
+    client->SetHintWidth(cx);
+    client->updateGeometry();
+    if (client->width() < cx)
+        client->resize(cx, client->height());
+}

@@ -32,6 +32,10 @@ public:
 protected:
     // The client area's new size and whether the bar now floats.
     virtual void OnSizedOrDocked(int cx, int cy, BOOL bFloating, int flags);
+    // Widens the client area, and the width the bar first docks with, to
+    // at least cx: for a bar whose children need more than the size it was
+    // created with.
+    void EnsureClientWidth(int cx);
 
 private:
     friend class CSizeBarClientFilter;

@@ -140,6 +140,8 @@ public:
     virtual INT_PTR DoModal();
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
     void EndDialog(int nEndID);
+    // TRUE once EndDialog has ended the modal run under way.
+    BOOL HasEnded() const { return m_bEnded ? TRUE : FALSE; }
 
     void SetWizardMode();
     BOOL IsWizard() const;

@@ -70,6 +70,9 @@ CCodeUpdateDlg::CCodeUpdateDlg(const Form& form, CWnd* pParent)
 {
     m_nIPPort = GetAppProfile().m_nDefaultIPPort;
     m_strFilePath = GetAppProfile().m_strFirmwareUpdateDir;
+    // The close box does what button 1000 does: closes, or cancels a
+    // running update.
+    SetCloseBoxButton(IDC_CLOSE);
 }
 
 CCodeUpdateDlg::~CCodeUpdateDlg()

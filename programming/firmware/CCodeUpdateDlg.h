@@ -9,7 +9,8 @@
 //
 // The dialog owns a smart-sensor parameter source whose protocol object
 // speaks the logger protocol; the link is opened for one update and closed
-// after it. Enter and Escape do nothing: button 1000 closes the dialog, or
+// after it. Enter and Escape do nothing: button 1000 (and the close box,
+// which presses it) closes the dialog, or
 // cancels a running update.
 
 #include "comm/CCommOption.h"

@@ -28,7 +28,10 @@ BEGIN_MESSAGE_MAP(CPelkCmdQueueDlg, CDialog)
     ON_BN_CLICKED(CPelkCmdQueueDlg::IDC_SHOW_STATUS, OnShowStatus)
 END_MESSAGE_MAP()
 
-CPelkCmdQueueDlg::CPelkCmdQueueDlg(CQuorixDoc* pDoc, CWnd* pParent) : CDialog(IDD, pParent), m_pDoc(pDoc) {}
+CPelkCmdQueueDlg::CPelkCmdQueueDlg(CQuorixDoc* pDoc, CWnd* pParent) : CDialog(IDD, pParent), m_pDoc(pDoc)
+{
+    SetCloseBoxButton(IDC_CANCEL);
+}
 
 BOOL CPelkCmdQueueDlg::OnInitDialog()
 {

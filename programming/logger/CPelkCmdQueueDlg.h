@@ -50,7 +50,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    // Enter and Escape do not end the dialog: only its buttons do.
+    // Enter and Escape do not end the dialog: only its buttons do (the
+    // close box is Cancel).
     void OnOK() override;
     void OnCancel() override;
 

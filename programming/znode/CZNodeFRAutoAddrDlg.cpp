@@ -60,6 +60,7 @@ END_MESSAGE_MAP()
 
 CZNodeFRAutoAddrDlg::CZNodeFRAutoAddrDlg(CWnd* pParent) : CDialog(IDD, pParent)
 {
+    SetCloseBoxButton(IDC_EXIT);
 }
 
 CZNodeFRAutoAddrDlg::~CZNodeFRAutoAddrDlg()

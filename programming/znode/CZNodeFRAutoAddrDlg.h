@@ -39,7 +39,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    // Enter and Esc do not close the dialog; only Exit does.
+    // Enter and Esc do not close the dialog; only Exit (or the close box,
+    // which presses it) does.
     void OnOK() override {}
     void OnCancel() override {}
 

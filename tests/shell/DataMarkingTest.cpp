@@ -20,8 +20,11 @@
 #include "tests/project/PierSiteSupport.h"
 #include "tests/support/Screenshot.h"
 
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -403,4 +406,28 @@ TEST_F(DataMarkingTest, TheProjectCommandShowsDataNIDsAndPausesInterrogationWhil
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(parm.GetParmNID(), 0x30002u);
     EXPECT_FALSE(doc.m_bPauseAutoInterrogation);
+}
+
+// At the size it opens with, the dialog shows every column whole: each
+// heading fits its column, and the grid needs no horizontal scroll bar.
+TEST_F(DataMarkingTest, AtItsOpeningSizeEveryColumnAndHeadingShows)
+{
+    OpenOn(0);
+    auto* table = qobject_cast<QTableWidget*>(Grid().m_hWnd);
+    ASSERT_NE(table, nullptr);
+    QWidget* window = dialog->m_hWnd;
+    QApplication::processEvents();
+    quorix_test::SaveScreenshot(window, "DataMarkingOpeningSize.png");
+    const QFontMetrics metrics(table->horizontalHeader()->font());
+    for (int col = 0; col < CDataMarkingGrid::NUM_COLS; ++col) {
+        const QString heading = table->horizontalHeaderItem(col) != nullptr ? table->horizontalHeaderItem(col)->text()
+                                                                             : QString();
+        SCOPED_TRACE(heading.toStdString());
+        EXPECT_FALSE(heading.isEmpty());
+        EXPECT_GE(table->columnWidth(col), metrics.horizontalAdvance(heading));
+    }
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "columns hidden behind the scroll bar";
+    const int right = table->columnViewportPosition(CDataMarkingGrid::NUM_COLS - 1) +
+                      table->columnWidth(CDataMarkingGrid::NUM_COLS - 1);
+    EXPECT_LE(right, table->viewport()->width()) << "the last column is cut";
 }

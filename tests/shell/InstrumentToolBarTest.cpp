@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <algorithm>
 #include <vector>
 
@@ -203,3 +205,29 @@ TEST_F(InstrumentToolBarTest, WithoutAProjectAColourChangesOnlyThePicker)
 }
 
 } // namespace
+
+// At its first width, shown from the menu, the bar shows each of its
+// controls whole: none reaches past the bar's right edge or is narrower
+// than its text needs.
+TEST_F(InstrumentToolBarTest, AtItsFirstWidthEveryButtonShowsWhole)
+{
+    m_pDoc = OpenSample();
+    ASSERT_NE(m_pDoc, nullptr);
+    CMainFrame* frame = Frame();
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(frame->m_hWnd, CRunDevOpView::ID_VIEW_INSTRUMENT_TOOLS), "");
+    ASSERT_TRUE(frame->IsZentroBarVisible());
+    CZentroGenDlgBar& page = Bar()->GetGeneralPage();
+    ASSERT_TRUE(mainframetest::PumpUntil([&] { return page.TextColorButton().m_hWnd != nullptr; }));
+    QCoreApplication::processEvents();
+    QWidget* client = page.m_hWnd->parentWidget();
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "instrument-tool-bar-first-width.png"));
+    const QList<QPushButton*> buttons = page.m_hWnd->findChildren<QPushButton*>();
+    ASSERT_FALSE(buttons.empty());
+    for (QPushButton* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QRect shown(button->mapTo(client, QPoint(0, 0)), button->size());
+        EXPECT_LE(shown.right(), client->rect().right()) << "cut at the bar's right edge";
+        EXPECT_GE(button->width(), button->minimumSizeHint().width()) << "narrower than its text";
+    }
+}

@@ -7,6 +7,7 @@
 // project, reopened in run mode and shows the logger's newest values and
 // the device colours on the project's update hints.
 
+#include "MenuBarClicks.h"
 #include "SampleProjectFixture.h"
 
 #include "datasrc/CBaseDataSrc.h"
@@ -35,6 +36,8 @@
 #include "tests/support/TreeMouse.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -354,4 +357,60 @@ TEST_F(MapAndPagesEndToEnd, APageBoundToTheLoggerShowsItsValuesAndColoursAfterRe
     }
     Settle();
     EXPECT_TRUE(quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "custom-page-run-values.png"));
+}
+
+// The run view of the project is shown maximised. When the map view is
+// hidden again, or a report window the user opened is closed, the run view
+// comes back as it was: maximised over the whole client area, with its
+// command buttons in sight, not restored to a small window of its own.
+TEST_F(MapAndPagesEndToEnd, TheRunViewComesBackMaximisedWhenTheMapHidesOrAReportCloses)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    const fs::path report = MakeReport();
+    app->m_pMainWnd->m_hWnd->resize(1200, 900);
+    Settle();
+    QWidget* mainWindow = app->m_pMainWnd->m_hWnd;
+    auto* mainFrame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
+    ASSERT_NE(mainFrame, nullptr);
+    QMdiArea* area = mainFrame->GetMdiArea();
+    CMDIChildWnd* runFrame = mainFrame->MDIGetActive();
+    ASSERT_NE(runFrame, nullptr);
+    QMdiSubWindow* runWindow = runFrame->GetSubWindow();
+    ASSERT_TRUE(runWindow->isMaximized());
+
+    const auto expectRunViewFills = [&](const char* step, const char* screenshot) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(WaitFor([&] { return area->currentSubWindow() == runWindow; }));
+        Settle();
+        EXPECT_TRUE(runWindow->isMaximized());
+        EXPECT_EQ(runWindow->size(), area->viewport()->size());
+        EXPECT_TRUE(quorix_test::SaveScreenshot(mainWindow, screenshot));
+    };
+
+    // View > Map View shows the map over the run view; choosing it again
+    // hides the map.
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, CQuorixDoc::kCmdActivateMapView), "");
+    Settle();
+    ASSERT_NE(doc->GetMapFrame(), nullptr);
+    ASSERT_EQ(mainFrame->MDIGetActive(), doc->GetMapFrame());
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, CQuorixDoc::kCmdActivateMapView), "");
+    expectRunViewFills("map hidden from the menu", "run-view-after-map-hidden.png");
+
+    // The map's own close box hides it too.
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, CQuorixDoc::kCmdActivateMapView), "");
+    Settle();
+    static_cast<CMDIChildWnd*>(doc->GetMapFrame())->GetSubWindow()->close();
+    expectRunViewFills("map closed by its close box", "run-view-after-map-closed.png");
+
+    // A report opens in front, as the navigation panel's report list opens
+    // it (Report > Open Report serves the report-only program); its close
+    // box closes it.
+    ASSERT_NE(app->OpenDocumentFile(report.c_str()), nullptr) << DiagText();
+    Settle();
+    CMDIChildWnd* reportFrame = mainFrame->MDIGetActive();
+    ASSERT_NE(reportFrame, nullptr);
+    ASSERT_NE(reportFrame, runFrame);
+    reportFrame->GetSubWindow()->close();
+    expectRunViewFills("report closed", "run-view-after-report-closed.png");
 }

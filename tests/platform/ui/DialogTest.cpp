@@ -85,6 +85,8 @@ END_MESSAGE_MAP()
 class CGuardedDlg : public CDialog {
 public:
     CGuardedDlg() : CDialog(IDD_GUARDED) {}
+    // The close box presses Cancel (1000) instead of being ignored.
+    void LetCloseBoxCancel() { SetCloseBoxButton(1000); }
 
 protected:
     void OnOK() override {}
@@ -257,6 +259,23 @@ TEST_F(DialogTest, GuardedDialogClosesOnlyThroughItsOwnButtons)
         });
         EXPECT_EQ(dlg.DoModal(), button == 977 ? IDOK : IDCANCEL);
     }
+}
+
+TEST_F(DialogTest, GuardedDialogsCloseBoxPressesItsButtonUnlessTheButtonIsDisabled)
+{
+    CScriptedResponder responder;
+    CGuardedDlg dlg;
+    dlg.LetCloseBoxCancel();
+    responder.ExpectWindow([](CWnd& window) {
+        CUserInput::PressEscape(window);
+        EXPECT_TRUE(window.IsWindowVisible()) << "Escape stays ignored";
+        window.GetDlgItem(1000)->EnableWindow(FALSE);
+        CUserInput::CloseWindow(window);
+        EXPECT_FALSE(static_cast<CDialog&>(window).HasEnded()) << "the close box with its button disabled";
+        window.GetDlgItem(1000)->EnableWindow(TRUE);
+        CUserInput::CloseWindow(window);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 TEST_F(DialogTest, ModalWindowsNobodyExpectedFailInsteadOfWaiting)

@@ -1,0 +1,160 @@
+// The dialogs the menu bar opens, on the sample project, and what Escape
+// and the close box do in each: in most dialogs both act as Cancel. The
+// dialogs that must not be left by a stray key (a running upload, unsaved
+// marks, a half-typed password) ignore Escape; some of them take the close
+// box as a click on their own Close, Exit or Cancel button, the rest
+// ignore it too and close only through their own buttons.
+
+#include "MenuBarClicks.h"
+#include "SampleProjectFixture.h"
+
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CPropertySheet.h"
+#include "programming/firmware/CCodeUpdateDlg.h"
+#include "programming/logger/CPelkCmdQueueDlg.h"
+#include "programming/znode/CZNodeFRAutoAddrDlg.h"
+#include "shell/CDataMarkingDlg.h"
+#include "shell/CDataSrcGroupDlg.h"
+#include "shell/CManageQuorixAlarmDlg.h"
+#include "shell/CPromptFromToTimeDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+
+namespace {
+
+enum class Keys {
+    Cancel,       // Escape and the close box close the dialog
+    CloseBoxOnly, // Escape is ignored; the close box presses the own button
+    Ignored,      // both are ignored
+};
+
+struct MenuDialogCase {
+    const char* what;
+    UINT nCommand;
+    Keys keys;
+    // The dialog's own button that closes it when a key is ignored.
+    int nOwnCloseButton;
+};
+
+// The buttons of the guarded dialogs that have no named constant.
+constexpr int kGuardedOK = 977;
+constexpr int kGuardedCancel = 1000;
+
+// In the order of the menu bar.
+const MenuDialogCase kProjectMenus[] = {
+    {"File > Backup", 32783, Keys::Cancel, 0},
+    {"File > Restore", 32784, Keys::Cancel, 0},
+    {"Edit > Preferences", 32818, Keys::Cancel, 0},
+    {"Project > Add Device", 1622, Keys::Cancel, 0},
+    {"Project > Replace Device", 36337, Keys::Cancel, 0},
+    {"Project > Setup Device Wizard", 36358, Keys::Cancel, 0},
+    {"Project > Setup Site", 36268, Keys::CloseBoxOnly, CDataSrcGroupDlg::IDC_CANCEL_BUTTON},
+    {"Project > Setup Group Interrogation", 36305, Keys::CloseBoxOnly, CDataSrcGroupDlg::IDC_CANCEL_BUTTON},
+    {"Project > Data Marking", 36380, Keys::CloseBoxOnly, CDataMarkingDlg::IDC_CLOSE},
+    {"Project > Manage Quorix Alarm", 36376, Keys::Ignored, CManageQuorixAlarmDlg::IDC_CLOSE},
+    {"Project > Project Monitor", 36336, Keys::Cancel, 0},
+    {"Project > Command Queue", 36390, Keys::CloseBoxOnly, CPelkCmdQueueDlg::IDC_CANCEL},
+    {"Project > Add Field Note", 36310, Keys::Ignored, kGuardedCancel},
+    {"Project > ODBC > Repost Data", 36327, Keys::Ignored, CPromptFromToTimeDlg::IDC_CANCEL},
+    {"Project > Property", 36350, Keys::Cancel, 0},
+    {"Project > Setup Device", 36106, Keys::Cancel, 0},
+    {"Project > Setup Schedule", 1663, Keys::Cancel, 0},
+    {"Project > Copy Logger Settings", 36363, Keys::Cancel, 0},
+    {"Basemap > New Basemap", 35983, Keys::Cancel, 0},
+    {"Basemap > Create area map", 36318, Keys::Cancel, 0},
+    {"Basemap > Create site map", 36319, Keys::Cancel, 0},
+};
+
+// The port settings dialog comes first before each terminal opens. The
+// unique-id commands ask before their dialog; the default answer is Yes.
+const MenuDialogCase kToolMenus[] = {
+    {"Advanced > Pelk > Pelk", 35971, Keys::Cancel, 0},
+    {"Advanced > Pelk > 7340-Pelk Radio", 36293, Keys::Cancel, 0},
+    {"Advanced > Pelk > Code Update", 35972, Keys::Cancel, 0},
+    {"Advanced > Pelk > Code Update Pelk-V2", 36438, Keys::CloseBoxOnly, CCodeUpdateDlg::IDC_CLOSE},
+    {"Advanced > R7 > RTU", 36437, Keys::Cancel, 0},
+    {"Advanced > ZNode FR/Ax-RS485 Adapter > Setup", 36388, Keys::Cancel, 0},
+    {"Advanced > Hoistrel", 36395, Keys::Cancel, 0},
+    {"Advanced > Sensor Interface > StageMax", 36392, Keys::Cancel, 0},
+    {"Advanced > Sensor Interface > APG DO-500", 36402, Keys::Cancel, 0},
+    {"Advanced > Sensor Interface > Camera", 36399, Keys::Cancel, 0},
+    {"Advanced > Sensor Interface > YSI 6500 Modbus", 32771, Keys::Cancel, 0},
+    {"Advanced > Sensor Interface > Modbus ASCII", 36382, Keys::Ignored, kGuardedOK},
+    {"Advanced > Sensor Interface > YSI Sonde Terminal", 36033, Keys::Ignored, kGuardedCancel},
+    {"Advanced > Sensor Interface > Airmar WS Terminal", 36409, Keys::Ignored, kGuardedCancel},
+    {"Advanced > Sensor Interface > Sontek Terminal", 36262, Keys::Ignored, kGuardedCancel},
+    {"Advanced > Terminal", 36036, Keys::Ignored, kGuardedCancel},
+    {"Advanced > Global Sample Interval", 36100, Keys::Cancel, 0},
+    {"Advanced > Autoaddress KS330/Z-Node FR String", 36407, Keys::CloseBoxOnly, CZNodeFRAutoAddrDlg::IDC_EXIT},
+    {"Advanced > Change Dev Unique ID", 36360, Keys::Cancel, 0},
+    {"Advanced > Change Parm Unique ID", 36400, Keys::Cancel, 0},
+    {"System > Set Password", 32781, Keys::Ignored, kGuardedCancel},
+    {"Help > About Quorix", 57664, Keys::Cancel, 0},
+};
+
+// Whether the modal run of a dialog or property sheet has ended.
+bool HasEnded(CWnd& window)
+{
+    if (auto* dialog = dynamic_cast<CDialog*>(&window))
+        return dialog->HasEnded() != FALSE;
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(&window))
+        return sheet->HasEnded() != FALSE;
+    ADD_FAILURE() << "neither a dialog nor a property sheet";
+    return true;
+}
+
+class MenuDialogKeysTest : public SampleProjectTest {
+protected:
+    // Chooses the command and, once its dialog is up, does what act does;
+    // whether act closed the dialog is the result. A dialog left open is
+    // closed through its own button.
+    bool ClosedBy(const MenuDialogCase& c, const std::function<void(CWnd&)>& act, std::string& caption)
+    {
+        bool closed = false;
+        responder.ExpectWindow([&](CWnd& window) {
+            CString text;
+            window.GetWindowText(text);
+            caption = text.GetString();
+            act(window);
+            closed = HasEnded(window);
+            if (!closed && c.nOwnCloseButton != 0)
+                CUserInput::Press(window, c.nOwnCloseButton);
+            EXPECT_TRUE(HasEnded(window)) << "its own button did not close it";
+        });
+        const std::string failure = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, c.nCommand);
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(responder.PendingWindowActions(), 0) << "no dialog came up";
+        return closed;
+    }
+
+    void CheckKeys(std::span<const MenuDialogCase> cases)
+    {
+        ASSERT_NE(OpenSample(), nullptr) << DiagText();
+        for (const MenuDialogCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::string caption;
+            EXPECT_EQ(ClosedBy(c, [](CWnd& window) { CUserInput::PressEscape(window); }, caption),
+                      c.keys == Keys::Cancel)
+                << "Escape in \"" << caption << "\"";
+            EXPECT_EQ(ClosedBy(c, [](CWnd& window) { CUserInput::CloseWindow(window); }, caption),
+                      c.keys != Keys::Ignored)
+                << "the close box of \"" << caption << "\"";
+            responder.ClearMessageBoxes();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(MenuDialogKeysTest, EscapeAndTheCloseBoxCancelUnlessTheDialogGuardsItself)
+{
+    CheckKeys(kProjectMenus);
+}
+
+TEST_F(MenuDialogKeysTest, EscapeAndTheCloseBoxInTheToolDialogs)
+{
+    CheckKeys(kToolMenus);
+}
