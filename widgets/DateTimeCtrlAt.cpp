@@ -27,8 +27,16 @@ int MeasureWidestPickerText(const QDateTimeEdit& picker)
     const QString format = picker.displayFormat();
     const QLocale locale = picker.locale();
     const Qt::TimeSpec timeSpec = format.contains(QLatin1Char('t')) ? Qt::LocalTime : Qt::UTC;
+    // A format without time fields gives one text for all the times of a
+    // date, one without date fields one text for all the dates: each
+    // distinct text is measured once, as measuring is what costs.
+    QHash<QString, int> widths;
     auto widthOf = [&](const QDate& date, const QTime& time) {
-        return metrics.horizontalAdvance(locale.toString(QDateTime(date, time, timeSpec), format));
+        const QString text = locale.toString(QDateTime(date, time, timeSpec), format);
+        auto found = widths.constFind(text);
+        if (found == widths.constEnd())
+            found = widths.insert(text, metrics.horizontalAdvance(text));
+        return found.value();
     };
     const QTime noon(12, 0, 0);
     QDate widestDate(2000, 1, 1);
