@@ -17,22 +17,56 @@
 namespace {
 
 // The widest text the picker's format gives, in the picker's font: the
-// widest date (its month and day) first, then the widest time on it. The
+// widest date (its month and day) first, then the widest time on it; a
+// format without date fields has one date, one without time fields one
+// time. The
 // times are taken in UTC unless the format shows a time zone: the width
 // does not depend on the zone, and a local time would look the zone up
 // again for each of the two thousand texts measured.
+// Whether a format holds any of the letters (quoted text included, which
+// can only make the answer yes).
+bool ShowsAnyOf(const QString& format, const char* letters)
+{
+    for (const char* letter = letters; *letter != '\0'; ++letter)
+        if (format.contains(QLatin1Char(*letter)))
+            return true;
+    return false;
+}
+
+// The widest text of every minute of a day on the given date.
+template <typename WidthOf>
+int MeasureWidestTimeText(WidthOf& widthOf, const QDate& date)
+{
+    int nWidest = 0;
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int minute = 0; minute < 60; ++minute)
+            nWidest = std::max(nWidest, widthOf(date, QTime(hour, minute, minute)));
+    }
+    return nWidest;
+}
+
 int MeasureWidestPickerText(const QDateTimeEdit& picker)
 {
     const QFontMetrics metrics(picker.font());
     const QString format = picker.displayFormat();
     const QLocale locale = picker.locale();
     const Qt::TimeSpec timeSpec = format.contains(QLatin1Char('t')) ? Qt::LocalTime : Qt::UTC;
+    // A format without time fields gives one text for all the times of a
+    // date, one without date fields one text for all the dates: each
+    // distinct text is measured once, as measuring is what costs.
+    QHash<QString, int> widths;
     auto widthOf = [&](const QDate& date, const QTime& time) {
-        return metrics.horizontalAdvance(locale.toString(QDateTime(date, time, timeSpec), format));
+        const QString text = locale.toString(QDateTime(date, time, timeSpec), format);
+        auto found = widths.constFind(text);
+        if (found == widths.constEnd())
+            found = widths.insert(text, metrics.horizontalAdvance(text));
+        return found.value();
     };
     const QTime noon(12, 0, 0);
     QDate widestDate(2000, 1, 1);
     int nWidestDate = widthOf(widestDate, noon);
+    if (!ShowsAnyOf(format, "dMy"))
+        return MeasureWidestTimeText(widthOf, widestDate);
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 28; ++day) {
             const QDate date(2000, month, day);
@@ -43,12 +77,9 @@ int MeasureWidestPickerText(const QDateTimeEdit& picker)
             }
         }
     }
-    int nWidest = 0;
-    for (int hour = 0; hour < 24; ++hour) {
-        for (int minute = 0; minute < 60; ++minute)
-            nWidest = std::max(nWidest, widthOf(widestDate, QTime(hour, minute, minute)));
-    }
-    return nWidest;
+    if (!ShowsAnyOf(format, "hHmszapAPt"))
+        return nWidestDate;
+    return MeasureWidestTimeText(widthOf, widestDate);
 }
 
 // Pickers of one format, font and language are measured once: a report's

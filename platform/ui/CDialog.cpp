@@ -53,7 +53,11 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL bChild)
 {
     const CDialogTemplate* dialogTemplate = AfxFindDialogTemplate(m_nIDTemplate);
     if (dialogTemplate == nullptr) {
-        TRACE("CDialog: dialog template %u is not in the resources\n", m_nIDTemplate);
+        const CString error = AfxDialogTemplateError(m_nIDTemplate);
+        if (!error.IsEmpty())
+            TRACE("CDialog: dialog template %u: %s\n", m_nIDTemplate, error.GetString());
+        else
+            TRACE("CDialog: dialog template %u is not in the resources\n", m_nIDTemplate);
         return FALSE;
     }
     QWidget* widget = nullptr;

@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -292,4 +294,152 @@ BOOL AfxParseDialogTemplates(const CString& json, std::vector<CDialogTemplate>& 
         result.push_back(std::move(dialog));
     }
     return TRUE;
+}
+
+namespace {
+
+// Walks a JSON text's structure, reading only the "id" members of the
+// objects at the dialogs' depth: 1 for a file of one template, 2 for an
+// array of them.
+class TemplateIdScanner {
+public:
+    explicit TemplateIdScanner(const QByteArray& json) : m_p(json.constData()), m_end(json.constData() + json.size()) {}
+
+    bool Scan(std::vector<UINT>& ids)
+    {
+        SkipBlanks();
+        if (m_p == m_end)
+            return false;
+        m_nDialogDepth = *m_p == '[' ? 2 : 1;
+        if (!ScanValue(0, ids))
+            return false;
+        SkipBlanks();
+        return m_p == m_end && m_nDialogs == ids.size();
+    }
+
+private:
+    void SkipBlanks()
+    {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+
+    bool ScanString(const char** pBegin = nullptr, const char** pEnd = nullptr)
+    {
+        if (m_p == m_end || *m_p != '"')
+            return false;
+        const char* begin = ++m_p;
+        while (m_p != m_end && *m_p != '"') {
+            if (*m_p == '\\' && ++m_p == m_end)
+                return false;
+            ++m_p;
+        }
+        if (m_p == m_end)
+            return false;
+        if (pBegin != nullptr) {
+            *pBegin = begin;
+            *pEnd = m_p;
+        }
+        ++m_p;
+        return true;
+    }
+
+    bool ScanValue(int nDepth, std::vector<UINT>& ids)
+    {
+        SkipBlanks();
+        if (m_p == m_end)
+            return false;
+        if (*m_p == '{')
+            return ScanObject(nDepth + 1, ids);
+        if (*m_p == '[')
+            return ScanArray(nDepth + 1, ids);
+        if (*m_p == '"')
+            return ScanString();
+        const char* begin = m_p;
+        while (m_p != m_end && std::strchr(",]} \n\r\t", *m_p) == nullptr)
+            ++m_p;
+        return m_p != begin;
+    }
+
+    bool ScanArray(int nDepth, std::vector<UINT>& ids)
+    {
+        ++m_p;
+        SkipBlanks();
+        if (m_p != m_end && *m_p == ']') {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            if (!ScanValue(nDepth, ids))
+                return false;
+            SkipBlanks();
+            if (m_p == m_end)
+                return false;
+            if (*m_p++ == ']')
+                return true;
+            if (m_p[-1] != ',')
+                return false;
+        }
+    }
+
+    bool ScanObject(int nDepth, std::vector<UINT>& ids)
+    {
+        ++m_p;
+        if (nDepth == m_nDialogDepth)
+            ++m_nDialogs;
+        SkipBlanks();
+        if (m_p != m_end && *m_p == '}') {
+            ++m_p;
+            return true;
+        }
+        for (;;) {
+            SkipBlanks();
+            const char* key = nullptr;
+            const char* keyEnd = nullptr;
+            if (!ScanString(&key, &keyEnd))
+                return false;
+            SkipBlanks();
+            if (m_p == m_end || *m_p++ != ':')
+                return false;
+            SkipBlanks();
+            const bool isId = nDepth == m_nDialogDepth && std::string_view(key, keyEnd - key) == "id";
+            if (isId && !ScanId(ids))
+                return false;
+            if (!isId && !ScanValue(nDepth, ids))
+                return false;
+            SkipBlanks();
+            if (m_p == m_end)
+                return false;
+            if (*m_p++ == '}')
+                return true;
+            if (m_p[-1] != ',')
+                return false;
+        }
+    }
+
+    // A plain non-negative integer; anything else is left to the parser.
+    bool ScanId(std::vector<UINT>& ids)
+    {
+        unsigned long nID = 0;
+        const char* begin = m_p;
+        while (m_p != m_end && *m_p >= '0' && *m_p <= '9' && m_p - begin < 9)
+            nID = nID * 10 + static_cast<unsigned long>(*m_p++ - '0');
+        if (m_p == begin || (m_p != m_end && std::strchr(",} \n\r\t", *m_p) == nullptr))
+            return false;
+        ids.push_back(static_cast<UINT>(nID));
+        return true;
+    }
+
+    const char* m_p;
+    const char* m_end;
+    int m_nDialogDepth = 1;
+    size_t m_nDialogs = 0;
+};
+
+} // namespace
+
+BOOL ScanDialogTemplateIds(const QByteArray& json, std::vector<UINT>& ids)
+{
+    ids.clear();
+    return TemplateIdScanner(json).Scan(ids) ? TRUE : FALSE;
 }

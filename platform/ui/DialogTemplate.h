@@ -29,6 +29,8 @@
 
 #include <vector>
 
+class QByteArray;
+
 enum class AfxControlKind {
     None = 0,
     Window,   // a plain window: frames, views, custom child windows
@@ -79,3 +81,9 @@ struct CDialogTemplate {
 // Parses the templates of one file: a template object or an array of them.
 // FALSE with a message naming the problem when the text is not valid.
 BOOL AfxParseDialogTemplates(const CString& json, std::vector<CDialogTemplate>& result, CString& error);
+
+// The ids of the dialogs a template file defines, in file order, read
+// without parsing the templates. FALSE when the text is not plainly a
+// template or an array of templates each with a numeric "id": such a file
+// is for AfxParseDialogTemplates to judge.
+BOOL ScanDialogTemplateIds(const QByteArray& json, std::vector<UINT>& ids);

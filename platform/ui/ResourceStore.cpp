@@ -10,14 +10,26 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 namespace {
 
+// A dialog file whose templates are parsed when one of them is first
+// asked for: the program holds a great many and a start shows few.
+struct PendingDialogFile {
+    QString path;
+    QByteArray text;
+    std::vector<UINT> ids; // the templates the file gives the store
+};
+
 struct Store {
     std::set<QString> folders;
     std::map<UINT, CDialogTemplate> dialogs;
+    std::vector<PendingDialogFile> pendingFiles;
+    std::map<UINT, size_t> pendingDialogs;    // id -> its file in pendingFiles
+    std::map<UINT, CString> dialogErrors;     // id -> why its file gave no templates
     std::map<UINT, CString> strings;
     std::map<UINT, CMenuTemplate> menus;
     std::map<UINT, CToolBarTemplate> toolbars;
@@ -73,7 +85,30 @@ private:
         return false;
     }
 
+    // The file's dialog ids are read at once, so that a duplicate is found
+    // now; the templates themselves wait for their first use. A file whose
+    // ids cannot be read plainly is parsed now, for its error.
     void LoadDialogs(const QString& path, const QByteArray& text)
+    {
+        std::vector<UINT> ids;
+        if (!ScanDialogTemplateIds(text, ids)) {
+            ParseDialogsNow(path, text);
+            return;
+        }
+        PendingDialogFile file{path, text, {}};
+        const size_t nFile = TheStore().pendingFiles.size();
+        for (UINT nID : ids) {
+            if (IsDialogDefined(nID)) {
+                m_errors << QString("%1: dialog %2 is defined twice").arg(path).arg(nID);
+                continue;
+            }
+            TheStore().pendingDialogs.emplace(nID, nFile);
+            file.ids.push_back(nID);
+        }
+        TheStore().pendingFiles.push_back(std::move(file));
+    }
+
+    void ParseDialogsNow(const QString& path, const QByteArray& text)
     {
         std::vector<CDialogTemplate> dialogs;
         CString error;
@@ -83,12 +118,17 @@ private:
         }
         for (CDialogTemplate& dialog : dialogs) {
             dialog.sourceFile = AfxFromQt(path);
-            if (TheStore().dialogs.count(dialog.nID) != 0) {
+            if (IsDialogDefined(dialog.nID)) {
                 m_errors << QString("%1: dialog %2 is defined twice").arg(path).arg(dialog.nID);
                 continue;
             }
             TheStore().dialogs.emplace(dialog.nID, std::move(dialog));
         }
+    }
+
+    static bool IsDialogDefined(UINT nID)
+    {
+        return TheStore().dialogs.count(nID) != 0 || TheStore().pendingDialogs.count(nID) != 0;
     }
 
     void LoadStrings(const QString& path, const QByteArray& text)
@@ -247,10 +287,49 @@ void AfxClearResources()
     AfxSetStringResolver(nullptr);
 }
 
+namespace {
+
+// Parses the file that holds dialog nID and stores the templates it gave
+// the store; on failure each of them keeps the file's error instead.
+void ParsePendingDialogFile(size_t nFile)
+{
+    Store& store = TheStore();
+    PendingDialogFile& file = store.pendingFiles.at(nFile);
+    for (UINT nID : file.ids)
+        store.pendingDialogs.erase(nID);
+    std::vector<CDialogTemplate> dialogs;
+    CString error;
+    if (!AfxParseDialogTemplates(CString(file.text.constData(), static_cast<int>(file.text.size())), dialogs, error)) {
+        const CString message = AfxFromQt(QString("%1: %2").arg(file.path, AfxToQt(error)));
+        for (UINT nID : file.ids)
+            store.dialogErrors[nID] = message;
+    } else {
+        for (CDialogTemplate& dialog : dialogs) {
+            if (std::find(file.ids.begin(), file.ids.end(), dialog.nID) == file.ids.end())
+                continue; // refused as a duplicate when the folder was loaded
+            dialog.sourceFile = AfxFromQt(file.path);
+            store.dialogs.emplace(dialog.nID, std::move(dialog));
+        }
+    }
+    file.text.clear();
+    file.ids.clear();
+}
+
+} // namespace
+
 const CDialogTemplate* AfxFindDialogTemplate(UINT nID)
 {
+    auto pending = TheStore().pendingDialogs.find(nID);
+    if (pending != TheStore().pendingDialogs.end())
+        ParsePendingDialogFile(pending->second);
     auto it = TheStore().dialogs.find(nID);
     return it != TheStore().dialogs.end() ? &it->second : nullptr;
+}
+
+CString AfxDialogTemplateError(UINT nID)
+{
+    auto it = TheStore().dialogErrors.find(nID);
+    return it != TheStore().dialogErrors.end() ? it->second : CString();
 }
 
 const CMenuTemplate* AfxFindMenuTemplate(UINT nID)

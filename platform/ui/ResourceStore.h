@@ -41,12 +41,19 @@ struct CToolBarTemplate {
 // such as ":/resources"). FALSE, with every problem listed in errors, when
 // a file cannot be read or holds a bad or duplicate resource; the valid
 // resources are kept either way. Loading the same folder again does nothing.
+// Dialog files are only read for their dialogs' ids here (see
+// AfxFindDialogTemplate); one whose ids cannot be read is parsed at once.
 BOOL AfxLoadResourceFolder(LPCTSTR lpszFolder, CString* pErrors = nullptr);
 
 // Forgets every loaded resource and removes the string resolver.
 void AfxClearResources();
 
+// A dialog file's templates are parsed when one of them is first found:
+// a file that then fails to parse gives none, and each of its dialogs
+// keeps the file's error ("<file>: <what is wrong>").
 const CDialogTemplate* AfxFindDialogTemplate(UINT nID);
+// Why dialog nID could not be read from its file, or an empty string.
+CString AfxDialogTemplateError(UINT nID);
 const CMenuTemplate* AfxFindMenuTemplate(UINT nID);
 const CToolBarTemplate* AfxFindToolBarTemplate(UINT nID);
 // The image file of bitmap resource nID ("bitmaps/<id>.png", ".bmp" or

@@ -20,8 +20,10 @@
 
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -271,6 +273,48 @@ TEST_F(PromptDialogsTest, PickerTakesThePlaceholdersIdOrIsRefusedWithoutOne)
     EXPECT_EQ(dlg.GetDlgItem(CPromptTimeLimitDlg::IDC_FROM_TIME), &dlg.m_FromPicker);
     EXPECT_EQ(dlg.GetDlgItem(CPromptTimeLimitDlg::IDC_TO_TIME), &dlg.m_ToPicker);
     dlg.DestroyWindow();
+}
+
+// The widest text a format gives over every date of a leap year's first
+// 28 days of each month and every minute of the day, each text measured.
+int WidestTextOfEveryTime(const QDateTimeEdit& picker)
+{
+    const QFontMetrics metrics(picker.font());
+    int nWidest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 28; day += 1) {
+            for (int minute = 0; minute < 24 * 60; minute += (day == 1 ? 1 : 24 * 60)) {
+                const QDateTime when(QDate(2000, month, day), QTime(minute / 60, minute % 60, minute % 60), Qt::UTC);
+                nWidest = std::max(nWidest, metrics.horizontalAdvance(picker.locale().toString(when, picker.displayFormat())));
+            }
+        }
+    }
+    return nWidest;
+}
+
+TEST_F(PromptDialogsTest, PickerAtItsSmallestWidthShowsTheWidestTextOfItsFormat)
+{
+    const DWORD styles[] = {0, DTS_LONGDATEFORMAT, DTS_TIMEFORMAT, DTS_SHOWNONE, DTS_TIMEFORMAT | DTS_SHOWNONE};
+    std::vector<int> widths;
+    for (int pass = 0; pass < 2; ++pass) { // the second pass meets the measured widths again
+        for (const DWORD& style : styles) {
+            CPromptTimeLimitDlg dlg;
+            ASSERT_TRUE(dlg.Create(CPromptTimeLimitDlg::IDD));
+            CDateTimeCtrl picker;
+            ASSERT_TRUE(CreateDateTimeCtrlAt(&dlg, IDCANCEL, picker, CTime(2026, 1, 1, 0, 0, 0), style));
+            auto* edit = qobject_cast<QDateTimeEdit*>(picker.m_hWnd);
+            ASSERT_NE(edit, nullptr);
+            // The spin box's own hint measures its first and last values only.
+            EXPECT_GE(edit->minimumWidth(), WidestTextOfEveryTime(*edit) + edit->fontMetrics().horizontalAdvance(' '))
+                << edit->displayFormat().toStdString();
+            if (pass == 0)
+                widths.push_back(edit->minimumWidth());
+            else
+                EXPECT_EQ(edit->minimumWidth(), widths.at(static_cast<size_t>(&style - styles)))
+                    << edit->displayFormat().toStdString();
+            dlg.DestroyWindow();
+        }
+    }
 }
 
 TEST_F(PromptDialogsTest, Screenshots)
