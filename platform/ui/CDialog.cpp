@@ -1,5 +1,6 @@
 #include "platform/ui/CDialog.h"
 
+#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/ResourceStore.h"
@@ -54,9 +55,16 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL bChild)
     const CDialogTemplate* dialogTemplate = AfxFindDialogTemplate(m_nIDTemplate);
     if (dialogTemplate == nullptr) {
         const CString error = AfxDialogTemplateError(m_nIDTemplate);
-        if (!error.IsEmpty())
+        if (!error.IsEmpty()) {
+            // A template that failed to parse when first asked for is a
+            // damaged resource file: the user learns why the window does
+            // not open.
             TRACE("CDialog: dialog template %u: %s\n", m_nIDTemplate, error.GetString());
-        else
+            CString text;
+            text.Format("This window cannot be shown: its layout in the program's resources is damaged (%s).",
+                        error.GetString());
+            AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        } else
             TRACE("CDialog: dialog template %u is not in the resources\n", m_nIDTemplate);
         return FALSE;
     }

@@ -8,6 +8,7 @@
 #include "tests/shell/MenuBarClicks.h"
 
 #include "comm/ui/CCommTimingDlg.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CMenu.h"
 #include "programming/logger/CPelkProgSheet.h"
 #include "settings/CAppProfile.h"
