@@ -382,9 +382,10 @@ private:
     // Held while this project is open here, so that another copy of the
     // program on the same program folder does not open it as well: two
     // copies would interrogate the same devices and write the same data
-    // files. FALSE (after saying so) when another copy has it open.
+    // files. FALSE (after saying so) when another copy has it open. The
+    // documents of one process that hold the same project share its lock.
     BOOL TakeProjectInUseLock(LPCTSTR lpszPathName);
-    CFileLock m_inUseLock;
+    std::shared_ptr<CFileLock> m_pInUseLock;
 
     void CreateMessageWindows();
     BOOL CreateNewProject();

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <pthread.h>
 #include <utility>
@@ -157,12 +158,29 @@ void CQuorixDoc::ResetSiteWebInfo()
     m_SiteWebInfoArray.SetSize(m_SiteArray.GetSize());
 }
 
+// The project locks this process holds, by lock file: an advisory lock
+// keeps out other processes only, so a second document of this process on
+// the same project shares the first one's lock instead of being refused by
+// it.
+static std::map<std::string, std::weak_ptr<CFileLock>>& HeldProjectLocks()
+{
+    static std::map<std::string, std::weak_ptr<CFileLock>> held;
+    return held;
+}
+
 BOOL CQuorixDoc::TakeProjectInUseLock(LPCTSTR lpszPathName)
 {
     const std::string lockPath = ProjectLockPath(lpszPathName);
+    if (std::shared_ptr<CFileLock> pHeld = HeldProjectLocks()[lockPath].lock()) {
+        m_pInUseLock = std::move(pHeld);
+        return TRUE;
+    }
     ::CreateDirectoryTree(GetTempFolder());
-    switch (m_inUseLock.Lock(lockPath, true)) {
+    auto pLock = std::make_shared<CFileLock>();
+    switch (pLock->Lock(lockPath, true)) {
     case CFileLock::Result::Locked:
+        HeldProjectLocks()[lockPath] = pLock;
+        m_pInUseLock = std::move(pLock);
         return TRUE;
     case CFileLock::Result::Busy: {
         CString text;

@@ -133,18 +133,9 @@ BOOL CQuorixMapView::OnQtEvent(QEvent* event)
 
 void CQuorixMapView::ShowContextMenu(CPoint ptScreen)
 {
-    CMenu menu;
-    if (!menu.LoadMenu(kContextMenuID))
-        return;
-    CMenu* pPopup = menu.GetSubMenu(0);
-    if (pPopup == nullptr)
-        return;
     // Enabled and checked by this view's own update handlers, asked
     // through the frame's route.
-    const UINT nChosen =
-        static_cast<UINT>(pPopup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, ptScreen.x, ptScreen.y, this));
-    if (nChosen != 0)
-        SendMessage(WM_COMMAND, nChosen);
+    AfxTrackContextMenu(kContextMenuID, ptScreen, this);
 }
 
 void CQuorixMapView::SetToolCursor(UINT nFlags)

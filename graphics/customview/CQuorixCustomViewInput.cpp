@@ -514,16 +514,7 @@ BOOL CQuorixCustomView::OnQtEvent(QEvent* event)
 
 void CQuorixCustomView::ShowContextMenu(CPoint ptScreen)
 {
-    CMenu menu;
-    if (!menu.LoadMenu(kContextMenuID))
-        return;
-    CMenu* pPopup = menu.GetSubMenu(0);
-    if (pPopup == nullptr)
-        return;
     // Enabled by this view's own update handlers (edit mode only where
     // they say so).
-    const UINT nChosen =
-        static_cast<UINT>(pPopup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, ptScreen.x, ptScreen.y, this));
-    if (nChosen != 0)
-        SendMessage(WM_COMMAND, nChosen);
+    AfxTrackContextMenu(kContextMenuID, ptScreen, this);
 }

@@ -441,3 +441,17 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
         pWnd->PostMessage(WM_COMMAND, chosen);
     return chosen != 0 ? TRUE : FALSE;
 }
+
+void AfxTrackContextMenu(UINT nMenuID, CPoint ptScreen, CWnd* pOwner)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(nMenuID))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == nullptr)
+        return;
+    const UINT nChosen =
+        static_cast<UINT>(pPopup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, ptScreen.x, ptScreen.y, pOwner));
+    if (nChosen != 0 && pOwner != nullptr)
+        pOwner->SendMessage(WM_COMMAND, nChosen);
+}

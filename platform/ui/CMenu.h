@@ -58,3 +58,8 @@ private:
     QMenu* Menu() const;
     BOOL m_bOwns = FALSE;
 };
+
+// A view's right-click menu: the first pop-up of menu resource nMenuID,
+// its items enabled by pOwner's update handlers, shown at ptScreen; the
+// command chosen is sent to pOwner.
+void AfxTrackContextMenu(UINT nMenuID, CPoint ptScreen, CWnd* pOwner);

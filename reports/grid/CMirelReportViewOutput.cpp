@@ -21,6 +21,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -28,13 +29,23 @@
 namespace {
 
 constexpr const char* kReportGridUnknownFormatText = "Unknown autoreport output file format.";
+constexpr const char* kReportGridCreateFileFmt = "Unable to create file '%s'.";
 constexpr const char* kReportGridWriteFileFmt = "Unable to write file '%s'.";
+
 constexpr const char* kReportGridEmfCreateText = "Fail creating reference enhance meta file.";
 constexpr const char* kReportGridEmfCopyFmt = "Fail to copy enhanced meta file '%s'.";
 constexpr const char* kReportGridEmfDescription = "Created by Quorix";
 constexpr const char* kReportGridExcelFile = "~junk.csv";
 // The metafile's frame leaves this many pixels around the table.
 constexpr int kReportGridEmfMargin = 6;
+
+// A replacement that failed for want of room or on the disk failed while
+// writing; any other failure is one of making the file.
+bool IsWriteFailure(int nError)
+{
+    return nError == ENOSPC || nError == EDQUOT || nError == EFBIG || nError == EIO;
+}
+
 // The clipboard's picture of the grid is scaled down to at most this many
 // pixels a side: a report of many records is far taller than any picture.
 constexpr int kReportGridPictureMaxSide = 8192;
@@ -118,8 +129,12 @@ BOOL CMirelReportView::WriteCsvFile(LPCTSTR lpszPath, BOOL bInteractive)
     if (!ReplaceFileContent(lpszPath, std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())),
                             &nError)) {
         CString message;
-        message.Format(kReportGridWriteFileFmt, lpszPath);
-        message += CString(" ") + std::strerror(nError);
+        if (IsWriteFailure(nError)) {
+            message.Format(kReportGridWriteFileFmt, lpszPath);
+            message += CString(" ") + std::strerror(nError);
+        } else {
+            message.Format(kReportGridCreateFileFmt, lpszPath);
+        }
         ReportOutputMessage(message, bInteractive);
         return FALSE;
     }
