@@ -136,7 +136,7 @@ void CQuorixDoc::ResetSiteWebInfo()
 BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     SetPathName(lpszPathName, TRUE);
-    m_nothingDue.bKnown = FALSE;
+    ForgetDueQueues();
     m_recordCache.Forget();
     const unsigned long long nCountBeforeLoad = AfxGetStateChangeCount();
     if (!CDocument::OnOpenDocument(lpszPathName))
