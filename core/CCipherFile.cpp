@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -90,6 +92,57 @@ bool WriteFully(int fd, const BYTE* bytes, std::size_t count, off_t offset)
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Where a new file's bytes are gathered before it gets its name.
+std::string FolderOf(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr)
+        return ".";
+    return slash == path ? std::string("/") : std::string(path, static_cast<std::size_t>(slash - path));
+}
+
+// 0, or the errno of the step that failed. The name is given by linking
+// the file through its descriptor's entry in /proc, which unlike a link
+// by the descriptor itself needs no privilege; an existing file at the
+// path makes the link fail with EEXIST and is not touched. ENOTSUP when
+// the file system (or a missing /proc) offers no files without a name.
+int PlaceUnnamed(const char* path, const BYTE* bytes, std::size_t count)
+{
+    const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? ENOTSUP : errno;
+    int error = WriteFully(fd, bytes, count, 0) ? 0 : (errno != 0 ? errno : EIO);
+    if (error == 0) {
+        char self[40];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+        if (::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) != 0)
+            error = errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0 ? ENOTSUP : errno;
+    }
+    ::close(fd);
+    return error;
+}
+
+// The same beside the path under ".new" and renamed without replacing a
+// file that is there; where the file system cannot rename so, renamed as
+// any rename.
+int PlaceByRename(const char* path, const BYTE* bytes, std::size_t count)
+{
+    const std::string building = std::string(path) + ".new";
+    const int fd = ::open(building.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int error = WriteFully(fd, bytes, count, 0) ? 0 : (errno != 0 ? errno : EIO);
+    ::close(fd);
+    if (error == 0 && ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, path, RENAME_NOREPLACE) != 0) {
+        error = errno;
+        if (error == EINVAL)
+            error = ::rename(building.c_str(), path) == 0 ? 0 : errno;
+    }
+    if (error != 0)
+        ::unlink(building.c_str());
+    return error;
 }
 
 } // namespace
@@ -199,15 +252,45 @@ BOOL CCipherFile::TakeHeaderAndReadAhead(const BYTE* first, std::size_t got)
     return TRUE;
 }
 
-BOOL CCipherFile::WriteHeader()
+void CCipherFile::MakeHeader(BYTE* header)
 {
-    BYTE header[kHeaderSize] = {};
+    std::memset(header, 0, kHeaderSize);
     std::memcpy(header, kHeaderTag, sizeof kHeaderTag);
     header[4] = kLayoutVersion;
     randombytes_buf(m_nonce.data(), m_nonce.size());
     std::memcpy(header + kNonceOffset, m_nonce.data(), kNonceSize);
+}
+
+BOOL CCipherFile::WriteHeader()
+{
+    BYTE header[kHeaderSize];
+    MakeHeader(header);
     if (!WriteFully(m_fd, header, sizeof header, 0))
         return Fail(CString(std::strerror(errno)));
+    return TRUE;
+}
+
+BOOL CCipherFile::CreateWhole(LPCTSTR path, const CString& passPhrase, const void* stream, std::size_t count)
+{
+    Close();
+    m_strOpenError.Empty();
+    m_nOpenErrno = 0;
+    m_strPath = path;
+    if (!InitSodium())
+        return Fail("the cipher library could not be initialised");
+    t_lastPhraseKey.Derive(passPhrase, m_key);
+    std::vector<BYTE> bytes(kHeaderSize + count);
+    MakeHeader(bytes.data());
+    std::memcpy(bytes.data() + kHeaderSize, stream, count);
+    XorKeyStream(bytes.data() + kHeaderSize, count, 0);
+    int error = PlaceUnnamed(path, bytes.data(), bytes.size());
+    if (error == ENOTSUP)
+        error = PlaceByRename(path, bytes.data(), bytes.size());
+    Close();
+    if (error != 0) {
+        m_nOpenErrno = error;
+        return Fail(CString(std::strerror(error)));
+    }
     return TRUE;
 }
 

@@ -8,8 +8,11 @@
 #include "platform/afx/CException.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -157,11 +160,36 @@ BOOL CCryptoBaseFile::OpenForAppend()
 // The phrase is drawn from a generator seeded with the current second, so
 // files created within one second share a phrase; each still gets its own
 // nonce, so they never share a key stream.
-BOOL CCryptoBaseFile::OpenForCreate()
+const CString& CCryptoBaseFile::DrawPhrase()
 {
     const std::vector<CString>& phrases = GetPassPhrases();
     std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(std::time(nullptr)));
-    const CString& phrase = phrases[generator() % phrases.size()];
+    return phrases[generator() % phrases.size()];
+}
+
+BOOL CCryptoBaseFile::CreateWholeFile(const void* body, UINT nCount)
+{
+    Close();
+    m_nLastOpenErrno = 0;
+    if (m_strPath.IsEmpty())
+        return FALSE;
+    std::vector<BYTE> stream(kMagicBytes + nCount);
+    WriteLittleEndian(stream.data(), m_dwMagic1);
+    WriteLittleEndian(stream.data() + 4, m_dwMagic2);
+    std::memcpy(stream.data() + kMagicBytes, body, nCount);
+    CCipherFile file;
+    if (file.CreateWhole(m_strPath, DrawPhrase(), stream.data(), stream.size()))
+        return TRUE;
+    m_nLastOpenErrno = file.GetOpenErrno();
+    // An existing file is the caller's to report.
+    if (m_nLastOpenErrno != EEXIST)
+        LogOpenFailure(file.GetOpenError());
+    return FALSE;
+}
+
+BOOL CCryptoBaseFile::OpenForCreate()
+{
+    const CString& phrase = DrawPhrase();
 
     Close();
     m_pCryptFile = std::make_unique<CCipherFile>();

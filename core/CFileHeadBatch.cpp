@@ -222,6 +222,8 @@ void CFileHeadBatch::OpenAndRead(const std::vector<std::string>& paths)
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].fd >= 0)
             open.push_back(i);
+        else if (opened && m_entries[i].fd == -ENOENT)
+            m_missing.insert(paths[i]);
     }
     // Left unset: each slot is read into before it is read from.
     m_bytes.reset(new BYTE[m_entries.size() * m_headBytes]);
@@ -264,6 +266,11 @@ std::optional<CFileHeadBatch::Head> CFileHeadBatch::Take(const std::string& path
     return head;
 }
 
+bool CFileHeadBatch::TakeMissing(const std::string& path)
+{
+    return m_missing.erase(path) != 0;
+}
+
 bool CFileHeadBatch::CloseLater(std::uint64_t batch, int fd)
 {
     if (t_current == nullptr || batch == 0 || t_current->m_serial != batch || fd < 0)
@@ -281,6 +288,7 @@ void CFileHeadBatch::CloseAll()
         entry.fd = -1;
     }
     m_index.clear();
+    m_missing.clear();
     m_untaken = 0;
     if (fds.empty())
         return;

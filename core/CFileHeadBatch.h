@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CFileHeadBatch {
@@ -45,6 +46,9 @@ public:
     // The descriptor and first bytes of path, handed over once; nothing
     // when the batch did not open and read path.
     std::optional<Head> Take(const std::string& path);
+    // TRUE, once, when the batch's open of path found no file there: the
+    // caller may make it without looking again.
+    bool TakeMissing(const std::string& path);
     // How many files the batch holds that no one has taken yet.
     std::size_t Untaken() const { return m_untaken; }
 
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<BYTE[]> m_bytes;
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, std::size_t> m_index;
+    std::unordered_set<std::string> m_missing;
     std::size_t m_untaken = 0;
     std::vector<int> m_handedBack;
     std::uint64_t m_serial;

@@ -37,8 +37,9 @@ public:
     explicit CDataFile(LPCTSTR lpszPath);
     ~CDataFile() override;
 
-    // A new file for parm of src. Written under a temporary name and renamed
-    // into place, so a file at the path always holds both headers.
+    // A new file for parm of src, given its name only once it holds both
+    // headers (CCryptoBaseFile::CreateWholeFile); FALSE, with a message,
+    // when a file is at the path already.
     BOOL Create(const CBaseDataSrc& src, const CParmObj& parm);
     // Checks an existing file's headers, and its parameter NID against parm
     // when parm is given.
@@ -105,7 +106,6 @@ public:
     static BOOL HeaderSumIsZero(const HeaderBlock& block);
 
 private:
-    BOOL WriteHeaders(const CBaseDataSrc& src, const CParmObj& parm);
     // FALSE when the file is not open or the layer fails.
     BOOL WriteBytes(const void* data, UINT nCount);
     BOOL ReadHeaderBlock(std::unique_ptr<HeaderBlock>& block);

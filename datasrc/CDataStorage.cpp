@@ -206,6 +206,11 @@ CString CDataStorage::OpenOrCreateFileAt(const CString& path, const CBaseDataSrc
     CDataFile file(path);
     if (pTail != nullptr)
         *pTail = OpenedTail{};
+    // A month's new file, found missing by the batch that opened the
+    // storage's files: made at once, with nothing to check or look for.
+    CFileHeadBatch* pBatch = CFileHeadBatch::Current();
+    if (pBatch != nullptr && pBatch->TakeMissing(path.GetStdString()))
+        return CreateNewFile(file, path, src, parm, pTail);
     BOOL verified = FALSE;
     BOOL readFailed = FALSE;
     CDataFile::Tail tail;
