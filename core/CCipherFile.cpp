@@ -7,12 +7,15 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +32,40 @@ bool InitSodium()
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
+
+// Random bytes for new files' nonces, drawn from the system a few kilobytes
+// at a time: a month's thousands of new data files would otherwise make a
+// system call each for their 24 bytes. A child of fork starts with an empty
+// pool, so it never hands out the nonces its parent does.
+class CNoncePool {
+public:
+    void Take(BYTE* out, std::size_t count)
+    {
+        static const bool watching = pthread_atfork(nullptr, nullptr, [] { s_forkGeneration.fetch_add(1); }) == 0;
+        if (!watching || count > m_bytes.size()) {
+            randombytes_buf(out, count);
+            return;
+        }
+        const unsigned generation = s_forkGeneration.load();
+        if (generation != m_generation || m_used + count > m_bytes.size()) {
+            randombytes_buf(m_bytes.data(), m_bytes.size());
+            m_used = 0;
+            m_generation = generation;
+        }
+        std::memcpy(out, m_bytes.data() + m_used, count);
+        sodium_memzero(m_bytes.data() + m_used, count);
+        m_used += count;
+    }
+
+private:
+    static inline std::atomic<unsigned> s_forkGeneration{0};
+    static constexpr std::size_t kPoolSize = 4096;
+    std::array<BYTE, kPoolSize> m_bytes{};
+    std::size_t m_used = kPoolSize; // nothing drawn yet
+    unsigned m_generation = 0;
+};
+
+thread_local CNoncePool t_noncePool;
 
 // A file's key is the hash of its pass phrase. A project's start opens
 // thousands of files under one phrase, so each thread keeps the key of the
@@ -257,7 +294,7 @@ void CCipherFile::MakeHeader(BYTE* header)
     std::memset(header, 0, kHeaderSize);
     std::memcpy(header, kHeaderTag, sizeof kHeaderTag);
     header[4] = kLayoutVersion;
-    randombytes_buf(m_nonce.data(), m_nonce.size());
+    t_noncePool.Take(m_nonce.data(), m_nonce.size());
     std::memcpy(header + kNonceOffset, m_nonce.data(), kNonceSize);
 }
 
