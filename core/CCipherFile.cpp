@@ -307,23 +307,36 @@ BOOL CCipherFile::WriteHeader()
     return TRUE;
 }
 
+std::vector<BYTE> CCipherFile::EncipherWhole(const CString& passPhrase, const void* stream, std::size_t count)
+{
+    std::vector<BYTE> bytes;
+    if (!InitSodium())
+        return bytes;
+    CCipherFile file;
+    t_lastPhraseKey.Derive(passPhrase, file.m_key);
+    bytes.resize(kHeaderSize + count);
+    file.MakeHeader(bytes.data());
+    std::memcpy(bytes.data() + kHeaderSize, stream, count);
+    file.XorKeyStream(bytes.data() + kHeaderSize, count, 0);
+    return bytes;
+}
+
+int CCipherFile::PlaceWhole(LPCTSTR path, const std::vector<BYTE>& bytes)
+{
+    const int error = PlaceUnnamed(path, bytes.data(), bytes.size());
+    return error == ENOTSUP ? PlaceByRename(path, bytes.data(), bytes.size()) : error;
+}
+
 BOOL CCipherFile::CreateWhole(LPCTSTR path, const CString& passPhrase, const void* stream, std::size_t count)
 {
     Close();
     m_strOpenError.Empty();
     m_nOpenErrno = 0;
     m_strPath = path;
-    if (!InitSodium())
+    const std::vector<BYTE> bytes = EncipherWhole(passPhrase, stream, count);
+    if (bytes.empty())
         return Fail("the cipher library could not be initialised");
-    t_lastPhraseKey.Derive(passPhrase, m_key);
-    std::vector<BYTE> bytes(kHeaderSize + count);
-    MakeHeader(bytes.data());
-    std::memcpy(bytes.data() + kHeaderSize, stream, count);
-    XorKeyStream(bytes.data() + kHeaderSize, count, 0);
-    int error = PlaceUnnamed(path, bytes.data(), bytes.size());
-    if (error == ENOTSUP)
-        error = PlaceByRename(path, bytes.data(), bytes.size());
-    Close();
+    const int error = PlaceWhole(path, bytes);
     if (error != 0) {
         m_nOpenErrno = error;
         return Fail(CString(std::strerror(error)));

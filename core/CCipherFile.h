@@ -29,6 +29,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CCipherFile {
 public:
@@ -63,6 +64,12 @@ public:
     // name, the file is written beside the path and renamed. The object is
     // closed afterwards; FALSE with a reason in GetOpenError.
     BOOL CreateWhole(LPCTSTR path, const CString& passPhrase, const void* stream, std::size_t count);
+    // The two halves of CreateWhole, for callers that make many files
+    // together: the bytes on disk of a new file holding the plain stream,
+    // and the placing of such bytes at path (0, or the errno of the step
+    // that failed; EEXIST when a file is there).
+    static std::vector<BYTE> EncipherWhole(const CString& passPhrase, const void* stream, std::size_t count);
+    static int PlaceWhole(LPCTSTR path, const std::vector<BYTE>& bytes);
     const CString& GetOpenError() const { return m_strOpenError; }
     // The errno of the last Open when the system refused to open the file
     // itself (missing, a folder on its path, no permission); 0 otherwise.

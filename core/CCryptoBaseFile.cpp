@@ -7,6 +7,8 @@
 #include "core/ShellServices.h"
 #include "platform/afx/CException.h"
 
+#include <sodium.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -167,23 +169,30 @@ const CString& CCryptoBaseFile::DrawPhrase()
     return phrases[generator() % phrases.size()];
 }
 
+std::vector<BYTE> CCryptoBaseFile::MakeWholeFile(const void* body, UINT nCount) const
+{
+    std::vector<BYTE> stream(kMagicBytes + nCount);
+    WriteLittleEndian(stream.data(), m_dwMagic1);
+    WriteLittleEndian(stream.data() + 4, m_dwMagic2);
+    std::memcpy(stream.data() + kMagicBytes, body, nCount);
+    std::vector<BYTE> bytes = CCipherFile::EncipherWhole(DrawPhrase(), stream.data(), stream.size());
+    sodium_memzero(stream.data(), stream.size());
+    return bytes;
+}
+
 BOOL CCryptoBaseFile::CreateWholeFile(const void* body, UINT nCount)
 {
     Close();
     m_nLastOpenErrno = 0;
     if (m_strPath.IsEmpty())
         return FALSE;
-    std::vector<BYTE> stream(kMagicBytes + nCount);
-    WriteLittleEndian(stream.data(), m_dwMagic1);
-    WriteLittleEndian(stream.data() + 4, m_dwMagic2);
-    std::memcpy(stream.data() + kMagicBytes, body, nCount);
-    CCipherFile file;
-    if (file.CreateWhole(m_strPath, DrawPhrase(), stream.data(), stream.size()))
+    const std::vector<BYTE> bytes = MakeWholeFile(body, nCount);
+    m_nLastOpenErrno = bytes.empty() ? EIO : CCipherFile::PlaceWhole(m_strPath, bytes);
+    if (m_nLastOpenErrno == 0)
         return TRUE;
-    m_nLastOpenErrno = file.GetOpenErrno();
     // An existing file is the caller's to report.
     if (m_nLastOpenErrno != EEXIST)
-        LogOpenFailure(file.GetOpenError());
+        LogOpenFailure(CString(std::strerror(m_nLastOpenErrno)));
     return FALSE;
 }
 

@@ -59,6 +59,9 @@ public:
     // GetLastOpenErrno EEXIST when a file is at the path already, which is
     // then left as it is.
     BOOL CreateWholeFile(const void* body, UINT nCount);
+    // The bytes on disk of such a file, for a caller that places many
+    // together (CFileHeadBatch::CreateWhole).
+    std::vector<BYTE> MakeWholeFile(const void* body, UINT nCount) const;
     int GetLastOpenErrno() const { return m_nLastOpenErrno; }
 
     // Opens the file with each phrase, starting with the one that opened the

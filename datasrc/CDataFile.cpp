@@ -188,17 +188,34 @@ BOOL CDataFile::WriteParmHeader(const CParmObj& parm)
 // later open of the month fail. An existing file is never replaced.
 BOOL CDataFile::Create(const CBaseDataSrc& src, const CParmObj& parm)
 {
+    const std::array<BYTE, 2 * kHeaderSize> headers = MakeHeaders(src, parm);
+    if (CreateWholeFile(headers.data(), static_cast<UINT>(headers.size())))
+        return TRUE;
+    if (GetLastOpenErrno() == EEXIST)
+        ReportExisting();
+    return FALSE;
+}
+
+std::vector<BYTE> CDataFile::MakeNewFile(const CBaseDataSrc& src, const CParmObj& parm)
+{
+    const std::array<BYTE, 2 * kHeaderSize> headers = MakeHeaders(src, parm);
+    return MakeWholeFile(headers.data(), static_cast<UINT>(headers.size()));
+}
+
+std::array<BYTE, 2 * CDataFile::kHeaderSize> CDataFile::MakeHeaders(const CBaseDataSrc& src, const CParmObj& parm)
+{
     m_fileHeader = std::make_unique<HeaderBlock>(MakeFileHeader(src, static_cast<LONG>(std::time(nullptr))));
     m_parmHeader = std::make_unique<HeaderBlock>(MakeParmHeader(parm));
     std::array<BYTE, 2 * kHeaderSize> headers;
     std::copy(m_fileHeader->begin(), m_fileHeader->end(), headers.begin());
     std::copy(m_parmHeader->begin(), m_parmHeader->end(), headers.begin() + kHeaderSize);
-    if (CreateWholeFile(headers.data(), static_cast<UINT>(headers.size())))
-        return TRUE;
-    if (GetLastOpenErrno() == EEXIST)
-        GetShellServices().MessageBox(DataFileFormatted("Attempt to create an existing file '%s'.", m_strPath),
-                                      MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
+    return headers;
+}
+
+void CDataFile::ReportExisting() const
+{
+    GetShellServices().MessageBox(DataFileFormatted("Attempt to create an existing file '%s'.", m_strPath),
+                                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CDataFile::Verify(const CParmObj* parm)
