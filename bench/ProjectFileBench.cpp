@@ -39,6 +39,10 @@
 // parameters hold 0, 10,000 or 100,000 samples each, both in their caches'
 // rings and in their data files: the tick's time must not grow with them.
 //
+// The first open in a new month, which makes this month's 20,000 data
+// files, against the next open, which finds them: in the same run, each
+// iteration removing the project's data folder first.
+//
 // The setup wizard's Finish on the project of 1,000 loggers makes every
 // storage again and saves the project: against opening it
 // (BM_OpenProject/month_files:1), the goal is at most 1.2 times as long.
@@ -310,6 +314,39 @@ BENCHMARK(BM_OpenProject)
     ->MinTime(5.0)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// The first open in a new month, which makes the month's 20,000 data files,
+// against the open after it, which finds them made: each iteration times
+// both in turn. Counters: first_ms, next_ms and first_to_next (goal: at
+// most 1.5).
+void BM_FirstOpenOfMonth(benchmark::State& state)
+{
+    CSavedProject project;
+    if (!SavedOrSkip(state, project))
+        return;
+    double first = 0;
+    double next = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(project.DataFolder());
+        double seconds = 0;
+        if (!TimedOpen(project.Path(), seconds)) {
+            state.SkipWithError("the first open did not make every storage");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        first += seconds;
+        if (!TimedOpen(project.Path(), seconds)) {
+            state.SkipWithError("the next open did not open every storage");
+            return;
+        }
+        next += seconds;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_ms"] = first / runs * 1e3;
+    state.counters["next_ms"] = next / runs * 1e3;
+    state.counters["first_to_next"] = first / next;
+}
+BENCHMARK(BM_FirstOpenOfMonth)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- The setup wizard's Finish
 

@@ -18,6 +18,11 @@
 // The large project is opened once before timing, so every timed open finds
 // this month's data files made.
 //
+// The first start in a month (BM_StartupFirstOfMonth): the start that makes
+// the month's data files against the next start and the start without a
+// project. QUORIX_BENCH_PROGRAM names another build of the program to
+// start (an earlier one, for a before-and-after pair).
+//
 // The longest gap between two event-loop iterations of the GUI thread while
 // a Pelk logger (tests/sim/pelk_sim.py on a pseudo-terminal at 115200 baud)
 // uploads its log and the upload is stored, as an interrogation runs them,
@@ -101,7 +106,9 @@ bool RunCommand(std::vector<std::string> args, double& seconds);
 
 bool RunProgram(const std::vector<std::string>& words, double& seconds)
 {
-    std::vector<std::string> args = {QUORIX_PROGRAM, "--quit-after-start"};
+    const char* other = std::getenv("QUORIX_BENCH_PROGRAM");
+    std::vector<std::string> args = {other != nullptr && *other != '\0' ? other : QUORIX_PROGRAM,
+                                     "--quit-after-start"};
     args.insert(args.end(), words.begin(), words.end());
     return RunCommand(std::move(args), seconds);
 }
@@ -180,6 +187,8 @@ public:
         }
     }
     const std::vector<std::string>& Words() const { return m_words; }
+    // Where the project's data files go.
+    std::string DataFolder() const { return m_scratch / "Network.Data"; }
 
     // The floor's command line for a start with this project: the project
     // file, this month's data folder, the loggers, their sites' size and
@@ -303,6 +312,51 @@ BENCHMARK(BM_Startup)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// The start with the 1,000 loggers' project on the first day of a month,
+// when the start makes the month's 20,000 data files (the project's data
+// folder removed before it), against the start after it, which finds them,
+// and against the start without a project, in turn in each iteration.
+// Counters: first_ms, next_ms, no_project_ms, first_to_next (goal: at most
+// 1.5) and first_to_no_project.
+void BM_StartupFirstOfMonth(benchmark::State& state)
+{
+    COdbcIniSandbox odbcFiles;
+    if (!odbcFiles.IsReady()) {
+        state.SkipWithError(odbcFiles.Failure().c_str());
+        return;
+    }
+    CStartupProject project;
+    if (!project.Make(kLargeProject)) {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
+    double first = 0;
+    double next = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(project.DataFolder());
+        double seconds = 0;
+        bool ran = RunProgram(project.Words(), seconds);
+        first += seconds;
+        state.SetIterationTime(seconds);
+        ran = ran && RunProgram(project.Words(), seconds);
+        next += seconds;
+        ran = ran && RunProgram({"/nodoc"}, seconds);
+        floor += seconds;
+        if (!ran) {
+            state.SkipWithError("the program did not start, open the project and quit cleanly");
+            return;
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_ms"] = first / runs * 1e3;
+    state.counters["next_ms"] = next / runs * 1e3;
+    state.counters["no_project_ms"] = floor / runs * 1e3;
+    state.counters["first_to_next"] = first / next;
+    state.counters["first_to_no_project"] = first / floor;
+}
+BENCHMARK(BM_StartupFirstOfMonth)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- The GUI thread's longest gap during an interrogation
 

@@ -7,11 +7,16 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <fcntl.h>
+#include <pthread.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +32,40 @@ bool InitSodium()
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
+
+// Random bytes for new files' nonces, drawn from the system a few kilobytes
+// at a time: a month's thousands of new data files would otherwise make a
+// system call each for their 24 bytes. A child of fork starts with an empty
+// pool, so it never hands out the nonces its parent does.
+class CNoncePool {
+public:
+    void Take(BYTE* out, std::size_t count)
+    {
+        static const bool watching = pthread_atfork(nullptr, nullptr, [] { s_forkGeneration.fetch_add(1); }) == 0;
+        if (!watching || count > m_bytes.size()) {
+            randombytes_buf(out, count);
+            return;
+        }
+        const unsigned generation = s_forkGeneration.load();
+        if (generation != m_generation || m_used + count > m_bytes.size()) {
+            randombytes_buf(m_bytes.data(), m_bytes.size());
+            m_used = 0;
+            m_generation = generation;
+        }
+        std::memcpy(out, m_bytes.data() + m_used, count);
+        sodium_memzero(m_bytes.data() + m_used, count);
+        m_used += count;
+    }
+
+private:
+    static inline std::atomic<unsigned> s_forkGeneration{0};
+    static constexpr std::size_t kPoolSize = 4096;
+    std::array<BYTE, kPoolSize> m_bytes{};
+    std::size_t m_used = kPoolSize; // nothing drawn yet
+    unsigned m_generation = 0;
+};
+
+thread_local CNoncePool t_noncePool;
 
 // A file's key is the hash of its pass phrase. A project's start opens
 // thousands of files under one phrase, so each thread keeps the key of the
@@ -90,6 +129,57 @@ bool WriteFully(int fd, const BYTE* bytes, std::size_t count, off_t offset)
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Where a new file's bytes are gathered before it gets its name.
+std::string FolderOf(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr)
+        return ".";
+    return slash == path ? std::string("/") : std::string(path, static_cast<std::size_t>(slash - path));
+}
+
+// 0, or the errno of the step that failed. The name is given by linking
+// the file through its descriptor's entry in /proc, which unlike a link
+// by the descriptor itself needs no privilege; an existing file at the
+// path makes the link fail with EEXIST and is not touched. ENOTSUP when
+// the file system (or a missing /proc) offers no files without a name.
+int PlaceUnnamed(const char* path, const BYTE* bytes, std::size_t count)
+{
+    const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? ENOTSUP : errno;
+    int error = WriteFully(fd, bytes, count, 0) ? 0 : (errno != 0 ? errno : EIO);
+    if (error == 0) {
+        char self[40];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+        if (::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) != 0)
+            error = errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0 ? ENOTSUP : errno;
+    }
+    ::close(fd);
+    return error;
+}
+
+// The same beside the path under ".new" and renamed without replacing a
+// file that is there; where the file system cannot rename so, renamed as
+// any rename.
+int PlaceByRename(const char* path, const BYTE* bytes, std::size_t count)
+{
+    const std::string building = std::string(path) + ".new";
+    const int fd = ::open(building.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int error = WriteFully(fd, bytes, count, 0) ? 0 : (errno != 0 ? errno : EIO);
+    ::close(fd);
+    if (error == 0 && ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, path, RENAME_NOREPLACE) != 0) {
+        error = errno;
+        if (error == EINVAL)
+            error = ::rename(building.c_str(), path) == 0 ? 0 : errno;
+    }
+    if (error != 0)
+        ::unlink(building.c_str());
+    return error;
 }
 
 } // namespace
@@ -199,15 +289,58 @@ BOOL CCipherFile::TakeHeaderAndReadAhead(const BYTE* first, std::size_t got)
     return TRUE;
 }
 
-BOOL CCipherFile::WriteHeader()
+void CCipherFile::MakeHeader(BYTE* header)
 {
-    BYTE header[kHeaderSize] = {};
+    std::memset(header, 0, kHeaderSize);
     std::memcpy(header, kHeaderTag, sizeof kHeaderTag);
     header[4] = kLayoutVersion;
-    randombytes_buf(m_nonce.data(), m_nonce.size());
+    t_noncePool.Take(m_nonce.data(), m_nonce.size());
     std::memcpy(header + kNonceOffset, m_nonce.data(), kNonceSize);
+}
+
+BOOL CCipherFile::WriteHeader()
+{
+    BYTE header[kHeaderSize];
+    MakeHeader(header);
     if (!WriteFully(m_fd, header, sizeof header, 0))
         return Fail(CString(std::strerror(errno)));
+    return TRUE;
+}
+
+std::vector<BYTE> CCipherFile::EncipherWhole(const CString& passPhrase, const void* stream, std::size_t count)
+{
+    std::vector<BYTE> bytes;
+    if (!InitSodium())
+        return bytes;
+    CCipherFile file;
+    t_lastPhraseKey.Derive(passPhrase, file.m_key);
+    bytes.resize(kHeaderSize + count);
+    file.MakeHeader(bytes.data());
+    std::memcpy(bytes.data() + kHeaderSize, stream, count);
+    file.XorKeyStream(bytes.data() + kHeaderSize, count, 0);
+    return bytes;
+}
+
+int CCipherFile::PlaceWhole(LPCTSTR path, const std::vector<BYTE>& bytes)
+{
+    const int error = PlaceUnnamed(path, bytes.data(), bytes.size());
+    return error == ENOTSUP ? PlaceByRename(path, bytes.data(), bytes.size()) : error;
+}
+
+BOOL CCipherFile::CreateWhole(LPCTSTR path, const CString& passPhrase, const void* stream, std::size_t count)
+{
+    Close();
+    m_strOpenError.Empty();
+    m_nOpenErrno = 0;
+    m_strPath = path;
+    const std::vector<BYTE> bytes = EncipherWhole(passPhrase, stream, count);
+    if (bytes.empty())
+        return Fail("the cipher library could not be initialised");
+    const int error = PlaceWhole(path, bytes);
+    if (error != 0) {
+        m_nOpenErrno = error;
+        return Fail(CString(std::strerror(error)));
+    }
     return TRUE;
 }
 

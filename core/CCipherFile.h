@@ -29,6 +29,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CCipherFile {
 public:
@@ -54,6 +55,21 @@ public:
     // when the file cannot be opened or, for Read and Append, its header is
     // missing, cut short or not ours; the file is then left as it was.
     BOOL Open(LPCTSTR path, const CString& passPhrase, Mode mode);
+    // A new file at path holding the plain stream bytes, made whole or not
+    // at all: enciphered under the pass phrase, written in one piece to a
+    // file without a name in the path's folder and only then given the
+    // path, so that nothing is ever at the path but the whole file. A file
+    // already at the path is left as it is and the call fails with
+    // GetOpenErrno EEXIST. Where the file system has no files without a
+    // name, the file is written beside the path and renamed. The object is
+    // closed afterwards; FALSE with a reason in GetOpenError.
+    BOOL CreateWhole(LPCTSTR path, const CString& passPhrase, const void* stream, std::size_t count);
+    // The two halves of CreateWhole, for callers that make many files
+    // together: the bytes on disk of a new file holding the plain stream,
+    // and the placing of such bytes at path (0, or the errno of the step
+    // that failed; EEXIST when a file is there).
+    static std::vector<BYTE> EncipherWhole(const CString& passPhrase, const void* stream, std::size_t count);
+    static int PlaceWhole(LPCTSTR path, const std::vector<BYTE>& bytes);
     const CString& GetOpenError() const { return m_strOpenError; }
     // The errno of the last Open when the system refused to open the file
     // itself (missing, a folder on its path, no permission); 0 otherwise.
@@ -90,6 +106,8 @@ private:
     // rest, deciphered, as the read-ahead.
     BOOL TakeHeaderAndReadAhead(const BYTE* first, std::size_t got);
     BOOL WriteHeader();
+    // The file header with a fresh nonce.
+    void MakeHeader(BYTE* header);
     void XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamOffset) const;
     [[noreturn]] void ThrowErrno(int error) const;
     // Deciphers the stretch of the file from streamOffset into the

@@ -7,9 +7,14 @@
 #include "core/ShellServices.h"
 #include "platform/afx/CException.h"
 
+#include <sodium.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -157,11 +162,43 @@ BOOL CCryptoBaseFile::OpenForAppend()
 // The phrase is drawn from a generator seeded with the current second, so
 // files created within one second share a phrase; each still gets its own
 // nonce, so they never share a key stream.
-BOOL CCryptoBaseFile::OpenForCreate()
+const CString& CCryptoBaseFile::DrawPhrase()
 {
     const std::vector<CString>& phrases = GetPassPhrases();
     std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(std::time(nullptr)));
-    const CString& phrase = phrases[generator() % phrases.size()];
+    return phrases[generator() % phrases.size()];
+}
+
+std::vector<BYTE> CCryptoBaseFile::MakeWholeFile(const void* body, UINT nCount) const
+{
+    std::vector<BYTE> stream(kMagicBytes + nCount);
+    WriteLittleEndian(stream.data(), m_dwMagic1);
+    WriteLittleEndian(stream.data() + 4, m_dwMagic2);
+    std::memcpy(stream.data() + kMagicBytes, body, nCount);
+    std::vector<BYTE> bytes = CCipherFile::EncipherWhole(DrawPhrase(), stream.data(), stream.size());
+    sodium_memzero(stream.data(), stream.size());
+    return bytes;
+}
+
+BOOL CCryptoBaseFile::CreateWholeFile(const void* body, UINT nCount)
+{
+    Close();
+    m_nLastOpenErrno = 0;
+    if (m_strPath.IsEmpty())
+        return FALSE;
+    const std::vector<BYTE> bytes = MakeWholeFile(body, nCount);
+    m_nLastOpenErrno = bytes.empty() ? EIO : CCipherFile::PlaceWhole(m_strPath, bytes);
+    if (m_nLastOpenErrno == 0)
+        return TRUE;
+    // An existing file is the caller's to report.
+    if (m_nLastOpenErrno != EEXIST)
+        LogOpenFailure(CString(std::strerror(m_nLastOpenErrno)));
+    return FALSE;
+}
+
+BOOL CCryptoBaseFile::OpenForCreate()
+{
+    const CString& phrase = DrawPhrase();
 
     Close();
     m_pCryptFile = std::make_unique<CCipherFile>();

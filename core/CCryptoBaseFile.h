@@ -53,6 +53,17 @@ public:
     // named in the log file.
     BOOL OpenFile(int nMode, BOOL bAppend = FALSE) override;
 
+    // A new file at the path holding the magic words and then body, made
+    // whole or not at all under a drawn phrase (CCipherFile::CreateWhole)
+    // and not left open. FALSE when it cannot be made, and with
+    // GetLastOpenErrno EEXIST when a file is at the path already, which is
+    // then left as it is.
+    BOOL CreateWholeFile(const void* body, UINT nCount);
+    // The bytes on disk of such a file, for a caller that places many
+    // together (CFileHeadBatch::CreateWhole).
+    std::vector<BYTE> MakeWholeFile(const void* body, UINT nCount) const;
+    int GetLastOpenErrno() const { return m_nLastOpenErrno; }
+
     // Opens the file with each phrase, starting with the one that opened the
     // last file, until its first eight bytes are the magic words; the file then stays open after them and the
     // phrase is returned. Without a match nothing is open.
@@ -105,6 +116,8 @@ protected:
     BOOL OpenForAppend();
     BOOL OpenForCreate();
     BOOL WriteMagicWords();
+    // The phrase a new file is written under.
+    static const CString& DrawPhrase();
     // How one phrase fared: a file that cannot be opened or is not an
     // enciphered file at all fares the same under every phrase.
     enum class PhraseOutcome { Opened, WrongMagic, FileRefused };

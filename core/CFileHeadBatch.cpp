@@ -222,6 +222,8 @@ void CFileHeadBatch::OpenAndRead(const std::vector<std::string>& paths)
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].fd >= 0)
             open.push_back(i);
+        else if (opened && m_entries[i].fd == -ENOENT)
+            m_missing.insert(paths[i]);
     }
     // Left unset: each slot is read into before it is read from.
     m_bytes.reset(new BYTE[m_entries.size() * m_headBytes]);
@@ -264,6 +266,91 @@ std::optional<CFileHeadBatch::Head> CFileHeadBatch::Take(const std::string& path
     return head;
 }
 
+std::vector<int> CFileHeadBatch::CreateWhole(const std::vector<std::string>& paths,
+                                             const std::vector<std::vector<BYTE>>& contents)
+{
+    std::vector<int> errors(paths.size(), ENOTSUP);
+    CRing* ring = CRing::OfThisThread();
+    if (ring == nullptr || paths.empty() || contents.size() != paths.size() || ::access("/proc/self/fd", F_OK) != 0)
+        return errors;
+    CFolderHandles folders;
+    std::vector<int> fds(paths.size(), -1);
+    bool ran = ring->Run(
+        paths.size(),
+        [&](std::size_t i, io_uring_sqe* sqe) {
+            const CFolderHandles::Relative relative = folders.Resolve(paths[i]);
+            const bool inFolder = relative.folder != AT_FDCWD;
+            io_uring_prep_openat(sqe, relative.folder, inFolder ? "." : relative.name,
+                                 O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        },
+        [&](std::size_t i, int result) {
+            if (result >= 0)
+                fds[i] = result;
+            else
+                errors[i] = result == -EOPNOTSUPP || result == -EISDIR || result == -EINVAL ? ENOTSUP : -result;
+        });
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        if (fds[i] >= 0)
+            open.push_back(i);
+    }
+    // Each file's bytes in one write, then its name.
+    ran = ran && ring->Run(
+        open.size(),
+        [&](std::size_t n, io_uring_sqe* sqe) {
+            const std::vector<BYTE>& bytes = contents[open[n]];
+            io_uring_prep_write(sqe, fds[open[n]], bytes.data(), static_cast<unsigned>(bytes.size()), 0);
+        },
+        [&](std::size_t n, int result) {
+            const std::size_t i = open[n];
+            errors[i] = result < 0 ? -result : (static_cast<std::size_t>(result) == contents[i].size() ? 0 : EIO);
+        });
+    std::vector<std::string> selves(paths.size());
+    std::vector<std::size_t> written;
+    for (std::size_t i : open) {
+        if (errors[i] == 0) {
+            selves[i] = "/proc/self/fd/" + std::to_string(fds[i]);
+            written.push_back(i);
+            errors[i] = ENOTSUP; // made only once linked
+        }
+    }
+    ran = ran && ring->Run(
+        written.size(),
+        [&](std::size_t n, io_uring_sqe* sqe) {
+            const std::size_t i = written[n];
+            io_uring_prep_linkat(sqe, AT_FDCWD, selves[i].c_str(), AT_FDCWD, paths[i].c_str(), AT_SYMLINK_FOLLOW);
+        },
+        [&](std::size_t n, int result) { errors[written[n]] = -result; });
+    // A file without a name that was not linked goes with its descriptor.
+    std::vector<int> opened;
+    for (int fd : fds) {
+        if (fd >= 0)
+            opened.push_back(fd);
+    }
+    const bool closed = ran && ring->Run(
+        opened.size(), [&](std::size_t n, io_uring_sqe* sqe) { io_uring_prep_close(sqe, opened[n]); },
+        [](std::size_t, int) {});
+    if (!closed && !ran) {
+        for (int fd : opened)
+            ::close(fd);
+    }
+    if (!ran) {
+        // The ring failed part way: what was not reported made nothing that
+        // can be told apart; the caller makes those files itself, and a file
+        // the ring did link is then found there (EEXIST), not replaced.
+        for (int& error : errors) {
+            if (error != 0)
+                error = ENOTSUP;
+        }
+    }
+    return errors;
+}
+
+bool CFileHeadBatch::TakeMissing(const std::string& path)
+{
+    return m_missing.erase(path) != 0;
+}
+
 bool CFileHeadBatch::CloseLater(std::uint64_t batch, int fd)
 {
     if (t_current == nullptr || batch == 0 || t_current->m_serial != batch || fd < 0)
@@ -281,6 +368,7 @@ void CFileHeadBatch::CloseAll()
         entry.fd = -1;
     }
     m_index.clear();
+    m_missing.clear();
     m_untaken = 0;
     if (fds.empty())
         return;

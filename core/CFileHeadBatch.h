@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CFileHeadBatch {
@@ -45,9 +46,21 @@ public:
     // The descriptor and first bytes of path, handed over once; nothing
     // when the batch did not open and read path.
     std::optional<Head> Take(const std::string& path);
+    // TRUE, once, when the batch's open of path found no file there: the
+    // caller may make it without looking again.
+    bool TakeMissing(const std::string& path);
     // How many files the batch holds that no one has taken yet.
     std::size_t Untaken() const { return m_untaken; }
 
+    // Makes new files together, a few system calls for the whole set: each
+    // path's bytes are written in one piece to a file without a name in its
+    // folder, which is then linked at the path, so that nothing is ever at
+    // a path but its whole file and a file already there is not replaced.
+    // For each path 0, or the errno of the step that failed (EEXIST: a
+    // file is there); ENOTSUP where the kernel offers no batch or the file
+    // system no files without a name, which the caller then makes itself.
+    static std::vector<int> CreateWhole(const std::vector<std::string>& paths,
+                                        const std::vector<std::vector<BYTE>>& contents);
     // The innermost batch alive on this thread, or nullptr.
     static CFileHeadBatch* Current();
     // Leaves fd, taken from the batch of that serial, for that batch to
@@ -69,6 +82,7 @@ private:
     std::unique_ptr<BYTE[]> m_bytes;
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, std::size_t> m_index;
+    std::unordered_set<std::string> m_missing;
     std::size_t m_untaken = 0;
     std::vector<int> m_handedBack;
     std::uint64_t m_serial;

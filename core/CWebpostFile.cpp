@@ -7,6 +7,9 @@
 #include "core/ShellServices.h"
 #include "platform/win/SecretFiles.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +17,21 @@ namespace {
 
 constexpr const char* kKeyNames[CWebpostFile::kKeyCount] = {"Cmd", "DstURL", "DstDir", "DstUser", "DstPwd", "SrcFile"};
 constexpr int kQueueFileVersion = 1;
+
+// Counts every open for writing, written entry and deletion, so that a
+// reader of the queue learns of the program's own changes without looking
+// at the file; producers may write from other threads.
+std::atomic<unsigned long long> g_nOwnWrites{0};
+
+void NoteOwnWrite()
+{
+    g_nOwnWrites.fetch_add(1, std::memory_order_acq_rel);
+}
+
+long long Nanoseconds(const timespec& time)
+{
+    return static_cast<long long>(time.tv_sec) * 1'000'000'000LL + time.tv_nsec;
+}
 
 BOOL MakeFolder(const CString& folder)
 {
@@ -70,6 +88,7 @@ BOOL CWebpostFile::Open(BOOL bAppend, const CString& path)
     }
     SetFileName(path);
     if (bAppend) {
+        NoteOwnWrite();
         BOOL bExisted = ::FileExists(GetPathName());
         // Each entry holds the FTP password of its upload. A new queue is
         // made empty for its owner alone first, then written from its start.
@@ -107,6 +126,7 @@ BOOL CWebpostFile::WriteEntry(const CWebpostEntry& entry)
             return FALSE;
         }
     }
+    NoteOwnWrite();
     for (int i = 0; i < kKeyCount; ++i) {
         if (!WriteStringVar(entry.Field(i), kKeyNames[i]))
             return FALSE;
@@ -128,6 +148,23 @@ void CWebpostFile::DeleteQueueFile()
     CString path = GetQueuePath();
     if (!::FileExists(path))
         return;
+    NoteOwnWrite();
     std::error_code ec;
     std::filesystem::remove(std::filesystem::path(path.GetString()), ec);
+}
+
+CWebpostFile::QueueState CWebpostFile::GetQueueState()
+{
+    QueueState state;
+    state.nOwnWrites = g_nOwnWrites.load(std::memory_order_acquire);
+    struct stat info {};
+    if (::stat(GetQueuePath().GetString(), &info) != 0)
+        return state;
+    state.bExists = true;
+    state.nDevice = static_cast<unsigned long long>(info.st_dev);
+    state.nInode = static_cast<unsigned long long>(info.st_ino);
+    state.nSize = static_cast<long long>(info.st_size);
+    state.nModifiedNs = Nanoseconds(info.st_mtim);
+    state.nChangedNs = Nanoseconds(info.st_ctim);
+    return state;
 }

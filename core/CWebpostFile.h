@@ -49,6 +49,22 @@ public:
     // Deletes the queue file when it exists.
     static void DeleteQueueFile();
 
+    // What tells whether the queue file may have changed: the program's own
+    // writes to web-post files, counted, and the queue file's identity,
+    // size and times for a change made from outside. Two equal states: the
+    // queue holds what it held.
+    struct QueueState {
+        unsigned long long nOwnWrites = 0;
+        bool bExists = false;
+        unsigned long long nDevice = 0;
+        unsigned long long nInode = 0;
+        long long nSize = 0;
+        long long nModifiedNs = 0;
+        long long nChangedNs = 0;
+        bool operator==(const QueueState&) const = default;
+    };
+    static QueueState GetQueueState();
+
 private:
     static BOOL IsStorable(const CString& value);
 

@@ -182,35 +182,40 @@ BOOL CDataFile::WriteParmHeader(const CParmObj& parm)
     return WriteHeaderBlock(m_parmHeader->data());
 }
 
-BOOL CDataFile::WriteHeaders(const CBaseDataSrc& src, const CParmObj& parm)
-{
-    const BOOL fileHeader = WriteFileHeader(src);
-    const BOOL parmHeader = fileHeader && WriteParmHeader(parm);
-    Close();
-    return fileHeader && parmHeader;
-}
-
-// Built under a temporary name and renamed: a process killed while the
-// headers are written leaves no half file at the path, which would make
-// every later open of the month fail.
+// The magic words and both headers reach the file system in one piece,
+// and the file gets its name only when whole: a process killed while it is
+// written leaves nothing at the path, where a half file would make every
+// later open of the month fail. An existing file is never replaced.
 BOOL CDataFile::Create(const CBaseDataSrc& src, const CParmObj& parm)
 {
-    const CString path = m_strPath;
-    if (::FileExists(path)) {
-        GetShellServices().MessageBox(DataFileFormatted("Attempt to create an existing file '%s'.", path), MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    const CString building = path + ".new";
-    SetFileName(building);
-    BOOL written = FALSE;
-    if (OpenFile(OpenWrite))
-        written = WriteHeaders(src, parm);
-    SetFileName(path);
-    if (!written || std::rename(building, path) != 0) {
-        ::DeleteFile(building);
-        return FALSE;
-    }
-    return TRUE;
+    const std::array<BYTE, 2 * kHeaderSize> headers = MakeHeaders(src, parm);
+    if (CreateWholeFile(headers.data(), static_cast<UINT>(headers.size())))
+        return TRUE;
+    if (GetLastOpenErrno() == EEXIST)
+        ReportExisting();
+    return FALSE;
+}
+
+std::vector<BYTE> CDataFile::MakeNewFile(const CBaseDataSrc& src, const CParmObj& parm)
+{
+    const std::array<BYTE, 2 * kHeaderSize> headers = MakeHeaders(src, parm);
+    return MakeWholeFile(headers.data(), static_cast<UINT>(headers.size()));
+}
+
+std::array<BYTE, 2 * CDataFile::kHeaderSize> CDataFile::MakeHeaders(const CBaseDataSrc& src, const CParmObj& parm)
+{
+    m_fileHeader = std::make_unique<HeaderBlock>(MakeFileHeader(src, static_cast<LONG>(std::time(nullptr))));
+    m_parmHeader = std::make_unique<HeaderBlock>(MakeParmHeader(parm));
+    std::array<BYTE, 2 * kHeaderSize> headers;
+    std::copy(m_fileHeader->begin(), m_fileHeader->end(), headers.begin());
+    std::copy(m_parmHeader->begin(), m_parmHeader->end(), headers.begin() + kHeaderSize);
+    return headers;
+}
+
+void CDataFile::ReportExisting() const
+{
+    GetShellServices().MessageBox(DataFileFormatted("Attempt to create an existing file '%s'.", m_strPath),
+                                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CDataFile::Verify(const CParmObj* parm)

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CBaseDataSrc;
 class CParmObj;
@@ -37,9 +38,15 @@ public:
     explicit CDataFile(LPCTSTR lpszPath);
     ~CDataFile() override;
 
-    // A new file for parm of src. Written under a temporary name and renamed
-    // into place, so a file at the path always holds both headers.
+    // A new file for parm of src, given its name only once it holds both
+    // headers (CCryptoBaseFile::CreateWholeFile); FALSE, with a message,
+    // when a file is at the path already.
     BOOL Create(const CBaseDataSrc& src, const CParmObj& parm);
+    // The bytes on disk of such a new file, for a caller that makes many
+    // together (CFileHeadBatch::CreateWhole), and the message Create gives
+    // when a file is at the path already.
+    std::vector<BYTE> MakeNewFile(const CBaseDataSrc& src, const CParmObj& parm);
+    void ReportExisting() const;
     // Checks an existing file's headers, and its parameter NID against parm
     // when parm is given.
     BOOL Verify(const CParmObj* parm);
@@ -105,7 +112,8 @@ public:
     static BOOL HeaderSumIsZero(const HeaderBlock& block);
 
 private:
-    BOOL WriteHeaders(const CBaseDataSrc& src, const CParmObj& parm);
+    // Both headers for a new file, kept as this file's.
+    std::array<BYTE, 2 * kHeaderSize> MakeHeaders(const CBaseDataSrc& src, const CParmObj& parm);
     // FALSE when the file is not open or the layer fails.
     BOOL WriteBytes(const void* data, UINT nCount);
     BOOL ReadHeaderBlock(std::unique_ptr<HeaderBlock>& block);

@@ -16,6 +16,7 @@
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -206,6 +207,11 @@ CString CDataStorage::OpenOrCreateFileAt(const CString& path, const CBaseDataSrc
     CDataFile file(path);
     if (pTail != nullptr)
         *pTail = OpenedTail{};
+    // A month's new file, found missing by the batch that opened the
+    // storage's files: made at once, with nothing to check or look for.
+    CFileHeadBatch* pBatch = CFileHeadBatch::Current();
+    if (pBatch != nullptr && pBatch->TakeMissing(path.GetStdString()))
+        return CreateNewFile(file, path, src, parm, pTail);
     BOOL verified = FALSE;
     BOOL readFailed = FALSE;
     CDataFile::Tail tail;
@@ -249,6 +255,47 @@ CString CDataStorage::CreateNewFile(CDataFile& file, const CString& path, const 
     return path;
 }
 
+BOOL CDataStorage::CreateMissingFiles(const std::vector<CString>& paths, const std::vector<BOOL>& missing,
+                                      const CBaseDataSrc& src, CString& failedPath)
+{
+    std::vector<std::size_t> indexes;
+    std::vector<std::string> batchPaths;
+    std::vector<std::vector<BYTE>> contents;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!missing[i])
+            continue;
+        CDataFile file(paths[i]);
+        contents.push_back(file.MakeNewFile(src, *src.GetParmObj(static_cast<int>(i))));
+        if (contents.back().empty()) {
+            GetDebugObj().DiagLine("Fail creating new data file.");
+            failedPath = paths[i];
+            return FALSE;
+        }
+        indexes.push_back(i);
+        batchPaths.push_back(paths[i].GetStdString());
+    }
+    if (indexes.empty())
+        return TRUE;
+    const std::vector<int> errors = CFileHeadBatch::CreateWhole(batchPaths, contents);
+    for (std::size_t n = 0; n < indexes.size(); ++n) {
+        const std::size_t i = indexes[n];
+        CDataFile file(paths[i]);
+        BOOL bMade = errors[n] == 0;
+        // Where the batch could not make it, the file is made on its own,
+        // which reports a file found there itself.
+        if (errors[n] == ENOTSUP)
+            bMade = file.Create(src, *src.GetParmObj(static_cast<int>(i)));
+        else if (errors[n] == EEXIST)
+            file.ReportExisting();
+        if (!bMade) {
+            GetDebugObj().DiagLine("Fail creating new data file.");
+            failedPath = paths[i];
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, BOOL useTime, OpenedTails* pTails)
 {
     m_bOpen = FALSE;
@@ -289,20 +336,37 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
         if (!path.IsEmpty())
             batchPaths.push_back(path.GetStdString());
     }
-    const CFileHeadBatch heads(batchPaths, CCipherFile::kFirstReadSize);
+    CFileHeadBatch heads(batchPaths, CCipherFile::kFirstReadSize);
+    // The files that are there are checked first: a file refused stops the
+    // open before any new file of the month is made.
+    std::vector<BOOL> missing(paths.size(), FALSE);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        missing[i] = !paths[i].IsEmpty() && heads.TakeMissing(paths[i].GetStdString());
     for (int i = 0; i < count; ++i) {
         const CString& path = paths[static_cast<std::size_t>(i)];
-        if (path.IsEmpty()) {
-            m_files.Add(nullptr);
+        if (path.IsEmpty() || missing[static_cast<std::size_t>(i)])
             continue;
-        }
         OpenedTail* pTail = pTails != nullptr ? &(*pTails)[static_cast<std::size_t>(i)] : nullptr;
         if (OpenOrCreateFileAt(path, src, *src.GetParmObj(i), pTail).IsEmpty()) {
             Fail(CString("Fail creating data file.") + " '" + path + "'");
             DeleteFiles();
             return FALSE;
         }
-        m_files.Add(new CDataFile(path));
+    }
+    CString failedPath;
+    if (!CreateMissingFiles(paths, missing, src, failedPath)) {
+        Fail(CString("Fail creating data file.") + " '" + failedPath + "'");
+        DeleteFiles();
+        return FALSE;
+    }
+    for (int i = 0; i < count; ++i) {
+        const CString& path = paths[static_cast<std::size_t>(i)];
+        // A new file holds its headers and no record: nothing to check.
+        if (missing[static_cast<std::size_t>(i)] && pTails != nullptr) {
+            (*pTails)[static_cast<std::size_t>(i)].path = path;
+            (*pTails)[static_cast<std::size_t>(i)].bRead = TRUE;
+        }
+        m_files.Add(path.IsEmpty() ? nullptr : new CDataFile(path));
     }
     m_bOpen = TRUE;
     m_strProjectPath = projectPath;

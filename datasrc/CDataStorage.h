@@ -147,6 +147,11 @@ private:
     // A new data file at path: its two headers and no record.
     static CString CreateNewFile(CDataFile& file, const CString& path, const CBaseDataSrc& src, const CParmObj& parm,
                                  OpenedTail* pTail);
+    // The files of paths marked missing (a month's new files, which the
+    // storage's batch found missing), made together. FALSE at the first
+    // that could not be made, whose path is then failedPath.
+    static BOOL CreateMissingFiles(const std::vector<CString>& paths, const std::vector<BOOL>& missing,
+                                   const CBaseDataSrc& src, CString& failedPath);
     // The time of the newest record in the file, or 0.
     LONG StoredLastTime(CDataFile& file);
     // The last record of parameter i in the newest monthly file that has

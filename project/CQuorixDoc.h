@@ -17,6 +17,7 @@
 #include "project/CProjectServices.h"
 #include "project/CQPRViewProp.h"
 #include "project/CSavedProjectFile.h"
+#include "project/CScheduleDueQueue.h"
 #include "project/CScheduleTimeout.h"
 #include "project/CSysMonSch.h"
 #include "project/MonitorMail.h"
@@ -524,12 +525,15 @@ private:
     // The tick's automatic interrogation with no device due: the warning's
     // flashing step alone.
     int AutoInterrogateNothingDue();
-    struct CNothingDue {
-        BOOL bKnown = FALSE;
-        unsigned long long nChangeCount = 0;
-        int nDataSrcCount = 0;
-        CTime until;
-    } m_nothingDue;
+    // The interrogation, sample and log schedules of every data source.
+    CScheduleDueQueue m_interrogationDue;
+    // The clock-synchronisation schedules of the enabled Pelk loggers.
+    CScheduleDueQueue m_clockSyncDue;
+    // TRUE when no enabled Pelk logger's clock synchronisation is due at
+    // now, as far as the queue tells without asking each logger.
+    BOOL IsNoClockSyncDueAt(CTime now);
+    // Forgets both queues: the data sources were replaced.
+    void ForgetDueQueues();
     // The file as read can stand for the loaded project: same schema and
     // program version, nothing converted or noted as changed while it
     // opened.

@@ -207,30 +207,27 @@ int CQuorixDoc::AutoInterrogateNothingDue()
 BOOL CQuorixDoc::IsNothingDueAt(CTime now)
 {
     const unsigned long long nCount = AfxGetStateChangeCount();
-    if (!m_nothingDue.bKnown || m_nothingDue.nChangeCount != nCount || m_nothingDue.nDataSrcCount != GetDataSrcCount()) {
-        m_nothingDue.bKnown = FALSE;
-        CTime until(std::numeric_limits<__time64_t>::max());
+    if (!m_interrogationDue.IsCurrent(nCount, GetDataSrcCount())) {
         // A device is read when its interrogation, sample or log schedule
         // is due.
-        auto earliest = [&until](const auto* pSchedule) {
-            CTime scheduleUntil;
-            if (pSchedule == nullptr)
-                return true;
-            if (!pSchedule->IsNotDueUntil(scheduleUntil))
-                return false;
-            until = std::min(until, scheduleUntil);
-            return true;
-        };
+        m_interrogationDue.StartFill(nCount, GetDataSrcCount());
         for (int i = 0; i < GetDataSrcCount(); ++i) {
             const CBaseDataSrc* pDataSrc = GetDataSrc(i);
-            if (pDataSrc != nullptr &&
-                !(earliest(pDataSrc->GetInterrogateSch()) && earliest(pDataSrc->GetSampleSchedule()) &&
-                  earliest(pDataSrc->GetLogSchedule())))
-                return FALSE;
+            if (pDataSrc == nullptr)
+                continue;
+            m_interrogationDue.AddSchedule(pDataSrc->GetInterrogateSch(), i);
+            m_interrogationDue.AddSchedule(pDataSrc->GetSampleSchedule(), i);
+            m_interrogationDue.AddSchedule(pDataSrc->GetLogSchedule(), i);
         }
-        m_nothingDue = {TRUE, nCount, GetDataSrcCount(), until};
+        m_interrogationDue.EndFill();
     }
-    return now <= m_nothingDue.until;
+    return m_interrogationDue.IsNothingDueAt(now);
+}
+
+void CQuorixDoc::ForgetDueQueues()
+{
+    m_interrogationDue.Forget();
+    m_clockSyncDue.Forget();
 }
 
 int CQuorixDoc::AutoInterrogateSites(BOOL bManual)

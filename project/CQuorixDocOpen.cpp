@@ -201,7 +201,7 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     if (!m_bReportDoc && !TakeProjectInUseLock(lpszPathName))
         return FALSE;
     SetPathName(lpszPathName, TRUE);
-    m_nothingDue.bKnown = FALSE;
+    ForgetDueQueues();
     m_recordCache.Forget();
     const unsigned long long nCountBeforeLoad = AfxGetStateChangeCount();
     if (!CDocument::OnOpenDocument(lpszPathName))

@@ -20,6 +20,7 @@
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"
 
+#include "platform/afx/StateChangeCount.h"
 #include "platform/ui/AfxMessageBox.h"
 
 #include <functional>
@@ -234,8 +235,25 @@ void CQuorixDoc::SetAllPelkIntervals()
     EndSetup();
 }
 
+BOOL CQuorixDoc::IsNoClockSyncDueAt(CTime now)
+{
+    const unsigned long long nCount = AfxGetStateChangeCount();
+    if (!m_clockSyncDue.IsCurrent(nCount, GetDataSrcCount())) {
+        m_clockSyncDue.StartFill(nCount, GetDataSrcCount());
+        for (int i = 0; i < GetDataSrcCount(); ++i) {
+            const CBaseDataSrc* pDataSrc = GetDataSrc(i);
+            if (dynamic_cast<const CPelkDataSrc*>(pDataSrc) != nullptr && IsActiveDataSrc(*pDataSrc))
+                m_clockSyncDue.AddSchedule(pDataSrc->GetSyncRTCSch(), i);
+        }
+        m_clockSyncDue.EndFill();
+    }
+    return m_clockSyncDue.IsNothingDueAt(now);
+}
+
 void CQuorixDoc::AutoSyncPelkClocks()
 {
+    if (IsNoClockSyncDueAt(GetScheduleTime()))
+        return;
     const CAppProfile& profile = GetAppProfile();
     for (int i = 0; i < GetDataSrcCount(); ++i) {
         CBaseDataSrc* pDataSrc = GetDataSrc(i);

@@ -73,6 +73,12 @@ void CWebPostQueue::SendWebPostQueue()
 {
     if (m_nNextPassTick != 0 && Now() < m_nNextPassTick)
         return;
+    // Taken before the read: a change made while the pass runs (its own
+    // rewrite among them) makes the next tick look again.
+    const CWebpostFile::QueueState state = CWebpostFile::GetQueueState();
+    if (m_nNextPassTick == 0 && m_lastPassState == state)
+        return;
+    m_lastPassState = state;
     std::vector<CWebpostEntry> entries;
     if (!ReadQueue(entries))
         return;
@@ -83,6 +89,8 @@ void CWebPostQueue::SendWebPostQueue()
     }
     RewriteQueue(kept);
     m_nNextPassTick = kept.empty() ? 0 : Now() + kRetryDelayMs;
+    if (!kept.empty())
+        m_lastPassState.reset();
 }
 
 int CWebPostQueue::PostFileByFtp(const CWebpostEntry& entry)

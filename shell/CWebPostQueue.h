@@ -7,12 +7,12 @@
 // succeed (its file gone, its address not FTP, no remote name) is dropped
 // with a message. The local files are never deleted or moved.
 
+#include "core/CWebpostFile.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <optional>
 #include <vector>
-
-struct CWebpostEntry;
 
 class CWebPostQueue {
 public:
@@ -23,7 +23,9 @@ public:
     CWebPostQueue() = default;
     virtual ~CWebPostQueue() = default;
 
-    // One pass over the queue file, when one is due.
+    // One pass over the queue file, when one is due: after a failed upload
+    // once the retry delay has passed, otherwise when the queue changed
+    // since the last pass.
     void SendWebPostQueue();
     // Uploads one entry's file: 1 when it was stored on the server.
     int PostFileByFtp(const CWebpostEntry& entry);
@@ -31,7 +33,11 @@ public:
     PostResult PostEntry(const CWebpostEntry& entry);
 
     // Tests let the next pass run at once.
-    void ClearRetryDelay() { m_nNextPassTick = 0; }
+    void ClearRetryDelay()
+    {
+        m_nNextPassTick = 0;
+        m_lastPassState.reset();
+    }
 
 protected:
     // The tick count now; tests may move time on.
@@ -44,4 +50,7 @@ private:
     static void Report(const CString& text);
 
     ULONGLONG m_nNextPassTick = 0;
+    // The queue's state when the last pass began, while that pass left
+    // nothing to retry; the program's tick need not read an unchanged queue.
+    std::optional<CWebpostFile::QueueState> m_lastPassState;
 };

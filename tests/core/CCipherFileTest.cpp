@@ -284,3 +284,48 @@ TEST_F(CipherFileTest, PieceByPieceWritesMatchTheWholeStreamCipher)
 }
 
 } // namespace
+
+namespace {
+
+// A file made whole reads back like one written piece by piece; the path
+// never holds anything but a whole file, and a file already there is kept.
+TEST_F(CipherFileTest, AFileMadeWholeReadsBackAndNeverReplacesOneThatIsThere)
+{
+    const auto plain = RandomBytes(264, 7);
+    const std::string path = PathOf("new.bin");
+    CCipherFile made;
+    ASSERT_TRUE(made.CreateWhole(path.c_str(), "phrase one", plain.data(), plain.size())) << made.GetOpenError();
+    EXPECT_FALSE(made.IsOpen());
+    EXPECT_EQ(DiskBytes(path).size(), CCipherFile::kHeaderSize + plain.size());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"new.bin"}) << "nothing is left beside the file";
+
+    CCipherFile reader;
+    ASSERT_TRUE(reader.Open(path.c_str(), "phrase one", CCipherFile::Mode::Read)) << reader.GetOpenError();
+    std::vector<BYTE> back(plain.size());
+    EXPECT_EQ(reader.Read(back.data(), static_cast<UINT>(back.size())), plain.size());
+    EXPECT_EQ(back, plain);
+    reader.Close();
+
+    const std::vector<BYTE> before = DiskBytes(path);
+    struct Case {
+        const char* what;
+        std::string path;
+        int error;
+    } const cases[] = {
+        {"a file at the path", path, EEXIST},
+        {"no folder for it", PathOf("missing/new.bin"), ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCipherFile again;
+        EXPECT_FALSE(again.CreateWhole(c.path.c_str(), "phrase two", plain.data(), plain.size()));
+        EXPECT_EQ(again.GetOpenErrno(), c.error);
+        EXPECT_FALSE(again.GetOpenError().IsEmpty());
+    }
+    EXPECT_EQ(DiskBytes(path), before) << "the file there is untouched";
+}
+
+} // namespace

@@ -14,7 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -205,6 +208,43 @@ TEST_F(FileHeadBatchTest, CipherFileReadsTheSameThroughABatch)
     EXPECT_FALSE(file.Open(foreign.c_str(), "phrase", CCipherFile::Mode::Read));
     EXPECT_NE(file.GetOpenError().Find("not an enciphered file"), -1) << file.GetOpenError().GetString();
     EXPECT_FALSE(file.IsOpen());
+}
+
+} // namespace
+
+namespace {
+
+// Files made together: each new one holds its bytes whole, a file already
+// at its path is kept as it was, a path without its folder fails alone, and
+// no descriptor stays open.
+TEST_F(FileHeadBatchTest, FilesMadeTogetherAreWholeAndNeverReplaceOneThatIsThere)
+{
+    const std::vector<BYTE> kept = RandomBytes(50, 3);
+    const std::string existing = Write("existing", kept);
+    const std::vector<std::string> paths = {PathOf("first"), existing, PathOf("missing/third"), PathOf("fourth")};
+    std::vector<std::vector<BYTE>> contents;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        contents.push_back(RandomBytes(296, static_cast<unsigned>(10 + i)));
+    const std::size_t descriptorsBefore = OpenDescriptorCount();
+
+    const std::vector<int> errors = CFileHeadBatch::CreateWhole(paths, contents);
+
+    EXPECT_EQ(errors, (std::vector<int>{0, EEXIST, ENOENT, 0}));
+    for (std::size_t i : {0u, 3u}) {
+        std::ifstream in(paths[i], std::ios::binary);
+        const std::vector<BYTE> back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(back, contents[i]) << paths[i];
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    {
+        std::ifstream in(existing, std::ios::binary);
+        EXPECT_EQ(std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), kept);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"existing", "first", "fourth", "probe"}));
 }
 
 } // namespace

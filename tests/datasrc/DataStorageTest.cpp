@@ -5,6 +5,10 @@
 
 #include "datasrc/CDataStorage.h"
 
+#include "core/CCipherFile.h"
+#include "core/CFileHeadBatch.h"
+#include "datasrc/CDataFile.h"
+
 #include "DataSrcTestDoubles.h"
 #include "DataSrcTestSupport.h"
 #include "StorageTestSupport.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <filesystem>
@@ -427,6 +432,39 @@ TEST_F(DataStorageTest, FailuresSayWhy)
     EXPECT_TRUE(shell.DiagHas("Fail checking exiting data file."));
     EXPECT_FALSE(storage.IsOpen());
     EXPECT_EQ(ReadWholeFile(bad), "not a data file");
+}
+
+// A month's new files are made whole at their names, nothing beside them;
+// a file that another hand made after the storage found it missing is kept
+// as it is, not replaced by a new one.
+TEST_F(DataStorageTest, AMonthsNewFilesAreMadeWholeAndAFileMadeMeanwhileIsKept)
+{
+    const CTime when = MonthsAgo(0);
+    CDataStorage storage;
+    ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, TRUE)) << storage.GetLastError().GetString();
+    const std::string folder = MonthFolderOf(when);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {FileIn(folder, 0), FileIn(folder, 1)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        CDataFile file(FileIn(folder, p).c_str());
+        EXPECT_TRUE(file.Verify(&src.Parm(p)));
+        EXPECT_EQ(CDataFile::GetNumRec(FileIn(folder, p).c_str()), -1) << "headers and no record";
+    }
+    storage.CloseAll();
+
+    const std::string path = FileIn(folder, 0);
+    fs::remove(path);
+    const CFileHeadBatch batch({path}, CCipherFile::kFirstReadSize);
+    std::ofstream(path) << "made meanwhile";
+    EXPECT_TRUE(storage.OpenOrCreateFileAt(path.c_str(), src, src.Parm(0)).IsEmpty());
+    EXPECT_EQ(ReadWholeFile(path), "made meanwhile");
+    EXPECT_TRUE(shell.Showed("Attempt to create an existing file '" + path + "'.")) << shell.diag;
 }
 
 TEST_F(DataStorageTest, OpenLeavesParametersWithAFailedAcquisitionWithoutFile)

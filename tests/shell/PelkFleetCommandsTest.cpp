@@ -18,6 +18,7 @@
 #include "tests/support/Screenshot.h"
 
 #include <ctime>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -200,6 +201,64 @@ TEST_F(PelkFleetCommandsTest, DueClockScheduleSyncsOnTheTickAndMovesToItsNextTim
     EXPECT_EQ(LastClockWrite(loggers, 7), -1) << "the outfall's schedule is off";
     EXPECT_NE(DiagText().find("Autosync RTC - Inlet logger: Successfully synchronized Pelk clock to PC clock."),
               std::string::npos);
+}
+
+// The tick learns once that no clock is due and then trusts that until a
+// change: each change below makes the inlet's clock due, and the next tick
+// sets it.
+TEST_F(PelkFleetCommandsTest, AClockScheduleMadeDueByAChangeOfItsSettingsSyncsOnTheNextTick)
+{
+    CQuorixDoc* doc = OpenFleet();
+    ASSERT_NE(doc, nullptr);
+    auto* pSync = dynamic_cast<CInterrogateSch*>(inlet->GetSyncRTCSch());
+    ASSERT_NE(pSync, nullptr);
+    pSync->SetInterval(3600, 0);
+    const CTime aMinuteAgo(static_cast<__time64_t>(std::time(nullptr) - 60));
+    const CTime inAnHour(static_cast<__time64_t>(std::time(nullptr) + 3600));
+    struct Case {
+        const char* what;
+        std::function<void()> makeNotDue;
+        std::function<void()> makeDue;
+    } const cases[] = {
+        {"the schedule enabled again",
+         [&] {
+             pSync->Disable();
+             pSync->GetNextSch().Set(TRUE, aMinuteAgo);
+         },
+         [&] { pSync->EnableAllDays(); }},
+        {"the logger enabled again",
+         [&] {
+             pSync->EnableAllDays();
+             pSync->GetNextSch().Set(TRUE, aMinuteAgo);
+             inlet->SetEnabled(FALSE);
+         },
+         [&] { inlet->SetEnabled(TRUE); }},
+        {"the settings of a due schedule taken over",
+         [&] {
+             pSync->EnableAllDays();
+             pSync->GetNextSch().Set(TRUE, inAnHour);
+         },
+         [&] {
+             CInterrogateSch edited;
+             edited.Copy(*pSync);
+             edited.GetNextSch().Set(TRUE, aMinuteAgo);
+             pSync->Copy(edited);
+         }},
+    };
+    int nWrites = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.makeNotDue();
+        doc->OnTick();
+        doc->OnTick();
+        EXPECT_EQ(loggers.CountEvents("RTC 5 "), nWrites) << "not due yet";
+
+        c.makeDue();
+        ++nWrites;
+        ASSERT_TRUE(WaitFor([&] { return loggers.CountEvents("RTC 5 ") >= nWrites; }, kFleetEventWaitMs))
+            << DiagText();
+        EXPECT_GT(pSync->GetNextTime(), CTime::GetCurrentTime()) << "moved on after the write";
+    }
 }
 
 TEST_F(PelkFleetCommandsTest, WithTheMidnightResetFixOnlyBayPelkOfId7GetsItsIntervalsWrittenWithTheClock)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,48 @@ TEST_F(WebPostQueueTest, FailedUploadStaysQueuedForALaterPassAndTheOthersGo)
     poster.SendWebPostQueue();
     EXPECT_TRUE(SameFile(second, root + "/pub/2027/01/second.txt"));
     EXPECT_FALSE(FileExists(CWebpostFile::GetQueuePath())) << "an emptied queue is deleted";
+    ExpectNoPasswordShown();
+}
+
+// A pass that left nothing to retry is not followed by a read of the same
+// queue; whatever changes it makes the next pass read it again.
+TEST_F(WebPostQueueTest, AQueueChangedAfterAnEmptyPassIsSentOnTheNextPass)
+{
+    const std::string queuePath = CWebpostFile::GetQueuePath().GetString();
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> change;
+    } const cases[] = {
+        {"an entry queued by the program", [this](const std::string& file) { Queue({Entry(file)}); }},
+        {"a queue file put in place from outside",
+         [&](const std::string& file) {
+             // Written elsewhere before the empty pass, moved in after it.
+             const std::string outside = dir / "outside.qwp";
+             std::filesystem::rename(outside, queuePath);
+             (void)file;
+         }},
+    };
+    int nCase = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = MakeLocalFile("case" + std::to_string(++nCase) + ".txt");
+        {
+            CWebpostFile outside;
+            ASSERT_TRUE(outside.Open(TRUE, (dir / "outside.qwp").c_str()));
+            ASSERT_TRUE(outside.WriteEntry(Entry(file)));
+            outside.Close();
+        }
+        // Two passes over no queue: the second finds nothing changed.
+        poster.SendWebPostQueue();
+        poster.SendWebPostQueue();
+        ASSERT_FALSE(FileExists(queuePath.c_str()));
+
+        c.change(file);
+        poster.SendWebPostQueue();
+        EXPECT_TRUE(SameFile(file, root + "/pub/2026/12/" + std::filesystem::path(file).filename().string()));
+        EXPECT_FALSE(FileExists(queuePath.c_str())) << "the emptied queue is deleted";
+        std::filesystem::remove(dir / "outside.qwp");
+    }
     ExpectNoPasswordShown();
 }
 
