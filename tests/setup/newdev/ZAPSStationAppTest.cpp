@@ -156,15 +156,12 @@ TEST_F(ZAPSStationAppTest, StationIsAddedSavedReopenedAndInterrogated)
     ASSERT_EQ(pAdded->GetParmObjCount(), 2);
     EXPECT_EQ(pAdded->GetLogInterval(), 900);
     EXPECT_EQ(station->CountEvents("REQUEST"), 0) << "adding the station asks it nothing";
-    // The wizard adds the device to the project's devices; the project
-    // setup wizard is what places a device at a site, where Interrogate All
-    // finds it. Placed here as that wizard places a sensor of the computer:
-    // read on its sample and log schedules, not interrogated on a schedule
-    // of its own (which would switch those off when the project loads).
+    // The wizard places the station at the project's site, where
+    // Interrogate All finds it, once. Read as a sensor of the computer is:
+    // on its sample and log schedules, not interrogated on a schedule of its
+    // own (which would switch those off when the project loads).
+    ASSERT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDevCount(), 1);
     pAdded->GetInterrogateSch()->SetEnabled(FALSE);
-    auto* pNode = new CKiv_DevNode;
-    pNode->SetDataSrcIdx(0);
-    doc->m_SiteArray.GetSiteAt(0)->AddDevNode(pNode);
     ASSERT_TRUE(doc->OnSaveDocument(projectPath.c_str()));
 
     // The project saved with the station opens again with it, and its run
