@@ -71,6 +71,9 @@ TEST_F(SettingsSavesTest, AKilledPersistentSaveLeavesOneSavesValuesOnly)
             EXPECT_TRUE(numbers == allSeven || numbers == allThree) << "kill " << kill;
         });
     ASSERT_TRUE(ran);
+    // A save that leaves the file's text as it is writes nothing; the next
+    // save that writes clears what the killed ones left.
+    SetAllNumbers(persist, 5);
     ASSERT_TRUE(persist.Save());
     EXPECT_TRUE(StrayTemporaries(Folder(), "persist.ini").empty());
 }
