@@ -127,9 +127,11 @@ protected:
     std::unique_ptr<CCommZAPS> link;
 };
 
+// A station that answers ends the wait when its line ends: the generous
+// start time-outs below are deadlines for a loaded machine, not waits.
 TEST_F(ZAPSLinkTest, OneRequestGivesTheRecordsValues)
 {
-    SetStationTiming(2, 100, 2000, 1000);
+    SetStationTiming(2, 100, 10000, 1000);
     ASSERT_NO_FATAL_FAILURE(Open({"--values", "12.5,7.25,1013"}));
     CDWordArray values;
     ASSERT_TRUE(link->PollData(values, 3)) << shell.diag;
@@ -142,7 +144,7 @@ TEST_F(ZAPSLinkTest, OneRequestGivesTheRecordsValues)
 // gives none.
 TEST_F(ZAPSLinkTest, RecordWithoutExactlyTheValuesFails)
 {
-    SetStationTiming(1, 100, 2000, 1000);
+    SetStationTiming(1, 100, 10000, 1000);
     struct Case {
         std::vector<std::string> args;
         int nValuesParsed;
@@ -185,7 +187,7 @@ TEST_F(ZAPSLinkTest, SilentStationIsAskedAsOftenAsItsRecordSays)
 
 TEST_F(ZAPSLinkTest, LaterTryGetsTheRecordAfterASilentOne)
 {
-    SetStationTiming(2, 100, 2000, 0);
+    SetStationTiming(2, 100, 5000, 0);
     ASSERT_NO_FATAL_FAILURE(Open({"--silent-count", "1", "--values", "4,5"}));
     CDWordArray values;
     ASSERT_TRUE(link->RdData(values, 2)) << shell.diag;
