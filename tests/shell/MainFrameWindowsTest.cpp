@@ -66,6 +66,13 @@ TEST_P(FullScreenTest, HidesTheBarsAndLeavingBringsThemAndThePlaceBack)
     QCoreApplication::processEvents();
     const QRect before = Geometry(frame);
 
+    // Shift+Esc outside full screen leaves the window as it is.
+    PressKeys(frame, Qt::Key_Escape, Qt::ShiftModifier);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.IsFullScreen());
+    EXPECT_EQ(Geometry(frame), before);
+
     frame.SendMessage(WM_COMMAND, CMainFrame::kCmdViewFullScreen);
     ASSERT_TRUE(frame.IsFullScreen());
     EXPECT_FALSE(frame.GetStatusBar().IsWindowVisible());

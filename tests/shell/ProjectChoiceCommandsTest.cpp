@@ -4,7 +4,8 @@
 // device and opens that device's setup sheet (nothing after a cancel),
 // Project > Graph Property... opens the graph dialog over the project and
 // leaves the project changed, and Ctrl+Alt+X empties the recent values of
-// the device chosen.
+// the device chosen; with one device Setup Device... opens its sheet without
+// asking.
 
 #include "SampleProjectFixture.h"
 
@@ -20,8 +21,7 @@
 #include "setup/device/CKiv2_DevSetupSht.h"
 #include "tests/support/Screenshot.h"
 
-#include <QKeySequence>
-#include <QShortcut>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -59,15 +59,14 @@ protected:
         });
     }
 
-    // The main window's key, as its shortcut takes it.
-    bool PressKeys(const char* keys)
+    // The keys pressed on the shown, active main window, as a user does.
+    void PressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
-        for (QShortcut* shortcut : app->m_pMainWnd->m_hWnd->findChildren<QShortcut*>())
-            if (shortcut->key() == QKeySequence(QString::fromLatin1(keys))) {
-                emit shortcut->activated();
-                return true;
-            }
-        return false;
+        QWidget* window = app->m_pMainWnd->m_hWnd;
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(WaitFor([window] { return window->isActiveWindow(); }));
+        QTest::keyClick(window, key, modifiers);
     }
 
     CQuorixDoc* doc = nullptr;
@@ -98,6 +97,26 @@ TEST_F(ProjectChoiceCommandsTest, SetupDeviceAsksWhichDeviceAndOpensThatDevicesS
         EXPECT_EQ(pShown, c.bSheet ? doc->GetDataSrc(1) : nullptr);
         EXPECT_FALSE(doc->m_bSetup);
     }
+}
+
+// With one device left, Project > Setup Device... opens that device's sheet
+// at once, asking nothing.
+TEST_F(ProjectChoiceCommandsTest, SetupDeviceOfAProjectOfOneDeviceOpensItsSheetAtOnce)
+{
+    while (doc->GetDataSrcCount() > 1)
+        ASSERT_TRUE(doc->RemoveDevice(doc->GetDataSrcCount() - 1));
+    responder.ClearMessageBoxes();
+    const CBaseDataSrc* pShown = nullptr;
+    responder.ExpectWindow([&](CWnd& window) {
+        auto* pSheet = dynamic_cast<CKiv2_DevSetupSht*>(&window);
+        ASSERT_NE(pSheet, nullptr) << "no device choice before the sheet";
+        pShown = pSheet->GetDataSrc();
+        CUserInput::Press(window, IDCANCEL);
+    });
+    ASSERT_EQ(Choose(CQuorixDoc::kCmdSetupChosenDevice), "");
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(pShown, doc->GetDataSrc(0));
+    EXPECT_FALSE(doc->m_bSetup);
 }
 
 TEST_F(ProjectChoiceCommandsTest, GraphPropertyOpensOverTheProjectAndMarksItChanged)
@@ -132,10 +151,11 @@ TEST_F(ProjectChoiceCommandsTest, CtrlAltXEmptiesTheRecentValuesOfTheChosenDevic
         ASSERT_GT(recent(d), 0);
     }
     ExpectDeviceChoice(-1);
-    ASSERT_TRUE(PressKeys("Ctrl+Alt+X"));
+    ASSERT_NO_FATAL_FAILURE(PressKeys(Qt::Key_X, Qt::ControlModifier | Qt::AltModifier));
+    EXPECT_EQ(responder.PendingWindowActions(), 0) << "the key asked for no device";
     EXPECT_GT(recent(1), 0);
     ExpectDeviceChoice(1);
-    ASSERT_TRUE(PressKeys("Ctrl+Alt+X"));
+    ASSERT_NO_FATAL_FAILURE(PressKeys(Qt::Key_X, Qt::ControlModifier | Qt::AltModifier));
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     EXPECT_EQ(recent(1), 0);
     EXPECT_GT(recent(0), 0);

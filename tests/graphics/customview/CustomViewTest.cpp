@@ -1185,10 +1185,31 @@ TEST_F(CustomViewTest, TheCursorFollowsTheToolAndTheHandles)
     EXPECT_EQ(pictureOf(view->m_hWnd->cursor()), pictureOf(ComponentPictureCursor(6)));
     EXPECT_NE(pictureOf(view->m_hWnd->cursor()), pictureOf(ComponentPictureCursor(0)));
 
-    // Forwarded by a component window: the cursor is left alone.
+    // A move over a component window: the window shows its own cursor and
+    // forwards the move to the page flagged as forwarded, which leaves the
+    // page's cursor as it was; the page's own next move sets the tool's.
+    // (The tool window's choice of picture posts its tool command: taken
+    // first.)
+    QCoreApplication::sendPostedEvents();
+    linkDialog.answer.nDataSrc = 0;
+    PlaceComponent(400, 250);
+    CMetaWnd* pPicture = PictureOf(0);
+    ASSERT_NE(pPicture, nullptr);
+    ASSERT_NE(pPicture->m_hWnd, nullptr);
     view->SetDrawTool(CQuorixCustomView::kToolText);
-    view->OnMouseMove(CQuorixCustomView::kForwardedMouse, CPoint(500, 350));
-    EXPECT_EQ(view->m_hWnd->cursor().shape(), Qt::BitmapCursor);
+    Hover(500, 350);
+    ASSERT_EQ(view->m_hWnd->cursor().shape(), Qt::IBeamCursor);
+    view->SetDrawTool(CQuorixCustomView::kToolSelect);
+    const QPoint inside = pPicture->m_hWnd->rect().center();
+    QMouseEvent overPicture(QEvent::MouseMove, QPointF(inside), pPicture->m_hWnd->mapToGlobal(QPointF(inside)),
+                            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pPicture->m_hWnd, &overPicture);
+    EXPECT_EQ(pPicture->m_hWnd->cursor().shape(), Qt::SizeAllCursor);
+    // The forwarded move is a posted message: delivered here.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view->m_hWnd->cursor().shape(), Qt::IBeamCursor);
+    Hover(500, 350);
+    EXPECT_EQ(view->m_hWnd->cursor().shape(), Qt::ArrowCursor);
 
     // The handles of a selected rectangle, clockwise from the top left.
     view->SetDrawTool(CQuorixCustomView::kToolRect);

@@ -1,6 +1,8 @@
-// A generic file import in the running program: the new-device wizard >
-// Generic file import with a date-and-time column, a temperature column and
-// a file pattern on a watched folder; Finish adds the device. Project >
+// A generic file import in the running program, on a project of one empty
+// site: Project > New Device Wizard... > Generic > Import with a
+// date-and-time column, a temperature column and a file pattern on a
+// watched folder; Finish adds the device onto the site, its interrogation
+// schedule off. Project >
 // Interrogate All asks for the file to import, preset with the pattern, and
 // imports every file that matches; the samples read back from the
 // device's storage, and the files stay where they were, as they do after
@@ -28,7 +30,6 @@ namespace {
 using namespace devroad_test;
 
 constexpr DWORD kGenImportWizType = 0x10703;
-constexpr DWORD kGenImportSensorNID = 0x1d0010;
 constexpr DWORD kImportDateTimeNID = 0x00010000;
 constexpr DWORD kImportWaterTempNID = 0x00030000;
 
@@ -45,7 +46,7 @@ protected:
         std::ofstream(watched / "a.csv") << Line(now - 45 * 60, "12.5") << Line(now - 30 * 60, "12.75");
         std::ofstream(watched / "b.csv") << Line(now - 15 * 60, "13.25");
         std::ofstream(watched / "notes.txt") << "not imported\n";
-        projectPath = MakeProjectWithComputerSensor("Import.qpr", kGenImportSensorNID, "Import");
+        projectPath = MakeProject("Import.qpr");
         ASSERT_TRUE(Start({projectPath.string()}));
         doc = OpenDocument();
         ASSERT_NE(doc, nullptr);
@@ -83,9 +84,19 @@ protected:
             Screenshot(window, "genimport-detected");
             Press(window, kFinish);
         });
-        ASSERT_EQ(doc->AddNewDevice(), 1) << DiagText();
-        ASSERT_EQ(doc->GetDataSrcCount(), 1);
+        ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixDoc::kCmdNewDeviceWizard), "");
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        ASSERT_EQ(doc->GetDataSrcCount(), 1) << DiagText() << testing::PrintToString(Messages());
         EXPECT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 1);
+        // On the project's site, so that Interrogate All reaches it.
+        const CKiv2_SiteObj* pSite = doc->m_SiteArray.GetSiteAt(0);
+        ASSERT_NE(pSite, nullptr);
+        ASSERT_EQ(pSite->GetDevCount(), 1);
+        EXPECT_EQ(pSite->GetDev(0)->GetDataSrcIdx(), 0);
+        // Imported when the user says, not on a schedule.
+        const CInterrogateSchedule* pSchedule = doc->GetDataSrc(0)->GetInterrogateSch();
+        ASSERT_NE(pSchedule, nullptr);
+        EXPECT_FALSE(pSchedule->IsEnabled());
     }
 
     fs::path watched;
