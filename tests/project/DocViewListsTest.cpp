@@ -1,11 +1,16 @@
 // The document's chart-view lists and device ids: a device's parameters
 // join the first list (made when there is none), a removed parameter leaves
 // every list that named it before it is deleted, and the device unique ids
-// with the next free one. The enabling of the project's graph, report and
+// with the next free one. The alarms of the shown parameters in use are
+// raised to the main frame once the project is ready. The enabling of the project's graph, report and
 // device-choice commands.
 
 #include "EngineTestSupport.h"
 
+#include "tests/drivers/korvane/TestParmAlarms.h"
+
+#include "datasrc/CParmObj.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 #include "platform/ui/CCmdTarget.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +96,48 @@ TEST_F(DocViewLists, DeviceUniqueIdsAndTheNextFreeOne)
     ASSERT_EQ(ids.GetSize(), 3);
     EXPECT_EQ(std::vector<int>({ids[0], ids[1], ids[2]}), (std::vector<int>{3, 7, 5}));
     EXPECT_EQ(doc->NewDevUniqueID(), 8);
+}
+
+// Each shown parameter whose own and whose device's use is on hands every
+// alarm to the main frame, in the order of the lists; a parameter that is
+// switched off, or whose device is disabled or deleted, hands none, nor
+// does a project not yet ready.
+TEST_F(DocViewLists, TheAlarmsOfTheShownParametersInUseAreRaised)
+{
+    CTestParmAlarmFactory alarmFactory;
+    for (const char* name : {"Live", "Parm off", "Device off", "Deleted"})
+        AddDevice(name, static_cast<WORD>(doc->GetDataSrcCount() + 1));
+    std::vector<std::unique_ptr<CParmData>> data;
+    std::vector<std::vector<const CParmAlarm*>> alarmsOf;
+    for (int d = 0; d < doc->GetDataSrcCount(); ++d) {
+        data.push_back(std::make_unique<CParmData>());
+        CTestParmAlarmList& alarms = TestAlarmList(data.back()->GetAlarmList());
+        alarms.Add(std::make_unique<CTestParmAlarm>(TRUE, 1.0));
+        alarms.Add(std::make_unique<CTestParmAlarm>(FALSE, 2.0));
+        alarmsOf.push_back({alarms.GetAlarmAt(0), alarms.GetAlarmAt(1)});
+        doc->GetDataSrc(d)->GetParmObj(0)->SetParmData(data.back().get());
+    }
+    doc->GetDataSrc(1)->GetParmObj(0)->SetEnabled(FALSE);
+    doc->GetDataSrc(2)->SetEnabled(FALSE);
+    doc->GetDataSrc(3)->SetOptionBit(CBaseDataSrc::kOptionDeleted, TRUE);
+    // The live parameter shown in two lists, the others in the second.
+    for (int i = 0; i < 2; ++i)
+        doc->m_ViewPropArray.Add(new CQPRViewProp);
+    doc->m_ViewPropArray.GetAt(0)->AddParm(doc->GetDataSrc(0)->GetParmObj(0));
+    for (int d : {1, 2, 3, 0})
+        doc->m_ViewPropArray.GetAt(1)->AddParm(doc->GetDataSrc(d)->GetParmObj(0));
+
+    doc->m_bDoneInit = FALSE;
+    doc->RaiseViewAlarms();
+    EXPECT_TRUE(project.alarmsHanded.empty());
+
+    doc->m_bDoneInit = TRUE;
+    doc->RaiseViewAlarms();
+    const std::vector<const CParmAlarm*> expected{alarmsOf[0][0], alarmsOf[0][1], alarmsOf[0][0], alarmsOf[0][1]};
+    EXPECT_EQ(project.alarmsHanded, expected);
+
+    for (int d = 0; d < doc->GetDataSrcCount(); ++d)
+        doc->GetDataSrc(d)->GetParmObj(0)->SetParmData(nullptr);
 }
 
 class CStateCmdUI : public CCmdUI {

@@ -229,6 +229,11 @@ public:
         m_log.push_back(std::string("field note '") + static_cast<LPCTSTR>(note.m_strNote) + "'");
         return noteConfirmed;
     }
+    int OnAlarmStateChange(CParmAlarm& alarm, CQuorixDoc&) override
+    {
+        alarmsHanded.push_back(&alarm);
+        return 0;
+    }
 
     BOOL supervisor = TRUE;
     BOOL customViewsMayClose = TRUE;
@@ -241,6 +246,8 @@ public:
     int chosenDevice = -1;
     BOOL shiftDown = FALSE;
     BOOL noteConfirmed = TRUE;
+    // The alarms handed to the main frame's alarm-state handler, in order.
+    std::vector<const CParmAlarm*> alarmsHanded;
 
 private:
     CallLog& m_log;

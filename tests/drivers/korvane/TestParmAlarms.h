@@ -66,6 +66,10 @@ public:
             alarms.push_back(std::move(alarm));
         }
     }
+    CParmAlarm* GetAlarmAt(int nIndex) const override
+    {
+        return nIndex >= 0 && nIndex < GetSize() ? alarms[static_cast<std::size_t>(nIndex)].get() : nullptr;
+    }
     const CTestParmAlarm& At(int i) const { return static_cast<const CTestParmAlarm&>(*alarms.at(i)); }
 
     std::vector<std::unique_ptr<CParmAlarm>> alarms;
