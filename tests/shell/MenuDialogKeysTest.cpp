@@ -63,6 +63,9 @@ const MenuDialogCase kProjectMenus[] = {
     {"Project > Setup Device", 36106, Keys::Cancel, 0},
     {"Project > Setup Schedule", 1663, Keys::Cancel, 0},
     {"Project > Copy Logger Settings", 36363, Keys::Cancel, 0},
+    // Disabling (then enabling) the selected device offers a field note.
+    {"Project > Disable Device, its field note", 1626, Keys::Ignored, kGuardedCancel},
+    {"Project > Setup Device..., the device choice", 32778, Keys::Cancel, 0},
     {"Basemap > New Basemap", 35983, Keys::Cancel, 0},
     {"Basemap > Create area map", 36318, Keys::Cancel, 0},
     {"Basemap > Create site map", 36319, Keys::Cancel, 0},
@@ -93,6 +96,13 @@ const MenuDialogCase kToolMenus[] = {
     {"Advanced > Change Parm Unique ID", 36400, Keys::Cancel, 0},
     {"System > Set Password", 32781, Keys::Ignored, kGuardedCancel},
     {"Help > About Quorix", 57664, Keys::Cancel, 0},
+};
+
+// Quick Upload runs only while no project is open; like a running upload it
+// is left only through its Exit button.
+const MenuDialogCase kNoProjectMenus[] = {
+    {"Advanced > Pelk > Quick Upload", 36367, Keys::Ignored, kGuardedOK},
+    {"Advanced > Pelk > Pelk", 35971, Keys::Cancel, 0},
 };
 
 // Whether the modal run of a dialog or property sheet has ended.
@@ -130,9 +140,12 @@ protected:
         return closed;
     }
 
-    void CheckKeys(std::span<const MenuDialogCase> cases)
+    void CheckKeys(std::span<const MenuDialogCase> cases, bool bWithProject = true)
     {
-        ASSERT_NE(OpenSample(), nullptr) << DiagText();
+        if (bWithProject)
+            ASSERT_NE(OpenSample(), nullptr) << DiagText();
+        else
+            ASSERT_TRUE(Start({"/nodoc"}));
         for (const MenuDialogCase& c : cases) {
             SCOPED_TRACE(c.what);
             std::string caption;
@@ -157,4 +170,9 @@ TEST_F(MenuDialogKeysTest, EscapeAndTheCloseBoxCancelUnlessTheDialogGuardsItself
 TEST_F(MenuDialogKeysTest, EscapeAndTheCloseBoxInTheToolDialogs)
 {
     CheckKeys(kToolMenus);
+}
+
+TEST_F(MenuDialogKeysTest, EscapeAndTheCloseBoxWithoutAProject)
+{
+    CheckKeys(kNoProjectMenus, false);
 }
