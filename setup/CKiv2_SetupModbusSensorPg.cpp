@@ -291,10 +291,7 @@ BOOL CKiv2_SetupModbusBasePg::ReadArgValues(const CKiv_DevLibNode& entry, float*
         CString text;
         float fValue = 0.0f;
         if (!ReadArgSlot(*this, slot, fValue, text)) {
-            CString message;
-            message.Format("Invalid argument '%s'.", text.GetString());
-            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-            GotoDlgCtrl(GetDlgItem(slot.nValueID));
+            RefuseArgSlot(*this, slot, arg, text);
             return FALSE;
         }
         // A list's index is its own range.

@@ -56,6 +56,10 @@ class CListBox;
 class CKiv2_SetupParmSelPg : public CKiv2_SetupBasePg {
     DECLARE_DYNAMIC(CKiv2_SetupParmSelPg)
 public:
+    // The whole typed text (blanks around it allowed) as a number a 32-bit
+    // float holds; false for anything else.
+    static bool ReadFloat(const CString& text, float& value);
+
     static constexpr int IDC_AVAILABLE = 979;
     static constexpr int IDC_SELECTED = 981;
     static constexpr int IDC_ADD = 997;
@@ -211,9 +215,6 @@ protected:
     void SetSensorPageToolTips();
     void SetDetailText();
 
-    // The whole typed text (blanks around it allowed) as a number; false
-    // for anything else.
-    static bool ReadFloat(const CString& text, float& value);
 
     // Argument rows: shown from a parameter's ArgList with a printf format
     // taking the precision and the value; read back with Min..Max checks.

@@ -218,10 +218,7 @@ BOOL CKiv2_SetupSerialSensorPg::CheckArguments(const CKiv_DevLibNode& work, Chec
         float fValue = 0.0f;
         CString text;
         if (!ReadArgSlot(*this, slot, fValue, text)) {
-            CString message;
-            message.Format("Invalid argument '%s'.", text.GetString());
-            AfxMessageBox(message, MB_OK);
-            GotoDlgCtrl(GetDlgItem(slot.nValueID));
+            RefuseArgSlot(*this, slot, arg, text);
             return FALSE;
         }
         if (arg.m_fMin != arg.m_fMax && (fValue < arg.m_fMin || fValue > arg.m_fMax)) {

@@ -2,10 +2,13 @@
 
 #include "core/TextHelpers.h"
 #include "model/CKiv_DevParm.h"
+#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CWinApp.h"
+#include "setup/CKiv2_SetupParmSelPg.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -71,7 +74,18 @@ bool ReadArgSlot(const CWnd& page, const SetupArgSlot& slot, float& fValue, CStr
         return true;
     }
     page.GetDlgItemText(slot.nValueID, text);
-    return std::sscanf(text.GetString(), "%f", &fValue) == 1;
+    return CKiv2_SetupParmSelPg::ReadFloat(text, fValue);
+}
+
+void RefuseArgSlot(CDialog& page, const SetupArgSlot& slot, const CKiv_DevArg& arg, const CString& text)
+{
+    CString message;
+    message.Format("Invalid argument '%s'.", text.GetString());
+    // The box is captioned with the argument's name, so that a page of
+    // several number fields says which one it refused.
+    const CString name = ArgLabelFirstLine(UnescapeCString(arg.m_strLabel));
+    AfxShowMessageBox(&page, message, name.IsEmpty() ? CString(AfxGetAppName()) : name, MB_OK | MB_ICONEXCLAMATION);
+    page.GotoDlgCtrl(page.GetDlgItem(slot.nValueID));
 }
 
 CString ArgLabelFirstLine(const CString& label)

@@ -8,7 +8,9 @@
 
 #include <span>
 
+class CKiv_DevArg;
 class CKiv_DevArgArray;
+class CDialog;
 class CWnd;
 
 struct SetupArgSlot {
@@ -30,8 +32,14 @@ void LoadArgSlots(CWnd& page, std::span<const SetupArgSlot> slotTable, const CKi
 void LayoutArgSlots(CWnd& page, std::span<const SetupArgSlot> slotTable, int nFilled, bool bDetail);
 
 // The slot's value as the user left it; false when a number slot's text
-// (given back in text) does not read as a number.
+// (given back in text) is not wholly a number a 32-bit float can hold:
+// letters after the digits, a blank field, "nan", "inf" and values past
+// the float's range are all refused, as the logger keeps a float.
 bool ReadArgSlot(const CWnd& page, const SetupArgSlot& slot, float& fValue, CString& text);
+
+// Says that the slot's text is refused, in a box captioned with the
+// argument's name, and puts the focus back on the slot.
+void RefuseArgSlot(CDialog& page, const SetupArgSlot& slot, const CKiv_DevArg& arg, const CString& text);
 
 // An argument's label up to its first line break, for messages.
 CString ArgLabelFirstLine(const CString& label);

@@ -34,6 +34,8 @@ END_MESSAGE_MAP()
 CKiv2_SetupQuorixDataFlgDlg::CKiv2_SetupQuorixDataFlgDlg(CBaseDataSrc* pDataSrc, CQuorixDoc* pDoc, CWnd* pParent)
     : CParmRuleSetupDlg(IDD, IDC_FLAG_LIST, pDataSrc, pDoc, pParent)
 {
+    // Escape leaves the dialog open; the close box is Close.
+    SetCloseBoxButton(IDC_CLOSE);
 }
 
 void CKiv2_SetupQuorixDataFlgDlg::DescribeRule(const CParmFlg& flag, int nNumber, CString lines[3])

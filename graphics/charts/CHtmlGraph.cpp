@@ -30,6 +30,8 @@ constexpr double LegendPoints = 10;
 constexpr double TitlePoints = 12;
 // Not quite pi/2: the angle the vertical title has always been drawn at.
 constexpr double VerticalTitleAngle = 1.56;
+// Pixels kept free above and below a vertical title that had to shrink.
+constexpr double VerticalTitleMargin = 5.0;
 
 // Labels are left out when their width reaches these (first axis, others).
 constexpr int FirstAxisLabelLimit = 70;
@@ -470,14 +472,26 @@ void CHtmlGraph::DrawVerticalTitle(gdImagePtr image, int color, const CString& f
     int brect[8] = {};
     std::string font = fontFile.GetStdString();
     std::string bytes = text.GetStdString();
-    if (gdImageStringFT(nullptr, brect, color, font.data(), LegendPoints, VerticalTitleAngle, 0, 0, bytes.data()) !=
-        nullptr)
+    double points = LegendPoints;
+    if (gdImageStringFT(nullptr, brect, color, font.data(), points, VerticalTitleAngle, 0, 0, bytes.data()) != nullptr)
         return;
-    const int d = brect[3] - brect[1];
+    int d = brect[3] - brect[1];
+    // Centred on the plot, a title longer than the image can hold there
+    // would run off its top and lose its end (a unit cut in half): such a
+    // title is drawn smaller, just small enough to show whole.
+    const double centre = (PlotTop() + PlotBottom()) / 2.0;
+    const double room = 2.0 * std::min(centre, m_dHeight - centre) - 2.0 * VerticalTitleMargin;
+    if (room > 0.0 && std::abs(d) > room) {
+        points *= room / std::abs(d);
+        if (gdImageStringFT(nullptr, brect, color, font.data(), points, VerticalTitleAngle, 0, 0, bytes.data()) !=
+            nullptr)
+            return;
+        d = brect[3] - brect[1];
+    }
     const int top = ToPixel(PlotTop());
     const int bottom = ToPixel(PlotBottom());
     const int y = (top - bottom - d) / 2 + bottom;
-    gdImageStringFT(image, brect, color, font.data(), LegendPoints, VerticalTitleAngle, 11, y, bytes.data());
+    gdImageStringFT(image, brect, color, font.data(), points, VerticalTitleAngle, 11, y, bytes.data());
 }
 
 void CHtmlGraph::DrawSeries(gdImagePtr image, CGraphData* pData)

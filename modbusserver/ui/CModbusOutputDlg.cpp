@@ -22,7 +22,11 @@ constexpr int kGovernedControls[] = {1029, 1019, 2884, 1685, 2883, 2882, 1301};
 
 } // namespace
 
-CModbusOutputDlg::CModbusOutputDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd) {}
+CModbusOutputDlg::CModbusOutputDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd)
+{
+    // Enter and Escape do nothing by themselves; the close box is Cancel.
+    SetCloseBoxButton(IDC_CANCEL);
+}
 
 void CModbusOutputDlg::DoDataExchange(CDataExchange* pDX)
 {

@@ -619,6 +619,14 @@ void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double ma
         FailRange(pDX, AFX_IDP_PARSE_REAL_RANGE, FormatReal(minVal, DBL_DIG), FormatReal(maxVal, DBL_DIG));
 }
 
+void DDV_Float32(CDataExchange* pDX, double value)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        FailWithPrompt(pDX, AFX_IDP_PARSE_REAL);
+}
+
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 {
     if (pDX->m_bSaveAndValidate) {

@@ -89,3 +89,6 @@ void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal);
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal);
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
+// A real member kept as a double that the device stores as a 32-bit float:
+// a value past the float's range is refused with the standard prompt.
+void DDV_Float32(CDataExchange* pDX, double value);

@@ -54,6 +54,8 @@ void Diag2150(LPCTSTR text)
 CISCO2150SetupDlg::CISCO2150SetupDlg(CCommModbus* pLink, CWnd* pParentWnd)
     : CDialog(IDD, pParentWnd), m_pLink(pLink), m_pModbus(std::make_unique<CModbusASCII>())
 {
+    // Escape leaves the dialog open; the close box is Exit.
+    SetCloseBoxButton(IDC_EXIT);
 }
 
 CISCO2150SetupDlg::~CISCO2150SetupDlg() = default;

@@ -13,7 +13,11 @@ BEGIN_MESSAGE_MAP(CISCODiagDlg, CDialog)
     ON_BN_CLICKED(CISCODiagDlg::IDC_CLOSE, OnClose)
 END_MESSAGE_MAP()
 
-CISCODiagDlg::CISCODiagDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd) {}
+CISCODiagDlg::CISCODiagDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd)
+{
+    // Escape leaves the dialog open; the close box is Close.
+    SetCloseBoxButton(IDC_CLOSE);
+}
 
 CISCODiagDlg::~CISCODiagDlg()
 {

@@ -27,6 +27,7 @@
 #include "widgets/CMsgDlgProgressBox.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 
@@ -291,11 +292,16 @@ void CKiv_DevSetup_PelkPg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_RESET_RAIN, m_bResetRain);
     DDX_Check(pDX, IDC_SET_CLOCK, m_bSetClock);
     DDX_CBString(pDX, IDC_RESISTOR, m_strResistor);
+    // The logger keeps the channel's scaling as 32-bit floats.
     DDX_Text(pDX, IDC_VALUE_20MA, m_d20maValue);
+    DDV_Float32(pDX, m_d20maValue);
     DDX_Text(pDX, IDC_VALUE_4MA, m_d4maValue);
+    DDV_Float32(pDX, m_d4maValue);
     DDX_CBIndex(pDX, IDC_CHANNEL, m_nChannelIndex);
     DDX_Text(pDX, IDC_POINT1, m_dPoint1Value);
+    DDV_Float32(pDX, m_dPoint1Value);
     DDX_Text(pDX, IDC_POINT2, m_dPoint2Value);
+    DDV_Float32(pDX, m_dPoint2Value);
     DDX_Radio(pDX, IDC_LOGGED_NORMAL, m_nLoggedValue);
     if (!m_Profile.bWholeMinutes) {
         DDX_Text(pDX, IDC_LOG_INTERVAL, m_strLogInterval);
@@ -517,7 +523,13 @@ void CKiv_DevSetup_PelkPg::OnSelchangeChannel()
 {
     if (GetSafeHwnd() == nullptr)
         return;
-    UpdateData(TRUE);
+    // A refused field keeps its channel shown, so that nothing of it is
+    // stored and the user can mend it.
+    if (!UpdateData(TRUE)) {
+        if (m_nCurrentChannel >= 0)
+            m_ParmCombo.SetCurSel(m_nCurrentChannel);
+        return;
+    }
     const int nSel = m_ParmCombo.GetCurSel();
     if (nSel < 0) {
         HideScalingGroup();
@@ -532,7 +544,10 @@ void CKiv_DevSetup_PelkPg::OnSelchangeChannel()
         if (pCurrent != nullptr && pCurrent->m_nType == kChannel420ma) {
             char* pEnd = nullptr;
             const double dResistor = std::strtod(m_strResistor.GetString(), &pEnd);
-            if (pEnd == m_strResistor.GetString() || dResistor < kPelkPgMinResistor
+            // Only blanks may follow the number ("250 ohm" is no resistor value).
+            while (pEnd != nullptr && std::isspace(static_cast<unsigned char>(*pEnd)))
+                ++pEnd;
+            if (pEnd == m_strResistor.GetString() || *pEnd != '\0' || dResistor < kPelkPgMinResistor
                 || dResistor > kPelkPgMaxResistor) {
                 AfxMessageBox(m_Profile.resistorMessage, MB_OK | MB_ICONEXCLAMATION);
                 return;

@@ -85,7 +85,12 @@ CColorProp ProbeCamColorsOn(COLORREF crBack)
 
 } // namespace
 
-CProbeCamDlg::CProbeCamDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd) {}
+CProbeCamDlg::CProbeCamDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd)
+{
+    // Escape leaves the display open; the close box is Exit, which asks
+    // first and is disabled while the display runs.
+    SetCloseBoxButton(IDC_EXIT);
+}
 
 CProbeCamDlg::~CProbeCamDlg()
 {

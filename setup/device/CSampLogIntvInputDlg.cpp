@@ -13,7 +13,11 @@ BEGIN_MESSAGE_MAP(CSampLogIntvInputDlg, CDialog)
     ON_BN_CLICKED(CSampLogIntvInputDlg::IDC_CANCEL, OnCancelClicked)
 END_MESSAGE_MAP()
 
-CSampLogIntvInputDlg::CSampLogIntvInputDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CSampLogIntvInputDlg::CSampLogIntvInputDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{
+    // Enter and Escape leave the dialog open; the close box is Cancel.
+    SetCloseBoxButton(IDC_CANCEL);
+}
 
 BOOL CSampLogIntvInputDlg::OnInitDialog()
 {

@@ -61,6 +61,9 @@ COrraSetupDlgBase::COrraSetupDlgBase(UINT nIDTemplate, CWnd* pParent, std::uniqu
                                      const COrraDlgTraits& traits)
     : CDialog(nIDTemplate, pParent), m_pComm(std::move(pComm)), m_Traits(traits)
 {
+    // Escape leaves the dialog open; the close box is Close, which waits
+    // for an exchange under way.
+    SetCloseBoxButton(IDC_CLOSE);
 }
 
 COrraSetupDlgBase::~COrraSetupDlgBase()

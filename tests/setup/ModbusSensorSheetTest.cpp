@@ -236,17 +236,28 @@ TEST_F(ModbusSensorSheetTest, RefusedInputShowsItsMessageAndWritesNothing)
         int nID;
         const char* text;
         const char* message; // a part of the message
+        const char* caption; // the field named in the box's caption; null: not checked
     };
     const Case cases[] = {
-        {Pg::IDC_MODBUS_ADDR, "0", "Please enter an integer between 1 and 247."},
-        {Pg::IDC_MODBUS_ADDR, "248", "Please enter an integer between 1 and 247."},
-        {Pg::IDC_MODBUS_ADDR, "250", "Please enter an integer between 1 and 247."},
-        {Pg::IDC_MODBUS_ADDR, "x", "Please enter an integer."},
-        {Pg::IDC_PWR_DURATION, "256", "Please enter an integer between 0 and 255."},
-        {Pg::IDC_PWR_DURATION, "abc", "Please enter an integer."},
-        {Pg::IDC_TIMEOUT, "20000", "Out of range argument 'Time-out (ms)'.  Value must be between 100 and 10000."},
-        {Pg::IDC_TIMEOUT, "abc", "Invalid argument 'abc'."},
-        {Pg::IDC_BASE_REGISTER, "x1", "Invalid argument 'x1'."},
+        {Pg::IDC_MODBUS_ADDR, "0", "Please enter an integer between 1 and 247.", nullptr},
+        {Pg::IDC_MODBUS_ADDR, "248", "Please enter an integer between 1 and 247.", nullptr},
+        {Pg::IDC_MODBUS_ADDR, "250", "Please enter an integer between 1 and 247.", nullptr},
+        {Pg::IDC_MODBUS_ADDR, "x", "Please enter an integer.", nullptr},
+        {Pg::IDC_MODBUS_ADDR, "1e29", "Please enter an integer.", nullptr},
+        {Pg::IDC_PWR_DURATION, "256", "Please enter an integer between 0 and 255.", nullptr},
+        {Pg::IDC_PWR_DURATION, "abc", "Please enter an integer.", nullptr},
+        {Pg::IDC_PWR_DURATION, "-1", "Please enter an integer between 0 and 255.", nullptr},
+        {Pg::IDC_TIMEOUT, "20000", "Out of range argument 'Time-out (ms)'.  Value must be between 100 and 10000.",
+         nullptr},
+        {Pg::IDC_TIMEOUT, "abc", "Invalid argument 'abc'.", "Time-out (ms)"},
+        // A number followed by more, a blank field and what a float cannot
+        // hold are refused too, not read as their first digits or as
+        // infinity.
+        {Pg::IDC_TIMEOUT, "500ms", "Invalid argument '500ms'.", "Time-out (ms)"},
+        {Pg::IDC_TIMEOUT, "  ", "Invalid argument '  '.", "Time-out (ms)"},
+        {Pg::IDC_TIMEOUT, "1e39", "Invalid argument '1e39'.", "Time-out (ms)"},
+        {Pg::IDC_TIMEOUT, "nan", "Invalid argument 'nan'.", "Time-out (ms)"},
+        {Pg::IDC_BASE_REGISTER, "x1", "Invalid argument 'x1'.", nullptr},
     };
     for (const SheetCase& sheet : kSheets) {
         for (const Case& c : cases) {
@@ -277,6 +288,9 @@ TEST_F(ModbusSensorSheetTest, RefusedInputShowsItsMessageAndWritesNothing)
             EXPECT_EQ(texts.size(), 1u);
             if (!texts.empty()) {
                 EXPECT_NE(texts[0].Find(c.message), -1) << texts[0].GetString();
+            }
+            if (c.caption != nullptr && !responder.MessageBoxes().empty()) {
+                EXPECT_EQ(std::string(responder.MessageBoxes().front().caption), c.caption);
             }
             EXPECT_TRUE(EntryState(work) == before);
         }

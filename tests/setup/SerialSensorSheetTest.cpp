@@ -444,6 +444,14 @@ TEST_F(SerialSensorSheetTest, RefusedInputShowsItsMessageAndCancelChangesNothing
     const Case cases[] = {
         {"text time-out", SensorSheetKind::kGSI, kGenericSerial, nullptr,
          [](CWnd& page) { CUserInput::Type(page, kTimeoutGSI, "abc"); }, "Invalid argument 'abc'.", kTimeoutGSI},
+        // Digits followed by more and a value a float cannot hold are no
+        // numbers either.
+        {"time-out with a unit", SensorSheetKind::kGSI, kGenericSerial, nullptr,
+         [](CWnd& page) { CUserInput::Type(page, kTimeoutGSI, "2000ms"); }, "Invalid argument '2000ms'.",
+         kTimeoutGSI},
+        {"time-out past a float", SensorSheetKind::kNMEA183, kNMEA0183, nullptr,
+         [](CWnd& page) { CUserInput::Type(page, kTimeoutNMEA, "-1e39"); }, "Invalid argument '-1e39'.",
+         kTimeoutNMEA},
         {"time-out out of range", SensorSheetKind::kNMEA183, kNMEA0183,
          [](CKiv_DevLibNode& ref) {
              ref.GetArgList().GetAt(2)->m_fMin = 100.0f;

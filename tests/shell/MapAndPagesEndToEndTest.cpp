@@ -360,7 +360,8 @@ TEST_F(MapAndPagesEndToEnd, APageBoundToTheLoggerShowsItsValuesAndColoursAfterRe
 }
 
 // The run view of the project is shown maximised. When the map view is
-// hidden again, or a report window the user opened is closed, the run view
+// hidden again, or a report window or display page the user opened is
+// closed, the run view
 // comes back as it was: maximised over the whole client area, with its
 // command buttons in sight, not restored to a small window of its own.
 TEST_F(MapAndPagesEndToEnd, TheRunViewComesBackMaximisedWhenTheMapHidesOrAReportCloses)
@@ -413,4 +414,19 @@ TEST_F(MapAndPagesEndToEnd, TheRunViewComesBackMaximisedWhenTheMapHidesOrAReport
     ASSERT_NE(reportFrame, runFrame);
     reportFrame->GetSubWindow()->close();
     expectRunViewFills("report closed", "run-view-after-report-closed.png");
+
+    // Project > New Basemap... opens a display page in front; its close box
+    // closes it.
+    responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, CPromptBasemapNameDlg::IDC_OK); });
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, CQuorixDoc::kCmdNewBasemap), "");
+    ASSERT_EQ(responder.PendingWindowActions(), 0);
+    Settle();
+    CMDIChildWnd* pageFrame = mainFrame->MDIGetActive();
+    ASSERT_NE(pageFrame, nullptr);
+    ASSERT_NE(pageFrame, runFrame);
+    ASSERT_NE(PageViewOf(*doc), nullptr);
+    // A question about saving the empty page is answered No.
+    responder.AnswerMessageBox(IDNO);
+    pageFrame->GetSubWindow()->close();
+    expectRunViewFills("display page closed", "run-view-after-page-closed.png");
 }

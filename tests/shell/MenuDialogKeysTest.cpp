@@ -1,5 +1,7 @@
-// The dialogs the menu bar opens, on the sample project, and what Escape
-// and the close box do in each: in most dialogs both act as Cancel. The
+// The dialogs the menu bar opens, on the sample project (Quick Upload
+// without it), with the dialogs the program registers at start-up, and
+// what Escape and the close box do in each: in most dialogs both act as
+// Cancel. The
 // dialogs that must not be left by a stray key (a running upload, unsaved
 // marks, a half-typed password) ignore Escape; some of them take the close
 // box as a click on their own Close, Exit or Cancel button, the rest
@@ -8,6 +10,17 @@
 #include "MenuBarClicks.h"
 #include "SampleProjectFixture.h"
 
+#include "alarms/ui/AlarmDialogs.h"
+#include "app/AppTerminalConnection.h"
+#include "graphics/basemap/MapViewServices.h"
+#include "graphics/charts/ui/GraphPropertyRun.h"
+#include "graphics/customview/CustViewDialogs.h"
+#include "modbusserver/ui/ModbusOutputDialog.h"
+#include "alarms/ui/CKiv2_SetupQuorixDataFlgDlg.h"
+#include "graphics/charts/ui/CGraphPropDlg.h"
+#include "graphics/customview/CCustODBCTableDlg.h"
+#include "graphics/customview/CCustViewMgtDlg.h"
+#include "modbusserver/ui/CModbusOutputDlg.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPropertySheet.h"
 #include "programming/firmware/CCodeUpdateDlg.h"
@@ -17,6 +30,16 @@
 #include "shell/CDataSrcGroupDlg.h"
 #include "shell/CManageQuorixAlarmDlg.h"
 #include "shell/CPromptFromToTimeDlg.h"
+#include "setup/device/C6500DiagDlg.h"
+#include "setup/device/CISCO2150SetupDlg.h"
+#include "setup/device/CISCODiagDlg.h"
+#include "setup/device/CProbeCamDlg.h"
+#include "setup/device/CSampLogIntvInputDlg.h"
+#include "setup/device/DevicePages.h"
+#include "setup/newdev/NewDevWizardRun.h"
+#include "setup/orra/COrraSetupDlgBase.h"
+#include "setup/orra/OrraSetupDialogs.h"
+#include "widgets/CustViewHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +86,17 @@ const MenuDialogCase kProjectMenus[] = {
     {"Project > Setup Device", 36106, Keys::Cancel, 0},
     {"Project > Setup Schedule", 1663, Keys::Cancel, 0},
     {"Project > Copy Logger Settings", 36363, Keys::Cancel, 0},
+    {"Project > Set All Pelk Log Interval", 36408, Keys::CloseBoxOnly, CSampLogIntvInputDlg::IDC_CANCEL},
+    {"Project > Modbus Output", 36403, Keys::CloseBoxOnly, CModbusOutputDlg::IDC_CANCEL},
+    {"Project > ODBC > Customize Table Name", 36374, Keys::Ignored, CCustODBCTableDlg::IDC_CLOSE},
+    {"Project > Graph Property", 32822, Keys::Ignored, CGraphPropDlg::IDC_CLOSE},
+    {"Project > Setup Quorix Alarm", 36359, Keys::Cancel, 0},
+    {"Project > Setup Quorix Data Flag", 36362, Keys::CloseBoxOnly, CKiv2_SetupQuorixDataFlgDlg::IDC_CLOSE},
+    {"Project > New Device Wizard", 36442, Keys::Cancel, 0},
+    // Disabling (then enabling) the selected device offers a field note.
+    {"Project > Disable Device, its field note", 1626, Keys::Ignored, kGuardedCancel},
+    {"Project > Setup Device..., the device choice", 32778, Keys::Cancel, 0},
+    {"Basemap > Manage Basemap", 36053, Keys::Ignored, CCustViewMgtDlg::IDC_EXIT},
     {"Basemap > New Basemap", 35983, Keys::Cancel, 0},
     {"Basemap > Create area map", 36318, Keys::Cancel, 0},
     {"Basemap > Create site map", 36319, Keys::Cancel, 0},
@@ -81,7 +115,13 @@ const MenuDialogCase kToolMenus[] = {
     {"Advanced > Sensor Interface > StageMax", 36392, Keys::Cancel, 0},
     {"Advanced > Sensor Interface > APG DO-500", 36402, Keys::Cancel, 0},
     {"Advanced > Sensor Interface > Camera", 36399, Keys::Cancel, 0},
+    {"Advanced > Sensor Interface > Korvane > Orra230", 36043, Keys::CloseBoxOnly, COrraSetupDlgBase::IDC_CLOSE},
+    {"Advanced > Sensor Interface > Korvane > Orra630", 32820, Keys::CloseBoxOnly, COrraSetupDlgBase::IDC_CLOSE},
+    {"Advanced > Sensor Interface > Korvane > Orra830", 32824, Keys::CloseBoxOnly, COrraSetupDlgBase::IDC_CLOSE},
     {"Advanced > Sensor Interface > YSI 6500 Modbus", 32771, Keys::Cancel, 0},
+    {"Advanced > Sensor Interface > YSI 6500 Raw", 32772, Keys::Ignored, C6500DiagDlg::IDC_CLOSE},
+    {"Advanced > Sensor Interface > ISCO 2150 Modbus", 36383, Keys::CloseBoxOnly, CISCO2150SetupDlg::IDC_EXIT},
+    {"Advanced > Sensor Interface > ISCO 62xx/42xx", 35970, Keys::CloseBoxOnly, CISCODiagDlg::IDC_CLOSE},
     {"Advanced > Sensor Interface > Modbus ASCII", 36382, Keys::Ignored, kGuardedOK},
     {"Advanced > Sensor Interface > YSI Sonde Terminal", 36033, Keys::Ignored, kGuardedCancel},
     {"Advanced > Sensor Interface > Airmar WS Terminal", 36409, Keys::Ignored, kGuardedCancel},
@@ -89,10 +129,18 @@ const MenuDialogCase kToolMenus[] = {
     {"Advanced > Terminal", 36036, Keys::Ignored, kGuardedCancel},
     {"Advanced > Global Sample Interval", 36100, Keys::Cancel, 0},
     {"Advanced > Autoaddress KS330/Z-Node FR String", 36407, Keys::CloseBoxOnly, CZNodeFRAutoAddrDlg::IDC_EXIT},
+    {"Advanced > ProbeCam Display", 36405, Keys::CloseBoxOnly, CProbeCamDlg::IDC_EXIT},
     {"Advanced > Change Dev Unique ID", 36360, Keys::Cancel, 0},
     {"Advanced > Change Parm Unique ID", 36400, Keys::Cancel, 0},
     {"System > Set Password", 32781, Keys::Ignored, kGuardedCancel},
     {"Help > About Quorix", 57664, Keys::Cancel, 0},
+};
+
+// Quick Upload runs only while no project is open; like a running upload it
+// is left only through its Exit button.
+const MenuDialogCase kNoProjectMenus[] = {
+    {"Advanced > Pelk > Quick Upload", 36367, Keys::Ignored, kGuardedOK},
+    {"Advanced > Pelk > Pelk", 35971, Keys::Cancel, 0},
 };
 
 // Whether the modal run of a dialog or property sheet has ended.
@@ -108,6 +156,29 @@ bool HasEnded(CWnd& window)
 
 class MenuDialogKeysTest : public SampleProjectTest {
 protected:
+    // The dialogs the program's main() registers before start-up, so that
+    // each menu command opens its dialog rather than the notice of a
+    // dialog not built in.
+    void SetUp() override
+    {
+        RegisterNewDevWizard();
+        RegisterDevicePages();
+        RegisterOrraSetupDialogs();
+        RegisterTerminalConnectionDialog();
+        RegisterAlarmDialogs();
+        RegisterCustViewDialogs();
+        RegisterGraphPropertyDialog();
+        RegisterMapView();
+        RegisterModbusOutputDialog();
+        SampleProjectTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SampleProjectTest::TearDown();
+        SetCustViewHooks(CCustViewHooks{});
+        UnregisterMapView();
+    }
+
     // Chooses the command and, once its dialog is up, does what act does;
     // whether act closed the dialog is the result. A dialog left open is
     // closed through its own button.
@@ -130,9 +201,12 @@ protected:
         return closed;
     }
 
-    void CheckKeys(std::span<const MenuDialogCase> cases)
+    void CheckKeys(std::span<const MenuDialogCase> cases, bool bWithProject = true)
     {
-        ASSERT_NE(OpenSample(), nullptr) << DiagText();
+        if (bWithProject)
+            ASSERT_NE(OpenSample(), nullptr) << DiagText();
+        else
+            ASSERT_TRUE(Start({"/nodoc"}));
         for (const MenuDialogCase& c : cases) {
             SCOPED_TRACE(c.what);
             std::string caption;
@@ -157,4 +231,9 @@ TEST_F(MenuDialogKeysTest, EscapeAndTheCloseBoxCancelUnlessTheDialogGuardsItself
 TEST_F(MenuDialogKeysTest, EscapeAndTheCloseBoxInTheToolDialogs)
 {
     CheckKeys(kToolMenus);
+}
+
+TEST_F(MenuDialogKeysTest, EscapeAndTheCloseBoxWithoutAProject)
+{
+    CheckKeys(kNoProjectMenus, false);
 }

@@ -172,6 +172,42 @@ TEST_F(HtmlGraph, BackgroundAxesAndASeriesInTheirColours)
     KeepForPerson(path);
 }
 
+// The vertical title of a single series is its legend: a report legend
+// (device, statistic, long name and unit) longer than the image is high is
+// drawn smaller and whole, rather than running off the top of the image
+// with its unit cut; a short one keeps its size.
+TEST_F(HtmlGraph, ALongVerticalTitleShowsWholeInsideTheImage)
+{
+    struct TitleCase {
+        const char* name;
+        const char* legend;
+    };
+    const TitleCase cases[] = {
+        {"long-title", "Lake inlet   Average -- Specific Conductance at the inlet (mS/cm)"},
+        {"short-title", "Level (ft)"},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGraphData data(1, 16);
+        SetHour(data);
+        SeriesPoints points = HourSeries(Red, 5.0);
+        points.legend = c.legend;
+        FillSeries(data, 0, points);
+        const std::string path = Draw(data, c.name);
+        // The title's column left of the value labels, on the white
+        // background: no ink in its top and bottom rows, ink in between.
+        constexpr int kColumn = 25;
+        const ImageProbe probe =
+            ProbeImage(path, {CountQuery(0, 0, kColumn - 1, 1, White), CountQuery(0, 283, kColumn - 1, 284, White),
+                              CountQuery(0, 0, kColumn - 1, 284, White)});
+        ASSERT_TRUE(probe.ok) << probe.error << shell.diag;
+        EXPECT_EQ(probe.Count(0), 2 * kColumn) << "the title runs off the top";
+        EXPECT_EQ(probe.Count(1), 2 * kColumn) << "the title runs off the bottom";
+        EXPECT_LT(probe.Count(2), 285 * kColumn - 100) << "no title drawn";
+        KeepForPerson(path);
+    }
+}
+
 TEST_F(HtmlGraph, SegmentsEndingOnFlaggedPointsTakeTheTraceColours)
 {
     CGraphData data(1, 16);

@@ -229,6 +229,65 @@ TEST_F(DeviceSetupSheetTest, BadIntervalsAreRefusedBeforeAnythingIsSent)
     EXPECT_EQ(ProjectBytes(), before);
 }
 
+// Bad numbers in the 4-20 mA scaling of a logger channel: OK says what the
+// field wants in a box named after the field, sends nothing, and the
+// channel keeps its scaling; the logger keeps these as 32-bit floats, so
+// a value past a float is refused as well.
+TEST_F(DeviceSetupSheetTest, BadScalingNumbersAreRefusedNamingTheField)
+{
+    struct BadScaling {
+        int nID;
+        const char* typed;
+        const char* field;
+    };
+    const BadScaling cases[] = {
+        {PelkPg::IDC_VALUE_20MA, "abc", "20ma Value"},  {PelkPg::IDC_VALUE_20MA, "", "20ma Value"},
+        {PelkPg::IDC_VALUE_20MA, "1e39", "20ma Value"}, {PelkPg::IDC_VALUE_20MA, "12 mg", "20ma Value"},
+        {PelkPg::IDC_VALUE_4MA, "-1e39", "4ma Value"},  {PelkPg::IDC_VALUE_4MA, "nan", "4ma Value"},
+    };
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CBaseDataSrc& inlet = Inlet(*doc);
+    auto& config = *DYNAMIC_DOWNCAST(CKorvaneConfig, inlet.GetDevConfig());
+    auto* pLevel = new C420maConfig;
+    pLevel->m_nType = C420maConfig::Type420ma;
+    pLevel->m_Scaling.dOutLow = 0.0;
+    pLevel->m_Scaling.dOutHigh = 20.0;
+    pLevel->m_Scaling.dWorking = 120.0;
+    config.m_Channels.Add(pLevel);
+    const int nLevel = static_cast<int>(config.m_Channels.GetSize()) - 1;
+    const std::string before = ProjectBytes();
+    const int nEventsBefore = static_cast<int>(loggers.Events().size());
+    std::vector<CScriptedResponder::ShownMessageBox> shown;
+    std::vector<int> pagesAfter;
+    RunSetupDevice([&](CWnd& sheet, CWnd& page) {
+        CUserInput::Choose(page, PelkPg::IDC_PARM, nLevel);
+        for (const BadScaling& bad : cases) {
+            CUserInput::Type(page, PelkPg::IDC_VALUE_4MA, "0");
+            CUserInput::Type(page, PelkPg::IDC_VALUE_20MA, "20");
+            CUserInput::Type(page, bad.nID, bad.typed);
+            responder.ClearMessageBoxes();
+            CUserInput::Press(sheet, IDOK);
+            const std::vector<CScriptedResponder::ShownMessageBox> boxes = responder.MessageBoxes();
+            shown.push_back(boxes.empty() ? CScriptedResponder::ShownMessageBox{} : boxes.front());
+            pagesAfter.push_back(static_cast<CPropertySheet&>(sheet).GetPageCount());
+        }
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "DeviceSetupSheet-bad-scaling.png");
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].field) + " '" + cases[i].typed + "'");
+        EXPECT_EQ(std::string(shown[i].text), "Please enter a number.");
+        EXPECT_EQ(std::string(shown[i].caption), cases[i].field);
+    }
+    EXPECT_EQ(pagesAfter, std::vector<int>(std::size(cases), 2)) << "the sheet stayed open";
+    EXPECT_EQ(static_cast<int>(loggers.Events().size()), nEventsBefore) << "nothing was sent";
+    EXPECT_EQ(ProjectBytes(), before);
+    EXPECT_EQ(config.m_Channels.GetAt(nLevel)->m_Scaling.dOutLow, 0.0);
+    EXPECT_EQ(config.m_Channels.GetAt(nLevel)->m_Scaling.dOutHigh, 20.0);
+}
+
 // A logger whose log interval is 90 seconds shows "90 sec", and OK without
 // a change sends nothing and keeps the 90 seconds.
 TEST_F(DeviceSetupSheetTest, NinetySecondsShowAsSecondsAndAnUntouchedOkKeepsThem)

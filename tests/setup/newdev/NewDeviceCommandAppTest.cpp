@@ -20,6 +20,13 @@
 #include "setup/newdev/CNewDevWizSontekUnitPg.h"
 #include "setup/newdev/CNewDevWizSumaryPg.h"
 #include "setup/newdev/CNewDevWizWXT510Pg.h"
+#include "graphics/customview/CBasemapDispCompSht.h"
+#include "graphics/customview/CQuorixCustomView.h"
+#include "graphics/customview/CustViewDialogs.h"
+#include "graphics/basemap/MapViewServices.h"
+#include "shell/CPromptBasemapNameDlg.h"
+#include "widgets/CParmTreeCtrl.h"
+#include "widgets/CustViewHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +38,8 @@ namespace {
 using namespace devroad_test;
 
 constexpr DWORD kTypeWXT510Menu = 0x10201;
+// The Parameter Readout tool of a display page's tool window.
+constexpr UINT kParameterReadoutTool = 36312;
 constexpr int kWXTMenuCom = 3;
 constexpr DWORD kTypeYSISondeMenu = 0x10280;
 constexpr int kSondeMenuCom = 53;
@@ -66,6 +75,25 @@ protected:
         return indexes;
     }
 
+    // Project > New Device Wizard... through to Finish for the WXT510 on
+    // its port.
+    void AddWeatherStationFromTheMenu()
+    {
+        ExpectWizard([&](CWnd& window) {
+            ASSERT_NO_FATAL_FAILURE(
+                WalkToDevicePage(window, kTypeWXT510Menu, "1", kWXTMenuCom - 1, CNewDevWizWXT510Pg::IDD));
+            CUserInput::Choose(ActivePage(window), CNewDevWizWXT510Pg::IDC_UNIT, 1);
+            Press(window, kNext);
+            ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+            Press(window, kNext);
+            ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+            Press(window, kNext);
+            ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD);
+            Press(window, kFinish);
+        });
+        ASSERT_EQ(ChooseNewDeviceWizard(), "");
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+    }
 };
 
 TEST_F(NewDeviceCommandAppTest, AWeatherStationAddedFromTheMenuIsOnTheSiteAndInterrogated)
@@ -105,6 +133,65 @@ TEST_F(NewDeviceCommandAppTest, AWeatherStationAddedFromTheMenuIsOnTheSiteAndInt
     // The site keeps the device after the project is opened again.
     ASSERT_NE(Reopen(), nullptr);
     EXPECT_EQ(SiteDevices(), std::vector<int>{0});
+}
+
+// A display page made from the Project menu after the WXT510 came in
+// through the new-device wizard offers every parameter of the station for
+// a read-out: a parameter of the project missing from the picker could
+// never be shown on a page.
+TEST_F(NewDeviceCommandAppTest, ADisplayPageOffersEveryParameterOfTheAddedWeatherStation)
+{
+    // As the program registers them before it starts; forgotten again
+    // however the test ends.
+    struct PageViews {
+        PageViews()
+        {
+            RegisterMapView();
+            RegisterCustViewDialogs();
+        }
+        ~PageViews()
+        {
+            SetCustViewHooks(CCustViewHooks{});
+            UnregisterMapView();
+        }
+    } pageViews;
+    ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/wxt_sim.py", {"--mode", "sdi12"},
+                                            kWXTMenuCom, MakeProject("Lake.qpr")));
+    ASSERT_NO_FATAL_FAILURE(AddWeatherStationFromTheMenu());
+    ASSERT_EQ(doc->GetDataSrcCount(), 1) << DiagText();
+    const int nParms = doc->GetDataSrc(0)->GetParmObjCount();
+    ASSERT_GT(nParms, 0);
+
+    responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, CPromptBasemapNameDlg::IDC_OK); });
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixDoc::kCmdNewBasemap), "");
+    ASSERT_EQ(responder.PendingWindowActions(), 0);
+    CQuorixCustomView* pPage = nullptr;
+    for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr && pPage == nullptr;)
+        pPage = dynamic_cast<CQuorixCustomView*>(doc->GetNextView(pos));
+    ASSERT_NE(pPage, nullptr) << DiagText() << testing::PrintToString(Messages());
+
+    std::vector<DWORD> offered;
+    responder.ExpectWindow([&](CWnd& window) {
+        CParmTreeCtrl& tree = static_cast<CBasemapDispCompSht&>(window).m_Page1.m_ParmTree;
+        std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
+            for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+                const auto data = static_cast<DWORD>(tree.GetItemData(item));
+                if (data != CParmTreeCtrl::kNoData && (data & 0xFFFF) != 0xFFFF)
+                    offered.push_back(data);
+                walk(tree.GetChildItem(item));
+            }
+        };
+        walk(tree.GetRootItem());
+        quorix_test::SaveScreenshot(window.m_hWnd, "new-device-menu-wxt510-page-picker.png");
+        CUserInput::Press(window, IDCANCEL);
+    });
+    // The page's Parameter Readout tool.
+    pPage->SendMessage(WM_COMMAND, kParameterReadoutTool, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    std::vector<DWORD> expected;
+    for (int p = 0; p < nParms; ++p)
+        expected.push_back(static_cast<DWORD>(p));
+    EXPECT_EQ(offered, expected);
 }
 
 class NewDeviceCommandSondeTest : public NewDeviceCommandAppTest {
