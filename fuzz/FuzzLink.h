@@ -1,8 +1,9 @@
 #pragma once
 // What the device-link harnesses share: a clock that only moves when the
 // code waits, a message pump whose waits take no real time, a progress
-// window that reports Cancel once the input is used up (when asked to), and
-// a link whose received bytes come from the harness instead of a port.
+// window that reports Cancel once the input is used up (when asked to), a
+// link whose received bytes come from the harness instead of a port, on a
+// chain of its own, and setting the link's time-outs.
 //
 // The clock is the tick count itself: the harness links with
 // -Wl,--wrap=_Z12GetTickCountv, so every time-out of the link code runs in
@@ -14,6 +15,10 @@
 
 #include "FuzzSupport.h"
 
+#include "comm/CCommConnection.h"
+#include "comm/CCommKorvane.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommTiming.h"
 #include "comm/CPelkPacket.h"
 #include "comm/CProgressDisplay.h"
 #include "platform/afx/AfxTypes.h"
@@ -57,6 +62,15 @@ inline void UseVirtualTimePump()
     AfxSetMessagePump(&pump);
 }
 
+// Sets the link's time-outs (CCommTiming's values, in its order) as a
+// configured link has them; the clock is virtual, so their length costs
+// nothing.
+inline void SetLinkTiming(CCommKorvane& link, const int (&timing)[CCommTiming::NumValues])
+{
+    for (int i = 0; i < CCommTiming::NumValues; ++i)
+        link.GetTiming().SetValue(i, timing[i]);
+}
+
 class CFuzzProgress : public CProgressDisplay {
 public:
     explicit CFuzzProgress(const bool& cancelled) : m_cancelled(cancelled) {}
@@ -92,6 +106,19 @@ public:
     {
         this->SetStatusWnd(&m_progress);
     }
+    // The link lets go of its chain before the chain goes.
+    ~CFuzzLink() override { this->GetPortInfo().SetCommOption(nullptr); }
+
+    // Puts the link on a chain of its own and returns it: one direct hop,
+    // as a new chain has.
+    CCommOption& UseOwnChain()
+    {
+        this->GetPortInfo().SetCommOption(&m_chain);
+        return m_chain;
+    }
+    // The chain of the direct-link harnesses: a new chain with one more
+    // direct hop.
+    void UseDirectChain() { UseOwnChain().AddConnection(new CCommConnection(CONN_DIRECT)); }
 
     void Queue(const uint8_t* data, size_t size) { m_rx.insert(m_rx.end(), data, data + size); }
     bool IsInputUsedUp() const { return m_bUsedUp; }
@@ -168,6 +195,7 @@ private:
     bool m_bUsedUp = false;
     bool m_cancelled = false;
     CFuzzProgress m_progress;
+    CCommOption m_chain;
 };
 
 // A link that answers each write with the next answer of the input: a kind
@@ -228,6 +256,6 @@ private:
 
 } // namespace fuzz
 
-// The tick count the link code reads (see --wrap above); each harness
-// defines it once: return fuzz::g_virtualTicks.
+// The tick count the link code reads (see --wrap above), defined in
+// FuzzVirtualClock.cpp.
 extern "C" DWORD __wrap__Z12GetTickCountv();

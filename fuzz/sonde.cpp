@@ -13,22 +13,13 @@
 #include "FuzzSupport.h"
 
 #include "comm/CComm6000.h"
-#include "comm/CCommConnection.h"
-#include "comm/CCommOption.h"
 #include "comm/CCommSonde.h"
 #include "comm/CCommTiming.h"
 #include "comm/OrraSettings.h"
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
 #include <string>
-
-extern "C" DWORD __wrap__Z12GetTickCountv()
-{
-    return fuzz::g_virtualTicks;
-}
 
 namespace {
 
@@ -58,14 +49,8 @@ public:
     BOOL IsSendESCToSonde() override { return FALSE; }
 };
 
-// The sonde's own time-outs, as a configured link has them; the clock is
-// virtual, so their length costs nothing.
-void SetTiming(CCommKorvane& link)
-{
-    static constexpr int kTiming[CCommTiming::NumValues] = {2, 300, 1000, 0, 100, 2000, 3000, 5000};
-    for (int i = 0; i < CCommTiming::NumValues; ++i)
-        link.GetTiming().SetValue(i, kTiming[i]);
-}
+// The sonde's own time-outs, as a configured link has them.
+constexpr int kTiming[CCommTiming::NumValues] = {2, 300, 1000, 0, 100, 2000, 3000, 5000};
 
 // From hours before the usual listing's first record to days after its last.
 CTime WindowStart(uint8_t detail)
@@ -78,16 +63,30 @@ std::string SavePath()
     return fuzz::ProgramFolder() + "upload/SONDE.DAT";
 }
 
+// The received stream, the sonde's time-outs and the year form the flags
+// pick, on either link.
+template <class TLink>
+void PrepareLink(fuzz::CFuzzLink<TLink>& link, const uint8_t* data, size_t size, uint8_t flags)
+{
+    link.Queue(data, size);
+    link.UseDirectChain();
+    fuzz::SetLinkTiming(link, kTiming);
+    link.SetFourDigitYear((flags & kFourDigitYear) != 0 ? 1 : 0);
+}
+
+// The upload of the unattended file within ten days from the window's start.
+template <class TLink>
+void UploadWindow(TLink& link, uint8_t detail)
+{
+    CTime from = WindowStart(detail);
+    CTime to = from + CTimeSpan(10, 0, 0, 0);
+    link.UploadUnattendedFile(SavePath().c_str(), from, to);
+}
+
 void Run6000(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
 {
-    // The chain outlives the link that refers to it.
-    CCommOption chain;
-    chain.AddConnection(new CCommConnection(CONN_DIRECT));
     fuzz::CFuzzLink<CComm6000> link((flags & kCancelAtEnd) != 0);
-    link.Queue(data, size);
-    link.GetPortInfo().SetCommOption(&chain);
-    SetTiming(link);
-    link.SetFourDigitYear((flags & kFourDigitYear) != 0 ? 1 : 0);
+    PrepareLink(link, data, size, flags);
     switch (operation) {
     case OP_6000_DIRECTORY: {
         CSondeFilePtrArray files;
@@ -105,29 +104,19 @@ void Run6000(const uint8_t* data, size_t size, int operation, uint8_t flags, uin
         link.RdParmList(reply);
         break;
     }
-    case OP_6000_UPLOAD: {
-        CTime from = WindowStart(detail);
-        CTime to = from + CTimeSpan(10, 0, 0, 0);
-        link.UploadUnattendedFile(SavePath().c_str(), from, to);
+    case OP_6000_UPLOAD:
+        UploadWindow(link, detail);
         break;
-    }
     default:
         link.ExitToCmdLine();
         break;
     }
-    link.GetPortInfo().SetCommOption(nullptr);
 }
 
 void RunMenu(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
 {
-    // The chain outlives the link that refers to it.
-    CCommOption chain;
-    chain.AddConnection(new CCommConnection(CONN_DIRECT));
     fuzz::CFuzzLink<CCommSonde> link((flags & kCancelAtEnd) != 0);
-    link.Queue(data, size);
-    link.GetPortInfo().SetCommOption(&chain);
-    SetTiming(link);
-    link.SetFourDigitYear((flags & kFourDigitYear) != 0 ? 1 : 0);
+    PrepareLink(link, data, size, flags);
     switch (operation) {
     case OP_MENU_STATE:
         link.DetectSondeState();
@@ -148,12 +137,9 @@ void RunMenu(const uint8_t* data, size_t size, int operation, uint8_t flags, uin
         link.RdLogStatus(status);
         break;
     }
-    case OP_MENU_UPLOAD: {
-        CTime from = WindowStart(detail);
-        CTime to = from + CTimeSpan(10, 0, 0, 0);
-        link.UploadUnattendedFile(SavePath().c_str(), from, to);
+    case OP_MENU_UPLOAD:
+        UploadWindow(link, detail);
         break;
-    }
     case OP_MENU_EXIT:
         link.ExitToCmdLine();
         break;
@@ -169,7 +155,6 @@ void RunMenu(const uint8_t* data, size_t size, int operation, uint8_t flags, uin
         break;
     }
     }
-    link.GetPortInfo().SetCommOption(nullptr);
 }
 
 } // namespace
@@ -192,15 +177,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CZeroEscapeSettings zeroEscape;
     if (selector & kEscapeByZero)
         SetSondeSettings(&zeroEscape);
-    try {
+    fuzz::RunCatchingErrors([&] {
         if (operation <= OP_6000_TO_PROMPT)
             Run6000(input.Data(), input.Size(), operation, selector, detail);
         else
             RunMenu(input.Data(), input.Size(), operation, selector, detail);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    });
     SetSondeSettings(nullptr);
     return 0;
 }
