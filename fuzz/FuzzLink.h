@@ -44,6 +44,10 @@ inline void AdvanceVirtualClock(DWORD nMs)
     g_virtualTicks += nMs;
 }
 
+// The selector bit of a link harness's input that makes the used-up input
+// cancel the dialogue instead of letting it run into its time-outs.
+inline constexpr uint8_t kCancelAtEnd = 0x80;
+
 // Every wait ends at once, its time passed on the clock.
 class CVirtualTimePump : public CMessagePump {
 public:
@@ -60,6 +64,23 @@ inline void UseVirtualTimePump()
 {
     static CVirtualTimePump pump;
     AfxSetMessagePump(&pump);
+}
+
+// One input of a link harness laid out as most are: a selector byte, whose
+// low bits (operationBits, modulo nOperations) pick the operation and whose
+// high bits are flags (kCancelAtEnd and the harness's own), a detail byte
+// for the operation, then the rest. The virtual clock starts again for the
+// input, and the errors the link code raises end it.
+// run(CInput& rest, int operation, uint8_t selector, uint8_t detail).
+template <typename Run>
+void RunLinkInput(const uint8_t* data, size_t size, uint8_t operationBits, int nOperations, Run&& run)
+{
+    CInput input(data, size);
+    const uint8_t selector = input.TakeByte();
+    const uint8_t detail = input.TakeByte();
+    const int operation = (selector & operationBits) % nOperations;
+    StartVirtualClock();
+    RunCatchingErrors([&] { run(input, operation, selector, detail); });
 }
 
 // Sets the link's time-outs (CCommTiming's values, in its order) as a

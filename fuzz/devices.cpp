@@ -36,7 +36,6 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 constexpr int kLoggerAddress = 1;
 
 using CDeviceLink = fuzz::CAnsweringLink<CCommOrra>;
@@ -173,9 +172,11 @@ void RunWXT(CCommOrra& link, int operation, CPelkChannelCfg& cfg)
     }
 }
 
-void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail, unsigned nidMask)
+void Run(fuzz::CInput& input, int operation, uint8_t flags, uint8_t detail)
 {
-    CDeviceLink link(data, size, (flags & kCancelAtEnd) != 0);
+    const unsigned nidLow = input.TakeByte();
+    const unsigned nidMask = nidLow | (static_cast<unsigned>(input.TakeByte()) << 8);
+    CDeviceLink link(input.Data(), input.Size(), (flags & fuzz::kCancelAtEnd) != 0);
     link.UseDirectChain();
     fuzz::SetLinkTiming(link, kTiming);
     switch (operation) {
@@ -223,13 +224,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    const unsigned nidLow = input.TakeByte();
-    const unsigned nidMask = nidLow | (static_cast<unsigned>(input.TakeByte()) << 8);
-    const int operation = (selector & 0x7F) % NUM_OPERATIONS;
-    fuzz::StartVirtualClock();
-    fuzz::RunCatchingErrors([&] { Run(input.Data(), input.Size(), operation, selector, detail, nidMask); });
+    fuzz::RunLinkInput(data, size, 0x7F, NUM_OPERATIONS, Run);
     return 0;
 }

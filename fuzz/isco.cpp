@@ -36,16 +36,15 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 constexpr int kPacketTimeoutMs = 2000;
 constexpr int kValueCapacity = 64;
 
 constexpr int kTiming[CCommTiming::NumValues] = {2, 250, 100, 0, 50, 2000, 0, 0};
 
-void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommISCO6700> link((flags & kCancelAtEnd) != 0);
-    link.Queue(data, size);
+    fuzz::CFuzzLink<CCommISCO6700> link((flags & fuzz::kCancelAtEnd) != 0);
+    link.Queue(stream.Data(), stream.Size());
     link.UseDirectChain();
     fuzz::SetLinkTiming(link, kTiming);
     CISCOPartition partition;
@@ -114,11 +113,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    const int operation = (selector & 0x7F) % NUM_OPERATIONS;
-    fuzz::StartVirtualClock();
-    fuzz::RunCatchingErrors([&] { Run(input.Data(), input.Size(), operation, selector, detail); });
+    fuzz::RunLinkInput(data, size, 0x7F, NUM_OPERATIONS, Run);
     return 0;
 }

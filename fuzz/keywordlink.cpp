@@ -33,8 +33,6 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
-
 constexpr int kTiming[CCommTiming::NumValues] = {2, 250, 100, 0, 50, 3000, 0, 0};
 
 std::string SavePath()
@@ -111,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t selector = input.TakeByte();
     const int operation = (selector & 0x7F) % NUM_OPERATIONS;
     fuzz::StartVirtualClock();
-    fuzz::RunCatchingErrors([&] { Run(input.Data(), input.Size(), operation, (selector & kCancelAtEnd) != 0); });
+    fuzz::RunCatchingErrors([&] { Run(input.Data(), input.Size(), operation, (selector & fuzz::kCancelAtEnd) != 0); });
     return 0;
 }

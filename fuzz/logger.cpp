@@ -43,7 +43,6 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 constexpr int kLoggerAddress = 1;
 constexpr const char* kImei = "300234010753370";
 
@@ -196,9 +195,10 @@ void RunTransfer(CCommOrra& link, int operation, uint8_t detail)
     }
 }
 
-void Run(fuzz::CInput& input, int operation, bool bCancelAtEnd, uint8_t detail, uint8_t channelBits)
+void Run(fuzz::CInput& input, int operation, uint8_t flags, uint8_t detail)
 {
-    CLoggerLink link(input.Data(), operation == OP_POLL_MAILBOX ? 0 : input.Size(), bCancelAtEnd);
+    const uint8_t channelBits = input.TakeByte();
+    CLoggerLink link(input.Data(), operation == OP_POLL_MAILBOX ? 0 : input.Size(), (flags & fuzz::kCancelAtEnd) != 0);
     // One direct hop, numbered with the unit's IMEI for the mailbox.
     link.UseOwnChain().GetConnection(0)->SetNumber(kImei);
     fuzz::SetLinkTiming(link, kTiming);
@@ -234,14 +234,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    const uint8_t channelBits = input.TakeByte();
     std::filesystem::create_directories(g_files);
-    const int operation = (selector & 0x7F) % NUM_OPERATIONS;
-    fuzz::StartVirtualClock();
-    fuzz::RunCatchingErrors([&] { Run(input, operation, (selector & kCancelAtEnd) != 0, detail, channelBits); });
+    fuzz::RunLinkInput(data, size, 0x7F, NUM_OPERATIONS, Run);
     std::error_code ec;
     std::filesystem::remove_all(g_files, ec);
     return 0;

@@ -38,7 +38,6 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 
 // The station's time-outs as a configured link has them.
 constexpr int kTiming[CCommTiming::NumValues] = {2, 250, 100, 0, 50, 1510, 0, 0};
@@ -48,10 +47,10 @@ std::string SavePath()
     return fuzz::ProgramFolder() + "maws.mwd";
 }
 
-void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommMAWS> link((flags & kCancelAtEnd) != 0);
-    link.Queue(data, size);
+    fuzz::CFuzzLink<CCommMAWS> link((flags & fuzz::kCancelAtEnd) != 0);
+    link.Queue(stream.Data(), stream.Size());
     link.UseDirectChain();
     fuzz::SetLinkTiming(link, kTiming);
     const CTime since = CTime(2005, 1, 1, 0, 0, 0) + CTimeSpan(0, detail & 0x3F, 0, 0);
@@ -121,11 +120,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    const int operation = (selector & 0x1F) % NUM_OPERATIONS;
-    fuzz::StartVirtualClock();
-    fuzz::RunCatchingErrors([&] { Run(input.Data(), input.Size(), operation, selector, detail); });
+    fuzz::RunLinkInput(data, size, 0x1F, NUM_OPERATIONS, Run);
     return 0;
 }

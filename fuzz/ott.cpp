@@ -42,7 +42,6 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 // A counted buffer as the logger's parameter source hands the link: its
 // capacity in bytes 2-3, the data from byte 4. An image fits in it too.
 constexpr size_t kBufferBytes = 32776;
@@ -54,10 +53,10 @@ std::string SavePath()
     return fuzz::ProgramFolder() + "ott.dat";
 }
 
-void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommOTT> link((flags & kCancelAtEnd) != 0);
-    link.Queue(data, size);
+    fuzz::CFuzzLink<CCommOTT> link((flags & fuzz::kCancelAtEnd) != 0);
+    link.Queue(stream.Data(), stream.Size());
     link.UseDirectChain();
     fuzz::SetLinkTiming(link, kTiming);
     CCommOTT::SetTransferAbandoned(FALSE);
@@ -137,11 +136,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    const int operation = (selector & 0x7F) % NUM_OPERATIONS;
-    fuzz::StartVirtualClock();
-    fuzz::RunCatchingErrors([&] { Run(input.Data(), input.Size(), operation, selector, detail); });
+    fuzz::RunLinkInput(data, size, 0x7F, NUM_OPERATIONS, Run);
     return 0;
 }

@@ -40,7 +40,6 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 constexpr uint8_t kFourDigitYear = 0x40;
 constexpr uint8_t kEscapeByZero = 0x20;
 
@@ -66,9 +65,9 @@ std::string SavePath()
 // The received stream, the sonde's time-outs and the year form the flags
 // pick, on either link.
 template <class TLink>
-void PrepareLink(fuzz::CFuzzLink<TLink>& link, const uint8_t* data, size_t size, uint8_t flags)
+void PrepareLink(fuzz::CFuzzLink<TLink>& link, const fuzz::CInput& stream, uint8_t flags)
 {
-    link.Queue(data, size);
+    link.Queue(stream.Data(), stream.Size());
     link.UseDirectChain();
     fuzz::SetLinkTiming(link, kTiming);
     link.SetFourDigitYear((flags & kFourDigitYear) != 0 ? 1 : 0);
@@ -83,10 +82,10 @@ void UploadWindow(TLink& link, uint8_t detail)
     link.UploadUnattendedFile(SavePath().c_str(), from, to);
 }
 
-void Run6000(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+void Run6000(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CComm6000> link((flags & kCancelAtEnd) != 0);
-    PrepareLink(link, data, size, flags);
+    fuzz::CFuzzLink<CComm6000> link((flags & fuzz::kCancelAtEnd) != 0);
+    PrepareLink(link, stream, flags);
     switch (operation) {
     case OP_6000_DIRECTORY: {
         CSondeFilePtrArray files;
@@ -113,10 +112,10 @@ void Run6000(const uint8_t* data, size_t size, int operation, uint8_t flags, uin
     }
 }
 
-void RunMenu(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+void RunMenu(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommSonde> link((flags & kCancelAtEnd) != 0);
-    PrepareLink(link, data, size, flags);
+    fuzz::CFuzzLink<CCommSonde> link((flags & fuzz::kCancelAtEnd) != 0);
+    PrepareLink(link, stream, flags);
     switch (operation) {
     case OP_MENU_STATE:
         link.DetectSondeState();
@@ -168,21 +167,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    const int operation = (selector & 0x1F) % NUM_OPERATIONS;
-    fuzz::StartVirtualClock();
     GetOrraSettings().SetAcquireResult(0);
     CZeroEscapeSettings zeroEscape;
-    if (selector & kEscapeByZero)
-        SetSondeSettings(&zeroEscape);
-    fuzz::RunCatchingErrors([&] {
-        if (operation <= OP_6000_TO_PROMPT)
-            Run6000(input.Data(), input.Size(), operation, selector, detail);
-        else
-            RunMenu(input.Data(), input.Size(), operation, selector, detail);
-    });
+    fuzz::RunLinkInput(data, size, 0x1F, NUM_OPERATIONS,
+                       [&](fuzz::CInput& stream, int operation, uint8_t selector, uint8_t detail) {
+                           if (selector & kEscapeByZero)
+                               SetSondeSettings(&zeroEscape);
+                           if (operation <= OP_6000_TO_PROMPT)
+                               Run6000(stream, operation, selector, detail);
+                           else
+                               RunMenu(stream, operation, selector, detail);
+                       });
     SetSondeSettings(nullptr);
     return 0;
 }
