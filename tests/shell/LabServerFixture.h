@@ -130,7 +130,8 @@ protected:
     {
         EXPECT_EQ(Choose(ServerKind(nKind).nOpenCommand), "");
         CServerDoc* pDoc = nullptr;
-        EXPECT_TRUE(this->WaitFor([&] { return (pDoc = OpenDoc(nKind)) != nullptr && pDoc->GetServerView() != nullptr; }));
+        EXPECT_TRUE(
+            this->WaitFor([&] { return (pDoc = OpenDoc(nKind)) != nullptr && pDoc->GetServerView() != nullptr; }));
         return pDoc != nullptr ? pDoc->GetServerView() : nullptr;
     }
 
