@@ -3,7 +3,8 @@
 // code waits, a message pump whose waits take no real time, a progress
 // window that reports Cancel once the input is used up (when asked to), a
 // link whose received bytes come from the harness instead of a port, on a
-// chain of its own, and setting the link's time-outs.
+// chain of its own, setting the link's time-outs, and running one input
+// laid out as most link harnesses' inputs are.
 //
 // The clock is the tick count itself: the harness links with
 // -Wl,--wrap=_Z12GetTickCountv, so every time-out of the link code runs in
