@@ -1,8 +1,10 @@
 #pragma once
 // What the device-link harnesses share: a clock that only moves when the
 // code waits, a message pump whose waits take no real time, a progress
-// window that reports Cancel once the input is used up (when asked to), and
-// a link whose received bytes come from the harness instead of a port.
+// window that reports Cancel once the input is used up (when asked to), a
+// link whose received bytes come from the harness instead of a port, on a
+// chain of its own, setting the link's time-outs, and running one input
+// laid out as most link harnesses' inputs are.
 //
 // The clock is the tick count itself: the harness links with
 // -Wl,--wrap=_Z12GetTickCountv, so every time-out of the link code runs in
@@ -14,6 +16,10 @@
 
 #include "FuzzSupport.h"
 
+#include "comm/CCommConnection.h"
+#include "comm/CCommKorvane.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommTiming.h"
 #include "comm/CPelkPacket.h"
 #include "comm/CProgressDisplay.h"
 #include "platform/afx/AfxTypes.h"
@@ -39,6 +45,10 @@ inline void AdvanceVirtualClock(DWORD nMs)
     g_virtualTicks += nMs;
 }
 
+// The selector bit of a link harness's input that makes the used-up input
+// cancel the dialogue instead of letting it run into its time-outs.
+inline constexpr uint8_t kCancelAtEnd = 0x80;
+
 // Every wait ends at once, its time passed on the clock.
 class CVirtualTimePump : public CMessagePump {
 public:
@@ -55,6 +65,32 @@ inline void UseVirtualTimePump()
 {
     static CVirtualTimePump pump;
     AfxSetMessagePump(&pump);
+}
+
+// One input of a link harness laid out as most are: a selector byte, whose
+// low bits (operationBits, modulo nOperations) pick the operation and whose
+// high bits are flags (kCancelAtEnd and the harness's own), a detail byte
+// for the operation, then the rest. The virtual clock starts again for the
+// input, and the errors the link code raises end it.
+// run(CInput& rest, int operation, uint8_t selector, uint8_t detail).
+template <typename Run>
+void RunLinkInput(const uint8_t* data, size_t size, uint8_t operationBits, int nOperations, Run&& run)
+{
+    CInput input(data, size);
+    const uint8_t selector = input.TakeByte();
+    const uint8_t detail = input.TakeByte();
+    const int operation = (selector & operationBits) % nOperations;
+    StartVirtualClock();
+    RunCatchingErrors([&] { run(input, operation, selector, detail); });
+}
+
+// Sets the link's time-outs (CCommTiming's values, in its order) as a
+// configured link has them; the clock is virtual, so their length costs
+// nothing.
+inline void SetLinkTiming(CCommKorvane& link, const int (&timing)[CCommTiming::NumValues])
+{
+    for (int i = 0; i < CCommTiming::NumValues; ++i)
+        link.GetTiming().SetValue(i, timing[i]);
 }
 
 class CFuzzProgress : public CProgressDisplay {
@@ -92,6 +128,19 @@ public:
     {
         this->SetStatusWnd(&m_progress);
     }
+    // The link lets go of its chain before the chain goes.
+    ~CFuzzLink() override { this->GetPortInfo().SetCommOption(nullptr); }
+
+    // Puts the link on a chain of its own and returns it: one direct hop,
+    // as a new chain has.
+    CCommOption& UseOwnChain()
+    {
+        this->GetPortInfo().SetCommOption(&m_chain);
+        return m_chain;
+    }
+    // The chain of the direct-link harnesses: a new chain with one more
+    // direct hop.
+    void UseDirectChain() { UseOwnChain().AddConnection(new CCommConnection(CONN_DIRECT)); }
 
     void Queue(const uint8_t* data, size_t size) { m_rx.insert(m_rx.end(), data, data + size); }
     bool IsInputUsedUp() const { return m_bUsedUp; }
@@ -168,6 +217,7 @@ private:
     bool m_bUsedUp = false;
     bool m_cancelled = false;
     CFuzzProgress m_progress;
+    CCommOption m_chain;
 };
 
 // A link that answers each write with the next answer of the input: a kind
@@ -228,6 +278,6 @@ private:
 
 } // namespace fuzz
 
-// The tick count the link code reads (see --wrap above); each harness
-// defines it once: return fuzz::g_virtualTicks.
+// The tick count the link code reads (see --wrap above), defined in
+// FuzzVirtualClock.cpp.
 extern "C" DWORD __wrap__Z12GetTickCountv();

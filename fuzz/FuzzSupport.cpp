@@ -135,3 +135,11 @@ std::span<const uint8_t> CInput::TakeCounted()
 }
 
 } // namespace fuzz
+
+// The initialisation of a harness that defines none of its own; a
+// harness's own (which calls fuzz::Setup() first) takes its place.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Setup();
+    return 0;
+}

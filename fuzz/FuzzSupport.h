@@ -1,12 +1,15 @@
 #pragma once
 // What every harness shares: a quiet shell that answers message boxes with
 // OK and drops diagnostic text (after it was formatted, so formatting runs),
-// a private program folder for the run, and writing an input to a file
-// there for the readers that take a path.
+// a private program folder for the run, writing an input to a file there
+// for the readers that take a path, and catching the errors the program
+// raises on bad input.
 
+#include "core/CErrHandler.h"
 #include "core/ShellServices.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
 
 #include <cstddef>
@@ -22,8 +25,26 @@ namespace fuzz {
 // Installs the shell, fixes the time zone (one with daylight-saving
 // changes, so local-time conversions meet their gaps and overlaps) and
 // points QUORIX_HOME at a fresh folder removed at exit. Call once, from
-// LLVMFuzzerInitialize.
+// LLVMFuzzerInitialize. A harness that needs nothing more defines no
+// LLVMFuzzerInitialize: the default one (FuzzSupport.cpp) calls this alone.
 void Setup();
+
+// Runs the code under test, catching the two ways the program raises an
+// error on bad input: an afx exception (deleted here) and a thrown
+// CErrHandler. Anything else goes on to the fuzzer as a finding. Returns
+// whether the run ended without an error.
+template <typename Run>
+bool RunCatchingErrors(Run&& run)
+{
+    try {
+        run();
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (const CErrHandler&) {
+    }
+    return false;
+}
 
 // The program folder of this run, ending with '/'.
 const std::string& ProgramFolder();

@@ -6,7 +6,7 @@
 #   <function>(<name> DEPS <libs...> [VIRTUAL_CLOCK])
 # for each fuzz/<name>.cpp. VIRTUAL_CLOCK: the harness reads the tick count
 # of fuzz/FuzzLink.h, a clock that moves only when the link code waits; it
-# links with -Wl,--wrap=_Z12GetTickCountv.
+# links with -Wl,--wrap=_Z12GetTickCountv and fuzz/FuzzVirtualClock.cpp.
 
 function(quorix_for_each_harness fn)
     cmake_language(CALL ${fn} archive DEPS quorix_reports_document quorix_alarms quorix_project quorix_datasrc quorix_drivers_korvane quorix_model quorix_settings)

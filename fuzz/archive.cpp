@@ -20,6 +20,7 @@
 // writes one seed per entry (a freshly made object, stored) and exits.
 
 #include "FuzzRecordStandIns.h"
+#include "FuzzSettings.h"
 #include "FuzzSupport.h"
 
 #include "drivers/korvane/base/CModbusOutputRecord.h"
@@ -109,8 +110,6 @@
 #include "settings/CMyPalette.h"
 #include "settings/CPersistProfile.h"
 #include "settings/CProfile.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 #include "model/CCalcParmLookupTable.h"
 #include "model/CKS230Profile.h"
 #include "model/CKVParm.h"
@@ -127,7 +126,6 @@
 #include "platform/afx/CMemFile.h"
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CPtrList.h"
-#include "core/CErrHandler.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -321,16 +319,11 @@ bool LoadFrom(const uint8_t* data, size_t size, const std::function<void(CArchiv
 {
     std::vector<BYTE> bytes(data, data + size);
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
+    return fuzz::RunCatchingErrors([&] {
         CArchive ar(&file, CArchive::load);
         read(ar);
         ar.Close();
-        return true;
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
-    return false;
+    });
 }
 
 std::vector<BYTE> StoreWith(const std::function<void(CArchive&)>& write)
@@ -860,8 +853,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     ::setenv("TZ", kScheduleZone, 1);
     ::tzset();
     // A logger configuration takes its string port from the settings.
-    static CSettingsSet settings;
-    SetSettingsServices(&settings);
+    fuzz::UseProgramSettings();
     fuzz::RegisterRecordStandIns();
     if (const char* folder = std::getenv("QUORIX_FUZZ_WRITE_SEEDS")) {
         WriteSeeds(folder);

@@ -6,8 +6,6 @@
 #include "FuzzSupport.h"
 
 #include "core/CCfgFile.h"
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 
 #include <string>
 
@@ -108,12 +106,6 @@ void RunReader(CCfgFile& file, uint8_t reader)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Setup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::CInput input(data, size);
@@ -125,16 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCfgFile file(path.c_str());
     if (!file.OpenFile(CBaseFile::OpenRead))
         return 0;
-    try {
+    fuzz::RunCatchingErrors([&] {
         for (char reader : readers)
             RunReader(file, static_cast<uint8_t>(reader));
         // The rest, line by line, as the readers that take whole lines do.
         while (file.GetNextLine() != nullptr) {
         }
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    });
     file.Close();
     return 0;
 }

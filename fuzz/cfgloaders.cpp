@@ -8,8 +8,6 @@
 
 #include "FuzzSupport.h"
 
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 #include "settings/CAppCfg.h"
 #include "settings/CIridiumCfg.h"
 
@@ -69,14 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::CInput input(data, size);
     const uint8_t selector = input.TakeByte();
     const bool bPlain = (selector & 2) == 0;
-    try {
+    fuzz::RunCatchingErrors([&] {
         if ((selector & 1) == 0)
             Run<CAppCfg>(input.Data(), input.Size(), bPlain);
         else
             Run<CIridiumCfg>(input.Data(), input.Size(), bPlain);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    });
     return 0;
 }

@@ -10,8 +10,6 @@
 #include "FuzzSupport.h"
 
 #include "core/CCryptoBaseFile.h"
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -47,12 +45,6 @@ void ReadOwnerContent(CCryptoBaseFile& file, uint8_t seekTo)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Setup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::CInput input(data, size);
@@ -60,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int mode = selector % 3;
     const DWORD secondMagic = kSecondMagics[(selector >> 2) % 4];
     const std::string path = fuzz::ProgramFolder() + "input.qdt";
-    try {
+    fuzz::RunCatchingErrors([&] {
         if (mode == 2) {
             CCryptoBaseFile writer(path.c_str());
             writer.SetMagicWords(CCryptoBaseFile::MagicKorv, secondMagic);
@@ -81,19 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 // A file that cannot be opened is left as it was.
                 if (ReadDisk(path) != before)
                     std::abort();
-                return 0;
+                return;
             }
             file.WriteLine("Appended=1", FALSE);
             file.Close();
-            return 0;
+            return;
         }
         if (!file.OpenFile(0))
-            return 0;
+            return;
         ReadOwnerContent(file, static_cast<uint8_t>(selector >> 4));
         file.Close();
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    });
     return 0;
 }

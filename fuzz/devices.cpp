@@ -12,23 +12,14 @@
 #include "FuzzSupport.h"
 
 #include "comm/CAx485Modbus.h"
-#include "comm/CCommConnection.h"
-#include "comm/CCommOption.h"
 #include "comm/CCommOrra.h"
 #include "comm/CCommTiming.h"
 #include "comm/CHoistrelModbus.h"
 #include "comm/CPelkPacket.h"
 #include "comm/CStageMaxModbus.h"
 #include "comm/PelkProgRecords.h"
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 
 #include <iterator>
-
-extern "C" DWORD __wrap__Z12GetTickCountv()
-{
-    return fuzz::g_virtualTicks;
-}
 
 namespace {
 
@@ -45,7 +36,6 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 constexpr int kLoggerAddress = 1;
 
 using CDeviceLink = fuzz::CAnsweringLink<CCommOrra>;
@@ -54,12 +44,7 @@ using CDeviceLink = fuzz::CAnsweringLink<CCommOrra>;
 constexpr int kWXTGroups[] = {47,  48,  49,  50,  51,  52,  53,  54,  38,  40,  41,  98,  45,
                               46,  1090, 199, 97, 416, 419, 418, 417, 420, 421, 422, 112, 423};
 
-void SetTiming(CCommKorvane& link)
-{
-    static constexpr int kTiming[CCommTiming::NumValues] = {2, 300, 500, 0, 50, 2000, 3000, 5000};
-    for (int i = 0; i < CCommTiming::NumValues; ++i)
-        link.GetTiming().SetValue(i, kTiming[i]);
-}
+constexpr int kTiming[CCommTiming::NumValues] = {2, 300, 500, 0, 50, 2000, 3000, 5000};
 
 void RunAx485Read(CAx485Modbus& modbus, uint8_t detail)
 {
@@ -187,14 +172,13 @@ void RunWXT(CCommOrra& link, int operation, CPelkChannelCfg& cfg)
     }
 }
 
-void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail, unsigned nidMask)
+void Run(fuzz::CInput& input, int operation, uint8_t flags, uint8_t detail)
 {
-    // The chain outlives the link that refers to it.
-    CCommOption chain;
-    chain.AddConnection(new CCommConnection(CONN_DIRECT));
-    CDeviceLink link(data, size, (flags & kCancelAtEnd) != 0);
-    link.GetPortInfo().SetCommOption(&chain);
-    SetTiming(link);
+    const unsigned nidLow = input.TakeByte();
+    const unsigned nidMask = nidLow | (static_cast<unsigned>(input.TakeByte()) << 8);
+    CDeviceLink link(input.Data(), input.Size(), (flags & fuzz::kCancelAtEnd) != 0);
+    link.UseDirectChain();
+    fuzz::SetLinkTiming(link, kTiming);
     switch (operation) {
     case OP_AX485_READ:
     case OP_AX485_WRITE: {
@@ -227,7 +211,6 @@ void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t
         break;
     }
     }
-    link.GetPortInfo().SetCommOption(nullptr);
 }
 
 } // namespace
@@ -241,17 +224,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    const unsigned nidLow = input.TakeByte();
-    const unsigned nidMask = nidLow | (static_cast<unsigned>(input.TakeByte()) << 8);
-    fuzz::StartVirtualClock();
-    try {
-        Run(input.Data(), input.Size(), (selector & 0x7F) % NUM_OPERATIONS, selector, detail, nidMask);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    fuzz::RunLinkInput(data, size, 0x7F, NUM_OPERATIONS, Run);
     return 0;
 }

@@ -11,11 +11,9 @@
 
 #include "core/CAquadoppFile.h"
 #include "core/CCSVFile.h"
-#include "core/CErrHandler.h"
 #include "core/CMAWSFile.h"
 #include "core/CTimeStampData.h"
 #include "core/ImportDefinition.h"
-#include "platform/afx/CException.h"
 
 #include <string>
 
@@ -149,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t nDefinition = reader == 3 ? 0 : (reader == 2 ? 2 : (reader == 0 ? 2 : 10));
     const size_t nSkip = nDefinition < input.Size() ? nDefinition : input.Size();
     const std::string path = fuzz::WriteInput("input.dat", input.Data() + nSkip, input.Size() - nSkip);
-    try {
+    // The MAWS reader raises its short-read error as a CErrHandler.
+    fuzz::RunCatchingErrors([&] {
         switch (reader) {
         case 0:
             ReadCsv(path, definition);
@@ -164,10 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ReadMaws(path);
             break;
         }
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-        // The MAWS reader's short-read error.
-    }
+    });
     return 0;
 }

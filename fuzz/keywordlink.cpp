@@ -8,27 +8,17 @@
 // rest of the input is the received stream.
 
 #include "FuzzLink.h"
+#include "FuzzSettings.h"
 #include "FuzzSupport.h"
 
-#include "comm/CCommConnection.h"
-#include "comm/CCommOption.h"
 #include "comm/CCommTiming.h"
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 #include "platform/afx/CString.h"
 #include "protocols/CCommInficon.h"
 #include "protocols/CCommKeywordClient.h"
 #include "protocols/CCommSentex.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 
 #include <string>
 #include <type_traits>
-
-extern "C" DWORD __wrap__Z12GetTickCountv()
-{
-    return fuzz::g_virtualTicks;
-}
 
 namespace {
 
@@ -43,14 +33,7 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
-
-void SetTiming(CCommKorvane& link)
-{
-    static constexpr int kTiming[CCommTiming::NumValues] = {2, 250, 100, 0, 50, 3000, 0, 0};
-    for (int i = 0; i < CCommTiming::NumValues; ++i)
-        link.GetTiming().SetValue(i, kTiming[i]);
-}
+constexpr int kTiming[CCommTiming::NumValues] = {2, 250, 100, 0, 50, 3000, 0, 0};
 
 std::string SavePath()
 {
@@ -60,13 +43,10 @@ std::string SavePath()
 template <class TLink>
 void RunOn(const uint8_t* data, size_t size, int operation, bool bCancelAtEnd)
 {
-    // The chain outlives the link that refers to it.
-    CCommOption chain;
-    chain.AddConnection(new CCommConnection(CONN_DIRECT));
     fuzz::CFuzzLink<TLink> link(bCancelAtEnd);
     link.Queue(data, size);
-    link.GetPortInfo().SetCommOption(&chain);
-    SetTiming(link);
+    link.UseDirectChain();
+    fuzz::SetLinkTiming(link, kTiming);
     CString text;
     if constexpr (std::is_same_v<TLink, CCommSentex>) {
         switch (operation) {
@@ -89,7 +69,6 @@ void RunOn(const uint8_t* data, size_t size, int operation, bool bCancelAtEnd)
         else
             link.RdIdentity(text);
     }
-    link.GetPortInfo().SetCommOption(nullptr);
 }
 
 void Run(const uint8_t* data, size_t size, int operation, bool bCancelAtEnd)
@@ -120,8 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::Setup();
     fuzz::UseVirtualTimePump();
     // The link reads the program's settings (its time-outs, the units).
-    static CSettingsSet settings;
-    SetSettingsServices(&settings);
+    fuzz::UseProgramSettings();
     return 0;
 }
 
@@ -129,12 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::CInput input(data, size);
     const uint8_t selector = input.TakeByte();
+    const int operation = (selector & 0x7F) % NUM_OPERATIONS;
     fuzz::StartVirtualClock();
-    try {
-        Run(input.Data(), input.Size(), (selector & 0x7F) % NUM_OPERATIONS, (selector & kCancelAtEnd) != 0);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    fuzz::RunCatchingErrors([&] { Run(input.Data(), input.Size(), operation, (selector & fuzz::kCancelAtEnd) != 0); });
     return 0;
 }

@@ -32,12 +32,6 @@ void CheckLoaded(const CKS230Profile& profile, int nPlacement)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Setup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = fuzz::WriteInput("input.ks1", data, size);

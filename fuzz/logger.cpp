@@ -23,18 +23,11 @@
 #include "comm/CLoggerLogLayout.h"
 #include "comm/CSatelliteMailbox.h"
 #include "comm/PelkProgRecords.h"
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 #include "platform/afx/CTime.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-extern "C" DWORD __wrap__Z12GetTickCountv()
-{
-    return fuzz::g_virtualTicks;
-}
 
 namespace {
 
@@ -50,7 +43,6 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 constexpr int kLoggerAddress = 1;
 constexpr const char* kImei = "300234010753370";
 
@@ -107,12 +99,7 @@ private:
     bool m_bExhausted = false;
 };
 
-void SetTiming(CCommKorvane& link)
-{
-    static constexpr int kTiming[CCommTiming::NumValues] = {2, 300, 500, 0, 50, 2000, 3000, 5000};
-    for (int i = 0; i < CCommTiming::NumValues; ++i)
-        link.GetTiming().SetValue(i, kTiming[i]);
-}
+constexpr int kTiming[CCommTiming::NumValues] = {2, 300, 500, 0, 50, 2000, 3000, 5000};
 
 CLoggerLogLayout Layout(uint8_t detail, uint8_t channelBits)
 {
@@ -208,15 +195,13 @@ void RunTransfer(CCommOrra& link, int operation, uint8_t detail)
     }
 }
 
-void Run(fuzz::CInput& input, int operation, bool bCancelAtEnd, uint8_t detail, uint8_t channelBits)
+void Run(fuzz::CInput& input, int operation, uint8_t flags, uint8_t detail)
 {
-    // The chain (one direct hop, numbered with the unit's IMEI for the
-    // mailbox) outlives the link that refers to it.
-    CCommOption chain;
-    chain.GetConnection(0)->SetNumber(kImei);
-    CLoggerLink link(input.Data(), operation == OP_POLL_MAILBOX ? 0 : input.Size(), bCancelAtEnd);
-    link.GetPortInfo().SetCommOption(&chain);
-    SetTiming(link);
+    const uint8_t channelBits = input.TakeByte();
+    CLoggerLink link(input.Data(), operation == OP_POLL_MAILBOX ? 0 : input.Size(), (flags & fuzz::kCancelAtEnd) != 0);
+    // One direct hop, numbered with the unit's IMEI for the mailbox.
+    link.UseOwnChain().GetConnection(0)->SetNumber(kImei);
+    fuzz::SetLinkTiming(link, kTiming);
     const CLoggerLogLayout layout = Layout(detail, channelBits);
     switch (operation) {
     case OP_POLL_MAILBOX: {
@@ -235,7 +220,6 @@ void Run(fuzz::CInput& input, int operation, bool bCancelAtEnd, uint8_t detail, 
         RunTransfer(link, operation, detail);
         break;
     }
-    link.GetPortInfo().SetCommOption(nullptr);
 }
 
 } // namespace
@@ -250,18 +234,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    const uint8_t channelBits = input.TakeByte();
     std::filesystem::create_directories(g_files);
-    fuzz::StartVirtualClock();
-    try {
-        Run(input, (selector & 0x7F) % NUM_OPERATIONS, (selector & kCancelAtEnd) != 0, detail, channelBits);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    fuzz::RunLinkInput(data, size, 0x7F, NUM_OPERATIONS, Run);
     std::error_code ec;
     std::filesystem::remove_all(g_files, ec);
     return 0;

@@ -12,11 +12,7 @@
 #include "FuzzLink.h"
 #include "FuzzSupport.h"
 
-#include "comm/CCommConnection.h"
-#include "comm/CCommOption.h"
 #include "comm/CCommTiming.h"
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
@@ -24,11 +20,6 @@
 
 #include <string>
 #include <vector>
-
-extern "C" DWORD __wrap__Z12GetTickCountv()
-{
-    return fuzz::g_virtualTicks;
-}
 
 namespace {
 
@@ -47,31 +38,21 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 
-// The station's time-outs as a configured link has them; the clock is
-// virtual, so their length costs nothing.
-void SetTiming(CCommKorvane& link)
-{
-    static constexpr int kTiming[CCommTiming::NumValues] = {2, 250, 100, 0, 50, 1510, 0, 0};
-    for (int i = 0; i < CCommTiming::NumValues; ++i)
-        link.GetTiming().SetValue(i, kTiming[i]);
-}
+// The station's time-outs as a configured link has them.
+constexpr int kTiming[CCommTiming::NumValues] = {2, 250, 100, 0, 50, 1510, 0, 0};
 
 std::string SavePath()
 {
     return fuzz::ProgramFolder() + "maws.mwd";
 }
 
-void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    // The chain outlives the link that refers to it.
-    CCommOption chain;
-    chain.AddConnection(new CCommConnection(CONN_DIRECT));
-    fuzz::CFuzzLink<CCommMAWS> link((flags & kCancelAtEnd) != 0);
-    link.Queue(data, size);
-    link.GetPortInfo().SetCommOption(&chain);
-    SetTiming(link);
+    fuzz::CFuzzLink<CCommMAWS> link((flags & fuzz::kCancelAtEnd) != 0);
+    link.Queue(stream.Data(), stream.Size());
+    link.UseDirectChain();
+    fuzz::SetLinkTiming(link, kTiming);
     const CTime since = CTime(2005, 1, 1, 0, 0, 0) + CTimeSpan(0, detail & 0x3F, 0, 0);
     switch (operation) {
     case OP_LOG_SHOW:
@@ -126,7 +107,6 @@ void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t
         link.UploadLog(SavePath().c_str(), since);
         break;
     }
-    link.GetPortInfo().SetCommOption(nullptr);
 }
 
 } // namespace
@@ -140,16 +120,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    const int operation = (selector & 0x1F) % NUM_OPERATIONS;
-    fuzz::StartVirtualClock();
-    try {
-        Run(input.Data(), input.Size(), operation, selector, detail);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    fuzz::RunLinkInput(data, size, 0x1F, NUM_OPERATIONS, Run);
     return 0;
 }

@@ -10,11 +10,10 @@
 // whatever frames, lengths or register values come (the table holds
 // numbers beyond every integer and float range, and not-a-number).
 
+#include "FuzzSettings.h"
 #include "FuzzSupport.h"
 
 #include "modbusserver/CDorevorModbusServer.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -60,8 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::Setup();
     // The default time-out multipliers: 17.71 ms between characters, 41.32 ms
     // between frames.
-    static CSettingsSet settings;
-    SetSettingsServices(&settings);
+    fuzz::UseProgramSettings();
     return 0;
 }
 

@@ -37,12 +37,6 @@ void ReadRow(const CStringArray& names, int nLine)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Setup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::WriteInput(std::string("System/") + CCommModem::ModemDbFileName, data, size);

@@ -9,26 +9,16 @@
 // the received stream.
 
 #include "FuzzLink.h"
+#include "FuzzSettings.h"
 #include "FuzzSupport.h"
 
-#include "comm/CCommConnection.h"
-#include "comm/CCommOption.h"
 #include "comm/CCommTiming.h"
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 #include "protocols/CCommOTT.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 
 #include <string>
 #include <vector>
-
-extern "C" DWORD __wrap__Z12GetTickCountv()
-{
-    return fuzz::g_virtualTicks;
-}
 
 namespace {
 
@@ -52,32 +42,23 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 // A counted buffer as the logger's parameter source hands the link: its
 // capacity in bytes 2-3, the data from byte 4. An image fits in it too.
 constexpr size_t kBufferBytes = 32776;
 
-void SetTiming(CCommKorvane& link)
-{
-    static constexpr int kTiming[CCommTiming::NumValues] = {2, 250, 100, 0, 50, 1500, 0, 0};
-    for (int i = 0; i < CCommTiming::NumValues; ++i)
-        link.GetTiming().SetValue(i, kTiming[i]);
-}
+constexpr int kTiming[CCommTiming::NumValues] = {2, 250, 100, 0, 50, 1500, 0, 0};
 
 std::string SavePath()
 {
     return fuzz::ProgramFolder() + "ott.dat";
 }
 
-void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    // The chain outlives the link that refers to it.
-    CCommOption chain;
-    chain.AddConnection(new CCommConnection(CONN_DIRECT));
-    fuzz::CFuzzLink<CCommOTT> link((flags & kCancelAtEnd) != 0);
-    link.Queue(data, size);
-    link.GetPortInfo().SetCommOption(&chain);
-    SetTiming(link);
+    fuzz::CFuzzLink<CCommOTT> link((flags & fuzz::kCancelAtEnd) != 0);
+    link.Queue(stream.Data(), stream.Size());
+    link.UseDirectChain();
+    fuzz::SetLinkTiming(link, kTiming);
     CCommOTT::SetTransferAbandoned(FALSE);
     const int nChannel = 1 + detail % 8;
     const CTime start(2005, 1, 1, 0, 0, 0);
@@ -140,7 +121,6 @@ void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t
         link.RdDatedHexLogToFile(SavePath().c_str(), nChannel, start, end);
         break;
     }
-    link.GetPortInfo().SetCommOption(nullptr);
 }
 
 } // namespace
@@ -150,22 +130,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::Setup();
     fuzz::UseVirtualTimePump();
     // The link reads the program's settings (its time-outs, the units).
-    static CSettingsSet settings;
-    SetSettingsServices(&settings);
+    fuzz::UseProgramSettings();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    fuzz::StartVirtualClock();
-    try {
-        Run(input.Data(), input.Size(), (selector & 0x7F) % NUM_OPERATIONS, selector, detail);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    fuzz::RunLinkInput(data, size, 0x7F, NUM_OPERATIONS, Run);
     return 0;
 }

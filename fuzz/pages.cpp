@@ -9,6 +9,7 @@
 // there: a page with a group on every layer and a map of each object kind,
 // saved by the documents themselves.
 
+#include "FuzzSettings.h"
 #include "FuzzSupport.h"
 #include "FuzzUiResponder.h"
 
@@ -20,8 +21,6 @@
 #include "graphics/drawing/CDrawingObj.h"
 #include "project/CCustViewOwner.h"
 #include "settings/CFontStruct.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
@@ -174,8 +173,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Setup();
     fuzz::SetupUi();
-    static CSettingsSet settings;
-    SetSettingsServices(&settings);
+    fuzz::UseProgramSettings();
     if (const char* folder = std::getenv("QUORIX_FUZZ_WRITE_SEEDS")) {
         WriteSeeds(folder);
         std::exit(0);

@@ -14,8 +14,6 @@
 #include "comm/CCommKorvane.h"
 #include "comm/CCommOption.h"
 #include "comm/CPelkPacket.h"
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 #include "platform/afx/CString.h"
 
 namespace {
@@ -124,12 +122,6 @@ void RunOperation(CFuzzLink& link, int operation, uint8_t detail)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Setup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::CInput input(data, size);
@@ -145,12 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         link.SetRelayPort(1);
     }
     link.GetPortInfo().SetCommOption(&chain);
-    try {
-        RunOperation(link, (selector & 0x7F) % 10, detail);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    fuzz::RunCatchingErrors([&] { RunOperation(link, (selector & 0x7F) % 10, detail); });
     link.GetPortInfo().SetCommOption(nullptr);
     return 0;
 }

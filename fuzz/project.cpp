@@ -8,6 +8,7 @@
 // there: projects of every kind of row, saved by the program itself.
 
 #include "FuzzRecordStandIns.h"
+#include "FuzzSettings.h"
 #include "FuzzSupport.h"
 
 #include "project/AlarmAction.h"
@@ -18,8 +19,6 @@
 #include "datasrc/DataSrcTypeCodes.h"
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
@@ -144,8 +143,7 @@ void WriteSeeds(const std::string& folder)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Setup();
-    static CSettingsSet settings;
-    SetSettingsServices(&settings);
+    fuzz::UseProgramSettings();
     fuzz::RegisterRecordStandIns();
     SetProjectServices(&Services());
     if (const char* folder = std::getenv("QUORIX_FUZZ_WRITE_SEEDS")) {

@@ -26,12 +26,6 @@ void ReadKey(const CRegistryStore& store, const std::string& key)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Setup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = fuzz::WriteInput("registry.ini", data, size);

@@ -14,6 +14,7 @@
 
 #include "FuzzLink.h"
 #include "FuzzRecordStandIns.h"
+#include "FuzzSettings.h"
 #include "FuzzSupport.h"
 #include "FuzzUiResponder.h"
 
@@ -27,8 +28,6 @@
 #include "reports/document/CReportShellLink.h"
 #include "reports/model/CReptParm.h"
 #include "reports/model/CReptProperty.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 
 #include "platform/afx/CException.h"
 
@@ -40,11 +39,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern "C" DWORD __wrap__Z12GetTickCountv()
-{
-    return fuzz::g_virtualTicks;
-}
 
 namespace {
 
@@ -162,8 +156,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::Setup();
     fuzz::SetupUi();
     fuzz::UseVirtualTimePump();
-    static CSettingsSet settings;
-    SetSettingsServices(&settings);
+    fuzz::UseProgramSettings();
     fuzz::RegisterRecordStandIns();
     SaveReportProject();
     if (const char* folder = std::getenv("QUORIX_FUZZ_WRITE_SEEDS")) {

@@ -13,22 +13,13 @@
 #include "FuzzSupport.h"
 
 #include "comm/CComm6000.h"
-#include "comm/CCommConnection.h"
-#include "comm/CCommOption.h"
 #include "comm/CCommSonde.h"
 #include "comm/CCommTiming.h"
 #include "comm/OrraSettings.h"
-#include "core/CErrHandler.h"
-#include "platform/afx/CException.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
 #include <string>
-
-extern "C" DWORD __wrap__Z12GetTickCountv()
-{
-    return fuzz::g_virtualTicks;
-}
 
 namespace {
 
@@ -49,7 +40,6 @@ enum EOperation : int {
     NUM_OPERATIONS,
 };
 
-constexpr uint8_t kCancelAtEnd = 0x80;
 constexpr uint8_t kFourDigitYear = 0x40;
 constexpr uint8_t kEscapeByZero = 0x20;
 
@@ -58,14 +48,8 @@ public:
     BOOL IsSendESCToSonde() override { return FALSE; }
 };
 
-// The sonde's own time-outs, as a configured link has them; the clock is
-// virtual, so their length costs nothing.
-void SetTiming(CCommKorvane& link)
-{
-    static constexpr int kTiming[CCommTiming::NumValues] = {2, 300, 1000, 0, 100, 2000, 3000, 5000};
-    for (int i = 0; i < CCommTiming::NumValues; ++i)
-        link.GetTiming().SetValue(i, kTiming[i]);
-}
+// The sonde's own time-outs, as a configured link has them.
+constexpr int kTiming[CCommTiming::NumValues] = {2, 300, 1000, 0, 100, 2000, 3000, 5000};
 
 // From hours before the usual listing's first record to days after its last.
 CTime WindowStart(uint8_t detail)
@@ -78,16 +62,30 @@ std::string SavePath()
     return fuzz::ProgramFolder() + "upload/SONDE.DAT";
 }
 
-void Run6000(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+// The received stream, the sonde's time-outs and the year form the flags
+// pick, on either link.
+template <class TLink>
+void PrepareLink(fuzz::CFuzzLink<TLink>& link, const fuzz::CInput& stream, uint8_t flags)
 {
-    // The chain outlives the link that refers to it.
-    CCommOption chain;
-    chain.AddConnection(new CCommConnection(CONN_DIRECT));
-    fuzz::CFuzzLink<CComm6000> link((flags & kCancelAtEnd) != 0);
-    link.Queue(data, size);
-    link.GetPortInfo().SetCommOption(&chain);
-    SetTiming(link);
+    link.Queue(stream.Data(), stream.Size());
+    link.UseDirectChain();
+    fuzz::SetLinkTiming(link, kTiming);
     link.SetFourDigitYear((flags & kFourDigitYear) != 0 ? 1 : 0);
+}
+
+// The upload of the unattended file within ten days from the window's start.
+template <class TLink>
+void UploadWindow(TLink& link, uint8_t detail)
+{
+    CTime from = WindowStart(detail);
+    CTime to = from + CTimeSpan(10, 0, 0, 0);
+    link.UploadUnattendedFile(SavePath().c_str(), from, to);
+}
+
+void Run6000(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
+{
+    fuzz::CFuzzLink<CComm6000> link((flags & fuzz::kCancelAtEnd) != 0);
+    PrepareLink(link, stream, flags);
     switch (operation) {
     case OP_6000_DIRECTORY: {
         CSondeFilePtrArray files;
@@ -105,29 +103,19 @@ void Run6000(const uint8_t* data, size_t size, int operation, uint8_t flags, uin
         link.RdParmList(reply);
         break;
     }
-    case OP_6000_UPLOAD: {
-        CTime from = WindowStart(detail);
-        CTime to = from + CTimeSpan(10, 0, 0, 0);
-        link.UploadUnattendedFile(SavePath().c_str(), from, to);
+    case OP_6000_UPLOAD:
+        UploadWindow(link, detail);
         break;
-    }
     default:
         link.ExitToCmdLine();
         break;
     }
-    link.GetPortInfo().SetCommOption(nullptr);
 }
 
-void RunMenu(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+void RunMenu(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    // The chain outlives the link that refers to it.
-    CCommOption chain;
-    chain.AddConnection(new CCommConnection(CONN_DIRECT));
-    fuzz::CFuzzLink<CCommSonde> link((flags & kCancelAtEnd) != 0);
-    link.Queue(data, size);
-    link.GetPortInfo().SetCommOption(&chain);
-    SetTiming(link);
-    link.SetFourDigitYear((flags & kFourDigitYear) != 0 ? 1 : 0);
+    fuzz::CFuzzLink<CCommSonde> link((flags & fuzz::kCancelAtEnd) != 0);
+    PrepareLink(link, stream, flags);
     switch (operation) {
     case OP_MENU_STATE:
         link.DetectSondeState();
@@ -148,12 +136,9 @@ void RunMenu(const uint8_t* data, size_t size, int operation, uint8_t flags, uin
         link.RdLogStatus(status);
         break;
     }
-    case OP_MENU_UPLOAD: {
-        CTime from = WindowStart(detail);
-        CTime to = from + CTimeSpan(10, 0, 0, 0);
-        link.UploadUnattendedFile(SavePath().c_str(), from, to);
+    case OP_MENU_UPLOAD:
+        UploadWindow(link, detail);
         break;
-    }
     case OP_MENU_EXIT:
         link.ExitToCmdLine();
         break;
@@ -169,7 +154,6 @@ void RunMenu(const uint8_t* data, size_t size, int operation, uint8_t flags, uin
         break;
     }
     }
-    link.GetPortInfo().SetCommOption(nullptr);
 }
 
 } // namespace
@@ -183,24 +167,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::CInput input(data, size);
-    const uint8_t selector = input.TakeByte();
-    const uint8_t detail = input.TakeByte();
-    const int operation = (selector & 0x1F) % NUM_OPERATIONS;
-    fuzz::StartVirtualClock();
     GetOrraSettings().SetAcquireResult(0);
     CZeroEscapeSettings zeroEscape;
-    if (selector & kEscapeByZero)
-        SetSondeSettings(&zeroEscape);
-    try {
-        if (operation <= OP_6000_TO_PROMPT)
-            Run6000(input.Data(), input.Size(), operation, selector, detail);
-        else
-            RunMenu(input.Data(), input.Size(), operation, selector, detail);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const CErrHandler&) {
-    }
+    fuzz::RunLinkInput(data, size, 0x1F, NUM_OPERATIONS,
+                       [&](fuzz::CInput& stream, int operation, uint8_t selector, uint8_t detail) {
+                           if (selector & kEscapeByZero)
+                               SetSondeSettings(&zeroEscape);
+                           if (operation <= OP_6000_TO_PROMPT)
+                               Run6000(stream, operation, selector, detail);
+                           else
+                               RunMenu(stream, operation, selector, detail);
+                       });
     SetSondeSettings(nullptr);
     return 0;
 }

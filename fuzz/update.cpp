@@ -39,12 +39,6 @@ std::string MakeInstallation()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Setup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string archive = fuzz::WriteInput("update.tar.gz", data, size);

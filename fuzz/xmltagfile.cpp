@@ -4,12 +4,6 @@
 
 #include "services/CNDBCXMLTagFile.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Setup();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CNDBCXMLTagFile tags;

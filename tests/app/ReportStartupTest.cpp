@@ -88,10 +88,18 @@ protected:
         return docs;
     }
 
-    static QMdiSubWindow* ReportWindow(CMirelReportDoc* doc)
+    static CView* FirstView(CMirelReportDoc* doc)
     {
         POSITION pos = doc->GetFirstViewPosition();
-        CView* view = pos != nullptr ? doc->GetNextView(pos) : nullptr;
+        return pos != nullptr ? doc->GetNextView(pos) : nullptr;
+    }
+
+    // The report's page view, or null.
+    static CMirelHtmlView* HtmlView(CMirelReportDoc* doc) { return dynamic_cast<CMirelHtmlView*>(FirstView(doc)); }
+
+    static QMdiSubWindow* ReportWindow(CMirelReportDoc* doc)
+    {
+        CView* view = FirstView(doc);
         auto* child = dynamic_cast<CMDIChildWnd*>(view != nullptr ? view->GetParentFrame() : nullptr);
         return child != nullptr ? child->GetSubWindow() : nullptr;
     }
@@ -311,8 +319,7 @@ TEST_F(ReportStartupTest, TheReportMenuRefreshesThePageAndChangesTheDataFont)
     ASSERT_TRUE(Start({"/reportonly"}));
     CMirelReportDoc* doc = NewReport();
     ASSERT_NE(doc, nullptr);
-    POSITION pos = doc->GetFirstViewPosition();
-    auto* view = dynamic_cast<CMirelHtmlView*>(doc->GetNextView(pos));
+    CMirelHtmlView* view = HtmlView(doc);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->WaitUntilLoaded(60000));
     ASSERT_NE(view->GetBrowser(), nullptr);
@@ -352,8 +359,7 @@ TEST_F(ReportStartupTest, PrintSetupChoosesThePageTheReportPrintsOn)
     ASSERT_TRUE(Start({"/reportonly"}));
     CMirelReportDoc* doc = NewReport();
     ASSERT_NE(doc, nullptr);
-    POSITION pos = doc->GetFirstViewPosition();
-    auto* view = dynamic_cast<CMirelHtmlView*>(doc->GetNextView(pos));
+    CMirelHtmlView* view = HtmlView(doc);
     ASSERT_NE(view, nullptr);
 
     const QPageLayout chosen(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(20, 15, 20, 15),

@@ -9,7 +9,7 @@
 // again; File > Open reopens a saved file and refuses files that are not
 // the kind's.
 
-#include "QuorixAppFixture.h"
+#include "LabServerFixture.h"
 
 #include "modbusserver/ui/CDorevorCfgParmDlg.h"
 #include "modbusserver/ui/CServerDoc.h"
@@ -19,8 +19,6 @@
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/CListCtrl.h"
-#include "platform/ui/QtMessagePump.h"
-#include "platform/win/MessagePump.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EventWait.h"
@@ -32,8 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -41,7 +37,6 @@
 namespace {
 
 constexpr int kLabToolMs = 60000;
-constexpr int kLabMenuWaitMs = 3000;
 constexpr UINT kLabFileOpen = 57601;
 
 std::string LabFileBytes(const fs::path& path)
@@ -80,24 +75,13 @@ std::vector<std::string> LabLines(const std::string& text)
     return lines;
 }
 
-class LabServerAppTest : public QuorixAppTest {
+class LabServerAppTest : public LabServerTest<QuorixAppTest> {
 protected:
     void SetUp() override
     {
-        QuorixAppTest::SetUp();
-        AfxSetMessagePump(&pump);
-        for (int i = 0; i < 2; ++i) {
-            std::string error;
-            ASSERT_TRUE(pairs[i].Start(error)) << error;
-            ports[i] = std::make_unique<CScopedComPort>(i + 1, pairs[i].EndA());
-            // The cable stays plugged in while a stopped server has the
-            // port closed: socat would end the pair when the last holder
-            // of a terminal closes it. This holder never reads.
-            cableHolders[i] = ::open(pairs[i].EndA().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-            ASSERT_GE(cableHolders[i], 0);
-        }
-        resultFolder = home.Path() / "results";
-        fs::create_directories(resultFolder);
+        LabServerTest::SetUp();
+        for (int nCom = 1; nCom <= 2; ++nCom)
+            ASSERT_NO_FATAL_FAILURE(PlugIn(nCom));
         ASSERT_TRUE(Start({"/nodoc"}));
         app->m_pMainWnd->m_hWnd->resize(1100, 760);
         // Slave frame timing wide enough for a loaded machine.
@@ -105,22 +89,6 @@ protected:
         profile.m_nModbusServer15CharTimeoutMultiplier = 10;
         profile.m_nModbusServer35CharTimeoutMultiplier = 10;
         SetResultFolders("");
-    }
-
-    void TearDown() override
-    {
-        for (int nKind = 0; nKind < kServerKindCount; ++nKind) {
-            if (CServerDoc* pDoc = OpenDoc(nKind))
-                pDoc->GetServer().StopServing();
-        }
-        EndApp();
-        for (int& fd : cableHolders) {
-            if (fd >= 0)
-                ::close(fd);
-            fd = -1;
-        }
-        AfxSetMessagePump(nullptr);
-        QuorixAppTest::TearDown();
     }
 
     // The folder each kind's new server starts with.
@@ -132,49 +100,6 @@ protected:
               &CAppProfile::m_strDefaultTFisherXMLFolder, &CAppProfile::m_strDefaultAgilentXMLFolder,
               &CAppProfile::m_strDefaultThermoTracefinderXMLFolder, &CAppProfile::m_strDefaultChromeleonXMLFolder})
             profile.*pFolder = folder;
-    }
-
-    CDocTemplate* Template(int nKind) const { return app->GetTerminalTemplate(CMainFrame::kDocDorevor + nKind); }
-
-    CServerDoc* OpenDoc(int nKind) const
-    {
-        CDocTemplate* pTemplate = app != nullptr ? Template(nKind) : nullptr;
-        if (pTemplate == nullptr)
-            return nullptr;
-        POSITION pos = pTemplate->GetFirstDocPosition();
-        return pos != nullptr ? dynamic_cast<CServerDoc*>(pTemplate->GetNextDoc(pos)) : nullptr;
-    }
-
-    // The main menu comes back on the bar a few rounds of events after a
-    // server window with a menu of its own closed.
-    std::string Choose(UINT nID)
-    {
-        std::string chosen;
-        quorix_test::WaitUntil(
-            [&] {
-                chosen = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, nID);
-                return chosen.find("no item") == std::string::npos;
-            },
-            kLabMenuWaitMs);
-        return chosen;
-    }
-
-    // The kind's command from the menu bar; its view once shown.
-    CServerView* OpenFromMenu(int nKind)
-    {
-        const std::string chosen = Choose(ServerKind(nKind).nOpenCommand);
-        EXPECT_EQ(chosen, "");
-        CServerDoc* pDoc = nullptr;
-        EXPECT_TRUE(WaitFor([&] { return (pDoc = OpenDoc(nKind)) != nullptr && pDoc->GetServerView() != nullptr; }));
-        return pDoc != nullptr ? pDoc->GetServerView() : nullptr;
-    }
-
-    bool ShowsMessage(const std::string& text) const
-    {
-        for (const std::string& shown : Messages())
-            if (shown.find(text) != std::string::npos)
-                return true;
-        return false;
     }
 
     // The server's settings unlocked, changed by typing, locked again.
@@ -230,11 +155,6 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return OpenDoc(nKind) == nullptr; }));
     }
 
-    CQtMessagePump pump;
-    CPtyPair pairs[2];
-    std::unique_ptr<CScopedComPort> ports[2];
-    int cableHolders[2] = {-1, -1};
-    fs::path resultFolder;
 };
 
 TEST_F(LabServerAppTest, EachKindsCommandWritesItsDocumentAndTheTimerTriesOneAutomaticStart)
@@ -310,8 +230,8 @@ TEST_F(LabServerAppTest, TwoKindsServeSideBySideAndEachAnswersALibmodbusMaster)
         const std::string text = ControlText(*pTrace, CServerView::IDC_STATUS);
         return text.find(':') != std::string::npos && text != "Static";
     }));
-    const std::vector<std::string> trace = RunMaster(pairs[nTracePort].EndB(), 1, {"read:0:2", "read:3000:2"});
-    const std::vector<std::string> chromeleon = RunMaster(pairs[nChromeleonPort].EndB(), 7, {"read:0:2", "read:3000:2"});
+    const std::vector<std::string> trace = RunMaster(lines[nTracePort].FarEnd(), 1, {"read:0:2", "read:3000:2"});
+    const std::vector<std::string> chromeleon = RunMaster(lines[nChromeleonPort].FarEnd(), 7, {"read:0:2", "read:3000:2"});
     ASSERT_EQ(trace.size(), 2u);
     ASSERT_EQ(chromeleon.size(), 2u);
     for (const std::string& line : trace)
@@ -319,9 +239,9 @@ TEST_F(LabServerAppTest, TwoKindsServeSideBySideAndEachAnswersALibmodbusMaster)
     for (const std::string& line : chromeleon)
         EXPECT_EQ(line.rfind("OK ", 0), 0u) << line;
     // Both masters see the same table.
-    EXPECT_EQ(RunPymodbus(pairs[nChromeleonPort].EndB(), 7, {"read:0:2"}), std::vector<std::string>{chromeleon[0]});
+    EXPECT_EQ(RunPymodbus(lines[nChromeleonPort].FarEnd(), 7, {"read:0:2"}), std::vector<std::string>{chromeleon[0]});
     // The Tracefinder slave is address 1 only.
-    EXPECT_EQ(RunMaster(pairs[nTracePort].EndB(), 7, {"--timeout", "300", "read:0:1"}), std::vector<std::string>{"NOREPLY"});
+    EXPECT_EQ(RunMaster(lines[nTracePort].FarEnd(), 7, {"--timeout", "300", "read:0:1"}), std::vector<std::string>{"NOREPLY"});
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "lab-two-servers-running.png");
 
     // Closing a running server is refused.
@@ -331,8 +251,8 @@ TEST_F(LabServerAppTest, TwoKindsServeSideBySideAndEachAnswersALibmodbusMaster)
     CUserInput::Press(*pChromeleon, CServerView::IDC_RUN);
     EXPECT_EQ(pChromeleonDoc->GetServer().IsRunning(), 0);
     EXPECT_EQ(ControlText(*pChromeleon, CServerView::IDC_RUN), "Run");
-    EXPECT_EQ(RunMaster(pairs[nChromeleonPort].EndB(), 7, {"--timeout", "300", "read:0:1"}), std::vector<std::string>{"NOREPLY"});
-    EXPECT_EQ(RunMaster(pairs[nTracePort].EndB(), 1, {"read:0:1"}).at(0).rfind("OK ", 0), 0u);
+    EXPECT_EQ(RunMaster(lines[nChromeleonPort].FarEnd(), 7, {"--timeout", "300", "read:0:1"}), std::vector<std::string>{"NOREPLY"});
+    EXPECT_EQ(RunMaster(lines[nTracePort].FarEnd(), 1, {"read:0:1"}).at(0).rfind("OK ", 0), 0u);
     EXPECT_NE(DiagText().find("Stop Modbus engine."), std::string::npos);
 }
 
@@ -349,7 +269,7 @@ TEST_F(LabServerAppTest, ScheduledRestartStopsTheServerAndTheTimerStartsItAgain)
     // The new server took the first COM port found, one of the two pairs.
     const int nPort = pDoc->GetServer().GetPortInfo().GetPortIndex();
     ASSERT_TRUE(nPort == 0 || nPort == 1) << nPort;
-    const std::string device = pairs[nPort].EndB();
+    const std::string device = lines[nPort].FarEnd();
     EXPECT_EQ(RunMaster(device, 1, {"read:0:1"}).at(0).rfind("OK ", 0), 0u) << "before the restart";
     CInterrogateSch restart;
     restart.SetInterval(3600, 0);
@@ -517,7 +437,7 @@ TEST_F(LabServerAppTest, EditRunStopRangesPickerSaveAndLoadAsAUserDrivesThem)
     ASSERT_TRUE(nPort == 0 || nPort == 1) << nPort;
     CUserInput::Press(*pView, CServerView::IDC_RUN);
     EXPECT_EQ(server.IsRunning(), 1) << ::testing::PrintToString(Messages());
-    EXPECT_EQ(RunMaster(pairs[nPort].EndB(), 9, {"read:100:2"}).at(0).rfind("OK ", 0), 0u);
+    EXPECT_EQ(RunMaster(lines[nPort].FarEnd(), 9, {"read:100:2"}).at(0).rfind("OK ", 0), 0u);
     CUserInput::Press(*pView, CServerView::IDC_RUN);
     EXPECT_EQ(server.IsRunning(), 0);
     // The Dorevor document reports its state.

@@ -3,98 +3,32 @@
 // there, and a server set to the loggers' port is not started by itself but
 // says why.
 
+#include "LabServerFixture.h"
 #include "SampleProjectFixture.h"
 
 #include "modbusserver/ui/CServerDoc.h"
 #include "modbusserver/ui/CServerView.h"
 
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/QtMessagePump.h"
-#include "platform/win/MessagePump.h"
-#include "tests/sim/PtyPair.h"
-#include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
-constexpr int kMenuWaitMs = 3000;
-
-class LabServerBesideProjectTest : public SampleProjectTest {
+class LabServerBesideProjectTest : public LabServerTest<SampleProjectTest> {
 protected:
     void SetUp() override
     {
-        SampleProjectTest::SetUp();
+        LabServerTest::SetUp();
         if (HasFatalFailure())
             return;
-        AfxSetMessagePump(&pump);
-        std::string error;
-        ASSERT_TRUE(freePair.Start(error)) << error;
-        freePort = std::make_unique<CScopedComPort>(2, freePair.EndA());
-        // Keeps the pair alive while the port is closed (socat ends it
-        // when the last holder of a terminal closes it).
-        cableHolder = ::open(freePair.EndA().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        ASSERT_GE(cableHolder, 0);
-        resultFolder = home.Path() / "results";
-        fs::create_directories(resultFolder);
+        // COM1 is the loggers'.
+        ASSERT_NO_FATAL_FAILURE(PlugIn(2));
     }
 
-    void TearDown() override
-    {
-        if (CServerDoc* pDoc = ServerDoc())
-            pDoc->GetServer().StopServing();
-        EndApp();
-        if (cableHolder >= 0)
-            ::close(cableHolder);
-        AfxSetMessagePump(nullptr);
-        SampleProjectTest::TearDown();
-    }
-
-    CServerDoc* ServerDoc() const
-    {
-        CDocTemplate* pTemplate =
-            app != nullptr ? app->GetTerminalTemplate(CMainFrame::kDocDorevor + kServerTracefinder) : nullptr;
-        POSITION pos = pTemplate != nullptr ? pTemplate->GetFirstDocPosition() : nullptr;
-        return pos != nullptr ? dynamic_cast<CServerDoc*>(pTemplate->GetNextDoc(pos)) : nullptr;
-    }
-
-    std::string Choose(UINT nID)
-    {
-        std::string chosen;
-        quorix_test::WaitUntil(
-            [&] {
-                chosen = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, nID);
-                return chosen.find("no item") == std::string::npos;
-            },
-            kMenuWaitMs);
-        return chosen;
-    }
-
-    CServerView* OpenServerFromMenu()
-    {
-        EXPECT_EQ(Choose(ServerKind(kServerTracefinder).nOpenCommand), "");
-        CServerDoc* pDoc = nullptr;
-        EXPECT_TRUE(WaitFor([&] { return (pDoc = ServerDoc()) != nullptr && pDoc->GetServerView() != nullptr; }));
-        return pDoc != nullptr ? pDoc->GetServerView() : nullptr;
-    }
-
-    bool ShowsMessage(const std::string& text) const
-    {
-        for (const std::string& shown : Messages())
-            if (shown.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    CQtMessagePump pump;
-    CPtyPair freePair;
-    std::unique_ptr<CScopedComPort> freePort;
-    int cableHolder = -1;
-    fs::path resultFolder;
+    CServerDoc* ServerDoc() const { return OpenDoc(kServerTracefinder); }
+    CServerView* OpenServerFromMenu() { return OpenFromMenu(kServerTracefinder); }
 };
 
 TEST_F(LabServerBesideProjectTest, ANewServerTakesTheFirstPortNoLoggerUses)

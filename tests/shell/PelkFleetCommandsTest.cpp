@@ -87,6 +87,16 @@ protected:
 
     std::string Choose(UINT nID) { return menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, nID); }
 
+    // The logger's clock schedule, set to an hourly interval; null when it
+    // has none of that kind.
+    static CInterrogateSch* HourlyClockSchedule(CBaseDataSrc& logger)
+    {
+        auto* pSync = dynamic_cast<CInterrogateSch*>(logger.GetSyncRTCSch());
+        if (pSync != nullptr)
+            pSync->SetInterval(3600, 0);
+        return pSync;
+    }
+
     // Runs Sync All Pelk Clock and checks that every logger named was set
     // within the tolerance of the computer's clock while the command ran.
     void SyncAllAndExpectClocks(const std::vector<int>& addresses)
@@ -180,10 +190,9 @@ TEST_F(PelkFleetCommandsTest, DueClockScheduleSyncsOnTheTickAndMovesToItsNextTim
 {
     CQuorixDoc* doc = OpenFleet();
     ASSERT_NE(doc, nullptr);
-    auto* pSync = dynamic_cast<CInterrogateSch*>(inlet->GetSyncRTCSch());
+    CInterrogateSch* pSync = HourlyClockSchedule(*inlet);
     ASSERT_NE(pSync, nullptr);
     // Daily at the interval, due since a minute ago.
-    pSync->SetInterval(3600, 0);
     pSync->EnableAllDays();
     pSync->GetNextSch().Set(TRUE, CTime(static_cast<__time64_t>(std::time(nullptr) - 60)));
     ASSERT_TRUE(pSync->IsDue(CTime::GetCurrentTime()));
@@ -210,9 +219,8 @@ TEST_F(PelkFleetCommandsTest, AClockScheduleMadeDueByAChangeOfItsSettingsSyncsOn
 {
     CQuorixDoc* doc = OpenFleet();
     ASSERT_NE(doc, nullptr);
-    auto* pSync = dynamic_cast<CInterrogateSch*>(inlet->GetSyncRTCSch());
+    CInterrogateSch* pSync = HourlyClockSchedule(*inlet);
     ASSERT_NE(pSync, nullptr);
-    pSync->SetInterval(3600, 0);
     const CTime aMinuteAgo(static_cast<__time64_t>(std::time(nullptr) - 60));
     const CTime inAnHour(static_cast<__time64_t>(std::time(nullptr) + 3600));
     struct Case {
@@ -267,9 +275,8 @@ TEST_F(PelkFleetCommandsTest, WithTheMidnightResetFixOnlyBayPelkOfId7GetsItsInte
     ASSERT_NE(doc, nullptr);
     app->GetSettings().GetAppProfile().m_bFixKAREPMidnightReset = TRUE;
     outfall->SetDeviceID(7);
-    auto* pSync = dynamic_cast<CInterrogateSch*>(outfall->GetSyncRTCSch());
+    CInterrogateSch* pSync = HourlyClockSchedule(*outfall);
     ASSERT_NE(pSync, nullptr);
-    pSync->SetInterval(3600, 0);
     pSync->EnableAllDays();
     struct Case {
         const char* name;
