@@ -88,6 +88,18 @@ public:
     CScratch() : CBenchScratch("quorix-project-bench") {}
 };
 
+// Moves a project's data folder aside within its scratch folder, which goes
+// at the end of the run, so that the next open finds the month's files
+// missing. Removing the folder instead frees its 20,000 inodes a moment
+// before the timed open, and ext4 then passes over each just-freed inode
+// when it makes a new one: a month's real first open meets no such thing.
+inline void MoveDataFolderAside(const std::string& folder)
+{
+    static int moved = 0;
+    std::error_code ignored;
+    std::filesystem::rename(folder, folder + ".aside" + std::to_string(++moved), ignored);
+}
+
 // The first unit of the library's first groups: one parameter group per
 // parameter of a logger.
 inline std::vector<DWORD> LoggerNIDs()

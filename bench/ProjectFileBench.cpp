@@ -327,7 +327,7 @@ void BM_FirstOpenOfMonth(benchmark::State& state)
     double first = 0;
     double next = 0;
     for (auto _ : state) {
-        std::filesystem::remove_all(project.DataFolder());
+        benchproject::MoveDataFolderAside(project.DataFolder());
         double seconds = 0;
         if (!TimedOpen(project.Path(), seconds)) {
             state.SkipWithError("the first open did not make every storage");

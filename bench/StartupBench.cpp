@@ -335,7 +335,7 @@ void BM_StartupFirstOfMonth(benchmark::State& state)
     double next = 0;
     double floor = 0;
     for (auto _ : state) {
-        std::filesystem::remove_all(project.DataFolder());
+        benchproject::MoveDataFolderAside(project.DataFolder());
         double seconds = 0;
         bool ran = RunProgram(project.Words(), seconds);
         first += seconds;

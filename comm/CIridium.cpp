@@ -1,5 +1,6 @@
 #include "comm/CIridium.h"
 
+#include "comm/CurlSupport.h"
 #include "comm/OrraSettings.h"
 #include "core/Base64.h"
 #include "core/CDebugObj.h"
@@ -226,8 +227,10 @@ BOOL CIridium::OpenMailbox(int& nCount)
     }
     if (m_pCurl == nullptr) {
         m_pCurl = curl_easy_init();
-        if (m_pCurl == nullptr)
+        if (m_pCurl == nullptr) {
+            GetDebugObj().DiagPrintf("POP3: %s\r\n", inet::NoHandleText("no transfer handle").c_str());
             return FALSE;
+        }
         CURL* pCurl = static_cast<CURL*>(m_pCurl);
         curl_easy_setopt(pCurl, CURLOPT_USERNAME, static_cast<LPCTSTR>(m_strUser));
         curl_easy_setopt(pCurl, CURLOPT_PASSWORD, static_cast<LPCTSTR>(m_strPassword));

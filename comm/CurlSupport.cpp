@@ -2,6 +2,12 @@
 
 namespace inet {
 
+std::string NoHandleText(const std::string& text)
+{
+    const std::string missing = CurlLibraryError();
+    return missing.empty() ? text : text + " (" + missing + ")";
+}
+
 void EnsureCurlGlobalInit()
 {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;

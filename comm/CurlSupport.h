@@ -24,6 +24,14 @@ using CurlMime = std::unique_ptr<curl_mime, CurlDeleter>;
 using CurlList = std::unique_ptr<curl_slist, CurlDeleter>;
 using CurlText = std::unique_ptr<char, CurlDeleter>;
 
+// Why libcurl could not be opened (it is opened when a transfer first needs
+// it, CurlOnDemand.cpp); empty when it was, or was not yet asked for.
+std::string CurlLibraryError();
+
+// What a transfer whose handle could not be made says: text, and where
+// libcurl is missing, why.
+std::string NoHandleText(const std::string& text);
+
 // Sets libcurl up once for the process.
 void EnsureCurlGlobalInit();
 

@@ -216,7 +216,7 @@ bool CFtpSession::Connect(const FtpAddress& address, const std::string& user, co
 {
     Close();
     if (!m_curl->handle) {
-        m_errorText = "no transfer handle";
+        m_errorText = NoHandleText("no transfer handle");
         return false;
     }
     m_address = address;

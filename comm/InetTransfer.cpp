@@ -95,7 +95,7 @@ FtpOutcome StoreFileByFtp(const FtpUpload& upload)
     }
     CurlHandle curl(curl_easy_init());
     if (!curl) {
-        outcome.errorText = "no transfer handle";
+        outcome.errorText = NoHandleText("no transfer handle");
         return outcome;
     }
     std::string url = "ftp://" + upload.address.host;
@@ -185,7 +185,7 @@ HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProg
     EnsureCurlGlobalInit();
     CurlHandle curl(curl_easy_init());
     if (!curl) {
-        outcome.errorText = "no transfer handle";
+        outcome.errorText = NoHandleText("no transfer handle");
         return outcome;
     }
     HttpContext context{&sink, &progress};
@@ -338,7 +338,7 @@ HttpPostOutcome HttpPostForm(const HttpPostRequest& request)
     CurlHandle curl(curl_easy_init());
     if (!curl) {
         outcome.errorCode = CURLE_FAILED_INIT;
-        outcome.errorText = "no transfer handle";
+        outcome.errorText = NoHandleText("no transfer handle");
         return outcome;
     }
     const long timeoutMs = std::max(1L, request.receiveTimeoutMs);

@@ -502,7 +502,7 @@ SmtpOutcome SendMailBySmtp(const SmtpAccount& account, const MailMessage& messag
         return SmtpFailure(SmtpStatus::ConnectFailed, "Invalid server name.");
     CurlHandle curl(curl_easy_init());
     if (!curl)
-        return SmtpFailure(SmtpStatus::ConnectFailed, "No transfer handle.");
+        return SmtpFailure(SmtpStatus::ConnectFailed, NoHandleText("No transfer handle."));
 
     PreparedMail prepared;
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());

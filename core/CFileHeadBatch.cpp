@@ -266,83 +266,48 @@ std::optional<CFileHeadBatch::Head> CFileHeadBatch::Take(const std::string& path
     return head;
 }
 
+namespace {
+
+// Makes one file whole: its bytes written to a file without a name in the
+// folder, then linked at its name, so that the name never holds less. 0 or
+// the errno of the step that failed (EEXIST: a file is there); ENOTSUP
+// where the file system makes no files without a name.
+int CreateOneWhole(const CFolderHandles::Relative& where, const std::vector<BYTE>& bytes)
+{
+    const bool inFolder = where.folder != AT_FDCWD;
+    const int fd = ::openat(where.folder, inFolder ? "." : where.name, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? ENOTSUP : errno;
+    int error = 0;
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0)
+        error = errno;
+    else if (static_cast<std::size_t>(written) != bytes.size())
+        error = EIO;
+    if (error == 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, self.c_str(), where.folder, where.name, AT_SYMLINK_FOLLOW) != 0)
+            error = errno;
+    }
+    // A file without a name that was not linked goes with its descriptor.
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
 std::vector<int> CFileHeadBatch::CreateWhole(const std::vector<std::string>& paths,
                                              const std::vector<std::vector<BYTE>>& contents)
 {
     std::vector<int> errors(paths.size(), ENOTSUP);
-    CRing* ring = CRing::OfThisThread();
-    if (ring == nullptr || paths.empty() || contents.size() != paths.size() || ::access("/proc/self/fd", F_OK) != 0)
+    if (paths.empty() || contents.size() != paths.size() || ::access("/proc/self/fd", F_OK) != 0)
         return errors;
+    // One by one, by name within their folder (looked up once): the kernel's
+    // batch hands every making of a file to its worker threads, which took
+    // twice as long as the plain calls.
     CFolderHandles folders;
-    std::vector<int> fds(paths.size(), -1);
-    bool ran = ring->Run(
-        paths.size(),
-        [&](std::size_t i, io_uring_sqe* sqe) {
-            const CFolderHandles::Relative relative = folders.Resolve(paths[i]);
-            const bool inFolder = relative.folder != AT_FDCWD;
-            io_uring_prep_openat(sqe, relative.folder, inFolder ? "." : relative.name,
-                                 O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        },
-        [&](std::size_t i, int result) {
-            if (result >= 0)
-                fds[i] = result;
-            else
-                errors[i] = result == -EOPNOTSUPP || result == -EISDIR || result == -EINVAL ? ENOTSUP : -result;
-        });
-    std::vector<std::size_t> open;
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-        if (fds[i] >= 0)
-            open.push_back(i);
-    }
-    // Each file's bytes in one write, then its name.
-    ran = ran && ring->Run(
-        open.size(),
-        [&](std::size_t n, io_uring_sqe* sqe) {
-            const std::vector<BYTE>& bytes = contents[open[n]];
-            io_uring_prep_write(sqe, fds[open[n]], bytes.data(), static_cast<unsigned>(bytes.size()), 0);
-        },
-        [&](std::size_t n, int result) {
-            const std::size_t i = open[n];
-            errors[i] = result < 0 ? -result : (static_cast<std::size_t>(result) == contents[i].size() ? 0 : EIO);
-        });
-    std::vector<std::string> selves(paths.size());
-    std::vector<std::size_t> written;
-    for (std::size_t i : open) {
-        if (errors[i] == 0) {
-            selves[i] = "/proc/self/fd/" + std::to_string(fds[i]);
-            written.push_back(i);
-            errors[i] = ENOTSUP; // made only once linked
-        }
-    }
-    ran = ran && ring->Run(
-        written.size(),
-        [&](std::size_t n, io_uring_sqe* sqe) {
-            const std::size_t i = written[n];
-            io_uring_prep_linkat(sqe, AT_FDCWD, selves[i].c_str(), AT_FDCWD, paths[i].c_str(), AT_SYMLINK_FOLLOW);
-        },
-        [&](std::size_t n, int result) { errors[written[n]] = -result; });
-    // A file without a name that was not linked goes with its descriptor.
-    std::vector<int> opened;
-    for (int fd : fds) {
-        if (fd >= 0)
-            opened.push_back(fd);
-    }
-    const bool closed = ran && ring->Run(
-        opened.size(), [&](std::size_t n, io_uring_sqe* sqe) { io_uring_prep_close(sqe, opened[n]); },
-        [](std::size_t, int) {});
-    if (!closed && !ran) {
-        for (int fd : opened)
-            ::close(fd);
-    }
-    if (!ran) {
-        // The ring failed part way: what was not reported made nothing that
-        // can be told apart; the caller makes those files itself, and a file
-        // the ring did link is then found there (EEXIST), not replaced.
-        for (int& error : errors) {
-            if (error != 0)
-                error = ENOTSUP;
-        }
-    }
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        errors[i] = CreateOneWhole(folders.Resolve(paths[i]), contents[i]);
     return errors;
 }
 

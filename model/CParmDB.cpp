@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -45,11 +46,11 @@ constexpr std::array<std::initializer_list<WORD>, 20> kEquivGroupLists{{
     {132, 406, 409, 412},
 }};
 
+// The library's thousands of keys are put together at each start: plainly,
+// not through the checked formatter.
 CString KeyOf(const char* prefix, int nIndex)
 {
-    CString key;
-    key.Format("%s%d", prefix, nIndex);
-    return key;
+    return CString((prefix + std::to_string(nIndex)).c_str());
 }
 
 // Column readers of a ParmID line: columns are separated by commas with

@@ -106,13 +106,23 @@ CString CFlashMsgAlarmExe::BuildMessageText(const CString& strTemplate, const CA
     return CString(out.c_str());
 }
 
-CFlashMsgAlarmExe::CFlashMsgAlarmExe()
+CFlashMsgAlarmExe::CFlashMsgAlarmExe() = default;
+
+// Made when an alarm first shows it, not with the executor at the program's
+// start: its large font alone cost a tenth of a start.
+BOOL CFlashMsgAlarmExe::MakeWindow()
 {
-    m_pDlg = std::make_unique<CAlarmFlashMsgDlg>(this);
-    if (!m_pDlg->CreateDlg()) {
-        m_pDlg.reset();
+    if (m_pDlg != nullptr)
+        return TRUE;
+    if (!IsAvailable())
+        return FALSE;
+    auto pDlg = std::make_unique<CAlarmFlashMsgDlg>(this);
+    if (!pDlg->CreateDlg()) {
         SetAvailable(FALSE);
+        return FALSE;
     }
+    m_pDlg = std::move(pDlg);
+    return TRUE;
 }
 
 CFlashMsgAlarmExe::~CFlashMsgAlarmExe()
@@ -130,6 +140,8 @@ BOOL CFlashMsgAlarmExe::Activate(CAlarmObj* pAlarm, CAlarmAct* pAction, CQuorixD
         GetDebugObj().DiagLine("Invalid 'FLASHMSG' alarm action.");
         return FALSE;
     }
+    // Without its window the executor is not available.
+    MakeWindow();
     if (!CBaseAlarmExe::Activate(pAlarm, pAction, pDoc))
         return FALSE;
     m_strCurMsg = BuildMessageText(pFlash->GetFlashMessage(), *pAlarm);

@@ -2,7 +2,8 @@
 // Shows an alarm's message in the flashing "ALARM" window and flashes the
 // main window's caption; every 1.2 s the window blinks (on 1.2 s, off
 // 1.2 s) until the alarms are reset. The window always shows the message
-// of the most recent activation. Available when its window was made.
+// of the most recent activation. The window is made at the first
+// activation; the executor is available until its window cannot be made.
 //
 // BuildMessageText expands the message templates of the flash and mail
 // actions.
@@ -32,10 +33,12 @@ public:
     // "\r" and "\xHH" escapes. Anything else stays as written.
     static CString BuildMessageText(const CString& strTemplate, const CAlarmObj& alarm);
 
+    // The flashing window; nullptr until an alarm first showed it.
     CAlarmFlashMsgDlg* GetWindow() const { return m_pDlg.get(); }
     const CString& GetCurrentMessage() const { return m_strCurMsg; }
 
 private:
+    BOOL MakeWindow();
     void StopAndHide();
 
     std::unique_ptr<CAlarmFlashMsgDlg> m_pDlg;

@@ -17,6 +17,7 @@
 #include <QWidgetAction>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -181,7 +182,12 @@ void CBasemapToolWnd::AddPicker(QToolBar* pBar, UINT nID)
     }
     static constexpr Qt::PenStyle kStyles[kStyleCount] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
                                                           Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
-    CBasemapCompPickerCtrl pictures;
+    // The picture strip is read only for the component picker, the one
+    // that shows it: the bar makes its eight pickers at the program's start.
+    const bool bComponents = !IsColorButton(nID) && nID != ID_LINE_THICKNESS && nID != ID_LINE_STYLE;
+    std::optional<CBasemapCompPickerCtrl> pictures;
+    if (bComponents)
+        pictures.emplace();
     for (int i = 0; i < nCount; ++i) {
         auto* swatch = new QToolButton(grid);
         swatch->setObjectName(QStringLiteral("swatch%1").arg(i));
@@ -199,7 +205,7 @@ void CBasemapToolWnd::AddPicker(QToolBar* pBar, UINT nID)
                 painter.setPen(QPen(Qt::black, 1, kStyles[i]));
                 painter.drawLine(4, face.height() / 2, face.width() - 4, face.height() / 2);
             } else {
-                pictures.PaintButtonImage(painter, i, QPoint(0, 0));
+                pictures->PaintButtonImage(painter, i, QPoint(0, 0));
             }
         }
         swatch->setIcon(QIcon(face));

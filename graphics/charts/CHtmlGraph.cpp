@@ -4,6 +4,7 @@
 #include "core/ProgramPaths.h"
 #include "graphics/charts/AxisScale.h"
 #include "graphics/charts/CGraphData.h"
+#include "graphics/charts/GdOnDemand.h"
 #include "platform/afx/AtomicReplace.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -631,7 +632,10 @@ void CHtmlGraph::DrawGraph(const CString& path, const CString& timeTitle, const 
 
     ImageHolder holder(gdImageCreateTrueColor(ToPixel(m_dWidth), ToPixel(m_dHeight)));
     if (!holder) {
-        GraphDiag(path, "the image could not be created.");
+        // Where libgd itself is missing, the reason is the library's.
+        const std::string missing = GdLibraryError();
+        GraphDiag(path, missing.empty() ? "the image could not be created."
+                                        : ("the image could not be created. " + missing).c_str());
         return;
     }
     gdImagePtr image = holder.get();

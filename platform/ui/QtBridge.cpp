@@ -17,7 +17,6 @@
 
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -38,6 +37,11 @@ constexpr const char* kTextProperty = "quorixText";
 
 using WidgetKey = const QObject*;
 
+WidgetKey Key(const QWidget* widget)
+{
+    return static_cast<const QObject*>(widget);
+}
+
 std::unordered_map<WidgetKey, CWnd*>& Permanents()
 {
     static std::unordered_map<WidgetKey, CWnd*> map;
@@ -50,16 +54,26 @@ std::unordered_map<WidgetKey, std::unique_ptr<CWnd>>& WindowWrappers()
     return map;
 }
 
-std::unordered_set<WidgetKey>& LiveWindows()
+// A live window's kind and id, as its properties hold them: the lookups by
+// id read them for every control they pass, and reading a property by name
+// searches the widget's whole class chain first.
+struct WindowMarks {
+    AfxControlKind kind = AfxControlKind::None;
+    int nID = 0;
+};
+
+std::unordered_map<WidgetKey, WindowMarks>& LiveWindows()
 {
-    static std::unordered_set<WidgetKey> set;
-    return set;
+    static std::unordered_map<WidgetKey, WindowMarks> map;
+    return map;
 }
 
-WidgetKey Key(const QWidget* widget)
+const WindowMarks* MarksOf(const QWidget* widget)
 {
-    return static_cast<const QObject*>(widget);
+    const auto found = LiveWindows().find(Key(widget));
+    return found != LiveWindows().end() ? &found->second : nullptr;
 }
+
 
 // Keeps the wrapper of a window that is gone until Qt's next deletion pass.
 // The wrapper may be running one of its own functions when its window goes
@@ -139,30 +153,36 @@ void MarkWindow(QWidget* widget, AfxControlKind kind, int nID, DWORD style)
     widget->setProperty(kKindProperty, static_cast<int>(kind));
     widget->setProperty(kIdProperty, nID);
     widget->setProperty(kStyleProperty, static_cast<uint>(style));
-    if (LiveWindows().insert(Key(widget)).second)
+    if (LiveWindows().insert_or_assign(Key(widget), WindowMarks{kind, nID}).second)
         QObject::connect(widget, &QObject::destroyed, [](QObject* object) { AfxReleaseDestroyedWidget(object); });
 }
 
 bool IsWindowWidget(const QWidget* widget)
 {
-    return widget != nullptr && LiveWindows().count(Key(widget)) != 0;
+    return widget != nullptr && MarksOf(widget) != nullptr;
 }
 
 AfxControlKind KindOf(const QWidget* widget)
 {
-    if (!IsWindowWidget(widget))
-        return AfxControlKind::None;
-    return static_cast<AfxControlKind>(widget->property(kKindProperty).toInt());
+    const WindowMarks* marks = widget != nullptr ? MarksOf(widget) : nullptr;
+    return marks != nullptr ? marks->kind : AfxControlKind::None;
 }
 
 int ControlId(const QWidget* widget)
 {
-    return widget != nullptr ? widget->property(kIdProperty).toInt() : 0;
+    if (widget == nullptr)
+        return 0;
+    // A window marked dead keeps its id.
+    if (const WindowMarks* marks = MarksOf(widget))
+        return marks->nID;
+    return widget->property(kIdProperty).toInt();
 }
 
 void SetControlId(QWidget* widget, int nID)
 {
     widget->setProperty(kIdProperty, nID);
+    if (auto found = LiveWindows().find(Key(widget)); found != LiveWindows().end())
+        found->second.nID = nID;
 }
 
 DWORD StoredStyle(const QWidget* widget)

@@ -5,6 +5,7 @@
 #include "platform/afx/AtomicReplace.h"
 #include "platform/win/WinFiles.h"
 #include "reports/output/ReportOutputMessage.h"
+#include "reports/output/XlsxWriterOnDemand.h"
 
 #include <xlsxwriter.h>
 
@@ -118,7 +119,9 @@ int WriteXlsReport(LPCTSTR path, const CReportExportTable& table, const CReportE
     if (sheet == nullptr) {
         if (workbook != nullptr)
             workbook_close(workbook);
-        ReportOutputMessage(failure, bInteractive);
+        // Where the library itself is missing, the message says so.
+        const std::string missing = XlsxWriterLibraryError();
+        ReportOutputMessage(missing.empty() ? failure : failure + "\n" + missing.c_str(), bInteractive);
         return 0;
     }
 

@@ -197,15 +197,17 @@ TEST_F(ExecutorTest, TheFlashWindowShowsTheNewestMessageAndBlinksUntilCleared)
     CMainFrame& frame = Frame();
     frame.ShowWindow(SW_SHOW);
     auto& flash = static_cast<CFlashMsgAlarmExe&>(Exe(CMainFrame::kExeFlashMsg));
-    CAlarmFlashMsgDlg* pWindow = flash.GetWindow();
-    ASSERT_NE(pWindow, nullptr);
-    EXPECT_FALSE(pWindow->IsWindowVisible());
+    // The window is made when the first alarm shows it.
+    EXPECT_EQ(flash.GetWindow(), nullptr);
+    EXPECT_TRUE(flash.IsAvailable());
 
     CAlarmObj high;
     TakeSample(high, 12.345, 1);
     SetOnlyAction(high, CAlarmAct::kFlashMessage).SetFlashMessage("High %f!");
     high.SetActive(TRUE);
     EXPECT_EQ(frame.OnAlarmStateChange(&high, nullptr), 1);
+    CAlarmFlashMsgDlg* pWindow = flash.GetWindow();
+    ASSERT_NE(pWindow, nullptr);
     ASSERT_TRUE(pWindow->IsWindowVisible());
     EXPECT_STREQ(pWindow->GetMessageText(), "High 12.3 !");
     QWidget* widget = pWindow->m_hWnd;

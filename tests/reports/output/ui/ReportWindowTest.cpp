@@ -12,8 +12,10 @@
 #include "reports/model/CReptSchedule.h"
 #include "reports/model/CSummaryProperty.h"
 #include "reports/output/CPDFPageSetupPg.h"
+#include "reports/output/ui/CHtmlBrowser.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "settings/CFontProp.h"
+#include "widgets/COnDemandModule.h"
 #include "widgets/CPageSetupSht.h"
 #include "widgets/DesktopOpener.h"
 
@@ -499,5 +501,55 @@ TEST_F(ReportWindowWithoutBrowserTest, TheWindowSaysWhichModuleIsMissingAndThePr
         EXPECT_FALSE(view->PrintPageToPdf((home.Path() + "report.pdf").c_str()));
         if (nWindow == 1)
             EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "report-window-without-browser.png"));
+    }
+}
+
+// A file under the browser module's name that is no module of this program,
+// or a module of another interface or version: the window says which file
+// and why, and the report's page is still written.
+TEST_F(ReportWindowWithoutBrowserTest, AModuleThatCannotBeLoadedIsNamedWithItsReason)
+{
+    const std::string module = modules.path().toStdString() + "/quorix-htmlbrowser.so";
+    // The sound module serves as a module of another interface; its
+    // interface id is the one it declares.
+    constexpr char kSoundIid[] = "org.quorix.SoundOutput/1";
+    qunsetenv("QUORIX_MODULE_DIR");
+    const std::string soundModule = std::string(COnDemandModule::ModuleFolder().GetString()) + "/quorix-sound.so";
+    qputenv("QUORIX_MODULE_DIR", modules.path().toUtf8());
+    const struct {
+        const char* name;
+        bool bModule;
+        std::string reason;
+    } cases[] = {
+        {"damaged", false, "' could not be loaded: "},
+        {"other version", true,
+         std::string("' could not be loaded: it is of another version (") + kSoundIid + "; this program needs " +
+             QUORIX_HTML_BROWSER_MODULE_IID + ")."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(module);
+        if (c.bModule) {
+            ASSERT_TRUE(std::filesystem::copy_file(soundModule, module)) << soundModule;
+        } else {
+            std::ofstream(module) << "not a module\n";
+        }
+        responder.ClearMessageBoxes();
+        CMirelReportDoc* doc = NewReport();
+        ASSERT_NE(doc, nullptr);
+        CMirelHtmlView* view = ViewOf(doc);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetBrowser(), nullptr);
+
+        const std::string said = "The module '" + module + c.reason;
+        const std::vector<CString> texts = responder.MessageTexts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(std::string(texts[0].GetString()).find(said), std::string::npos) << texts[0].GetString();
+        auto* window = qobject_cast<QLabel*>(view->m_hWnd);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->text().contains(QString::fromStdString(said))) << window->text().toStdString();
+
+        doc->GenerateHtmlReport();
+        EXPECT_TRUE(std::filesystem::exists(doc->GetHtmlPath().GetString()));
     }
 }
