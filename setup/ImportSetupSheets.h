@@ -11,6 +11,7 @@
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
+#include "platform/ui/UiTypes.h"
 
 class CGenImportConfig;
 class CKiv_DevLibNode;

@@ -9,6 +9,7 @@
 #include "programming/logger/PelkPageHelpers.h"
 #include "programming/sensor/CSensorProgConnPg.h"
 #include "programming/sensor/CSensorProgSht.h"
+#include "widgets/CMsgDlgProgressBox.h"
 
 #include <QKeyEvent>
 
