@@ -6,12 +6,12 @@
 #include "core/CDebugObj.h"
 #include "core/FileOperations.h"
 #include "core/ProgramPaths.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/win/WinFiles.h"
 
 #include <curl/curl.h>
 
 #include <cctype>
-#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -322,16 +322,12 @@ BOOL CIridium::ReadNextMsg(CString& fileName, int& nMsgNo, LPCTSTR imei, LPCTSTR
         CString name;
         name.Format("%s_%s_%03d", imei, stamp, nMsg);
         fileName = folder + name + ".sbd";
-        std::FILE* pFile = std::fopen(fileName, "wb");
-        if (pFile == nullptr)
+        // The message is flagged for deletion from the mailbox once read:
+        // its file appears whole or not at all.
+        if (!ReplaceFileContent(fileName.GetStdString(), mail.attachment))
             return FALSE;
-        const bool bWritten = std::fwrite(mail.attachment.data(), 1, mail.attachment.size(), pFile) == mail.attachment.size();
-        if (std::fclose(pFile) != 0 || !bWritten)
-            return FALSE;
-        if (std::FILE* pBody = std::fopen(folder + name + ".msg", "wb")) {
-            std::fwrite(static_cast<LPCTSTR>(mail.body), 1, static_cast<size_t>(mail.body.GetLength()), pBody);
-            std::fclose(pBody);
-        }
+        ReplaceFileContent((folder + name + ".msg").GetStdString(),
+                           std::string_view(mail.body.GetString(), static_cast<size_t>(mail.body.GetLength())));
         nMsgNo = nMsg;
         return TRUE;
     }

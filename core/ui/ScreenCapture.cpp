@@ -1,16 +1,20 @@
 #include "core/ui/ScreenCapture.h"
 
 #include "core/CDebugObj.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -37,12 +41,24 @@ int SaveImage(const QImage& image, const CScreenCaptureContext& request)
     }
     if (request.m_strOutputPath.IsEmpty())
         return 1;
-    QImageWriter writer(AfxToQt(request.m_strOutputPath), "jpeg");
+    // Encoded in memory, then written beside the picture and renamed: a
+    // capture that fails or is killed leaves the last picture whole.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(std::clamp(request.m_nQuality, 0, 100));
     writer.setOptimizedWrite(request.m_nEncoderOption != 0);
     if (!writer.write(image)) {
         GetDebugObj().DiagPrintf("Capture: fail to save image '%s': %s\r\n", request.m_strOutputPath.GetString(),
                                  AfxFromQt(writer.errorString()).GetString());
+        return 0;
+    }
+    int error = 0;
+    if (!ReplaceFileContent(request.m_strOutputPath.GetStdString(),
+                            std::string_view(encoded.constData(), static_cast<size_t>(encoded.size())), &error)) {
+        GetDebugObj().DiagPrintf("Capture: fail to save image '%s': %s\r\n", request.m_strOutputPath.GetString(),
+                                 std::strerror(error));
         return 0;
     }
     return 1;

@@ -303,3 +303,35 @@ TEST_F(ParmDBExportTest, BinaryLibraryTakesAtMost4999Units)
 }
 
 } // namespace
+
+TEST_F(ParmDBExportTest, AKilledExportLeavesTheWholeFile)
+{
+    using namespace save_interruption;
+    Load(SampleGroups(), 400);
+    struct Writer {
+        const char* name;
+        BOOL (CParmDB::*write)(LPCTSTR) const;
+    };
+    const Writer writers[] = {{"conv.csv", &CParmDB::WriteUnitConvFile},
+                              {"parm.tsv", &CParmDB::WriteParmTabFile},
+                              {"ParmLib.bin", &CParmDB::WriteParmLibBinFile}};
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const std::string path = Out(writer.name);
+        ASSERT_TRUE((db.*writer.write)(path.c_str()));
+        // Every save writes the same library; the creation time in the
+        // binary file's header is of fixed width.
+        const std::string whole = CParmTempHome::ReadFile(path);
+        const std::string tail = whole.substr(whole.size() - std::min<std::size_t>(whole.size(), 200));
+        const bool ran = KillDuringSaves(
+            40, [&](unsigned) { (db.*writer.write)(path.c_str()); },
+            [&](int kill) {
+                const std::string bytes = CParmTempHome::ReadFile(path);
+                EXPECT_TRUE(bytes.size() == whole.size() && bytes.ends_with(tail))
+                    << "kill " << kill << ": " << bytes.size() << " of " << whole.size() << " bytes";
+            });
+        ASSERT_TRUE(ran);
+        ASSERT_TRUE((db.*writer.write)(path.c_str()));
+        EXPECT_TRUE(StrayTemporaries(home.Path(), writer.name).empty());
+    }
+}

@@ -168,7 +168,7 @@ TEST(DevLibExport, AKilledExportLeavesTheOldOrTheNewFileWhole)
         ASSERT_TRUE((few.*writer.write)(path.c_str()));
         const size_t fewSize = ReadTextFile(path).size();
         const bool ran = KillDuringSaves(
-            20, [&](unsigned round) { ((round % 2 == 0 ? many : few).*writer.write)(path.c_str()); },
+            40, [&](unsigned round) { ((round % 2 == 0 ? many : few).*writer.write)(path.c_str()); },
             [&](int kill) {
                 // The creation time in the header is of fixed width.
                 const std::string bytes = ReadTextFile(path);

@@ -239,7 +239,7 @@ TEST(ModbusServerConfig, SavesKilledOrOutOfRoomLeaveAWholeFileOfItsOwnerAlone)
     EXPECT_EQ(ModeOf(path), 0600u) << "the file holds the FTP password";
 
     const bool ran = KillDuringSaves(
-        30, [&](unsigned round) { (round % 2 == 0 ? large : small).SaveXMLConfig(path.c_str()); },
+        40, [&](unsigned round) { (round % 2 == 0 ? large : small).SaveXMLConfig(path.c_str()); },
         [&](int kill) {
             CTestServer back;
             ASSERT_TRUE(ReadServer(path, back)) << "kill " << kill;

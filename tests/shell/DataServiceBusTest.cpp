@@ -12,8 +12,11 @@
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/sampledb/CParmData.h"
 #include "tests/datasrc/DataSrcTestDoubles.h"
+#include "tests/support/SystemTempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -185,6 +188,16 @@ TEST_F(DataServiceBusTest, HugeCallsAreRefusedAndTheServiceGoesOnAnswering)
         const CommandResult after = CallService("Request", {"Inlet", "Temp"});
         EXPECT_EQ(after.m_output, "('12.35',)\n") << "after a huge " << c.method << ": " << after.Describe();
     }
+    // The program's exit stops the service, which lets go of its bus name
+    // and connection. On a connection the huge calls had left deaf, that
+    // waited out the bus's reply timeout (25 s) and held SIGTERM up so long;
+    // here it is one round trip to a local bus.
+    const auto stopStart = std::chrono::steady_clock::now();
+    pService.reset();
+    pServer = nullptr;
+    EXPECT_LT(std::chrono::steady_clock::now() - stopStart, std::chrono::seconds(20));
+    const CommandResult gone = CallService("Topics");
+    EXPECT_NE(gone.m_errors.find("org.freedesktop.DBus.Error.ServiceUnknown"), std::string::npos) << gone.Describe();
 }
 
 TEST_F(DataServiceBusTest, AFloodOfClientsIsAnsweredWhole)
@@ -221,7 +234,8 @@ TEST(DataServiceOtherUsers, AnotherUsersCallsAreRefused)
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can run a client as another user";
     TestApplication();
-    TestFolder folder;
+    // The other user's client reaches the bus wherever the build tree lies.
+    TestFolder folder{SystemTempFolder()};
     CPrivateSessionBus bus;
     std::string error;
     ASSERT_TRUE(bus.Start(folder.Path(), error, true)) << error;

@@ -41,10 +41,11 @@ public:
                                        "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
                                        "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
                                        "</policy></busconfig>\n");
-            // The other user reaches the socket through the test's folders.
-            for (std::filesystem::path reach = folder; reach.has_relative_path(); reach = reach.parent_path())
-                std::filesystem::permissions(reach, std::filesystem::perms::others_exec,
-                                             std::filesystem::perm_options::add);
+            // The other user reaches the socket through the folder, which
+            // lies where every user reaches (SystemTempFolder): the folders
+            // above it are not the test's to open.
+            std::filesystem::permissions(folder, std::filesystem::perms::others_exec,
+                                         std::filesystem::perm_options::add);
             argv.push_back("--config-file=" + config.string());
         } else {
             argv.push_back("--session");
@@ -111,10 +112,25 @@ inline CommandResult CallService(const std::string& method, const std::vector<st
 }
 
 // The python3-dbus client (dataservice_client.py), as the user given
-// (when the test runs as root).
+// (when the test runs as root). Another user runs a copy in a folder of its
+// own under the system's temporary folder: the checkout may lie where only
+// its owner reaches.
 inline CommandResult RunPythonClient(const std::vector<std::string>& args, const std::string& user = {})
 {
-    std::vector<std::string> argv{testpython::Command(), QUORIX_SOURCE_DIR "/tests/shell/dataservice_client.py"};
+    const std::string script = QUORIX_SOURCE_DIR "/tests/shell/dataservice_client.py";
+    std::string handedOver;
+    if (!user.empty() && ::geteuid() == 0) {
+        handedOver = MakeTempFolder("quorix-dbus-client", user);
+        std::error_code ec;
+        if (handedOver.empty() ||
+            !std::filesystem::copy_file(script, handedOver + "/dataservice_client.py", ec)) {
+            CommandResult failed;
+            failed.m_errors = "the client cannot be handed to " + user + "\n";
+            return failed;
+        }
+    }
+    std::vector<std::string> argv{testpython::Command(),
+                                  handedOver.empty() ? script : handedOver + "/dataservice_client.py"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::atomic<bool> done{false};
     CommandResult result;
@@ -124,6 +140,10 @@ inline CommandResult RunPythonClient(const std::vector<std::string>& args, const
     });
     mainframetest::PumpUntil([&] { return done.load(); }, kClientTimeoutMs + 10000);
     client.join();
+    if (!handedOver.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(handedOver, ec);
+    }
     return result;
 }
 

@@ -77,12 +77,22 @@ void FollowParent(pid_t parent, int deathSignal)
         ::_exit(1);
 }
 
-[[noreturn]] void Exec(const std::vector<std::string>& argv)
+// The argument list for execvp, made in the parent: between fork and exec
+// the child of a process with threads may not allocate (another thread may
+// have held the allocator's lock at the fork, and the child would wait for
+// it for ever).
+std::vector<char*> ExecArguments(const std::vector<std::string>& argv)
 {
     std::vector<char*> cargs;
     for (const std::string& arg : argv)
         cargs.push_back(const_cast<char*>(arg.c_str()));
     cargs.push_back(nullptr);
+    return cargs;
+}
+
+// In the child.
+[[noreturn]] void Exec(const std::vector<char*>& cargs)
+{
     ::execvp(cargs[0], cargs.data());
     const char* reason = std::strerror(errno);
     (void)!::write(STDERR_FILENO, "cannot run ", 11);
@@ -169,6 +179,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv, int timeoutMs, co
         return result;
     }
     const ChildUser ids = LookUpUser(user);
+    const std::vector<char*> cargs = ExecArguments(argv);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -179,7 +190,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv, int timeoutMs, co
         if (!SwitchUser(ids))
             ::_exit(126);
         FollowParent(parent, SIGKILL);
-        Exec(argv);
+        Exec(cargs);
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
@@ -214,6 +225,7 @@ bool CChildProcess::Start(const std::vector<std::string>& argv, const std::strin
     const ChildUser ids = LookUpUser(user);
     if (ids.m_switch && ids.m_known)
         (void)::fchown(logFd, ids.m_uid, ids.m_gid);
+    const std::vector<char*> cargs = ExecArguments(argv);
     const pid_t parent = ::getpid();
     m_pid = ::fork();
     if (m_pid == 0) {
@@ -227,7 +239,7 @@ bool CChildProcess::Start(const std::vector<std::string>& argv, const std::strin
         if (!SwitchUser(ids))
             ::_exit(126);
         FollowParent(parent, deathSignal);
-        Exec(argv);
+        Exec(cargs);
     }
     ::close(logFd);
     if (m_pid < 0) {

@@ -140,9 +140,11 @@ ProgramResult RunProgram(const ProgramStart& start)
     return result;
 }
 
-TestFolder::TestFolder()
+TestFolder::TestFolder() : TestFolder(std::filesystem::temp_directory_path()) {}
+
+TestFolder::TestFolder(const std::filesystem::path& parent)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorix-shell-XXXXXX").string();
+    std::string pattern = (parent / "quorix-shell-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr)
         m_path = pattern;
 }

@@ -33,6 +33,9 @@ ProgramResult RunProgram(const ProgramStart& start);
 class TestFolder {
 public:
     TestFolder();
+    // Under the given folder: the system's temporary folder for a test that
+    // hands the folder to another user (tests/support/SystemTempFolder.h).
+    explicit TestFolder(const std::filesystem::path& parent);
     ~TestFolder();
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;

@@ -4,15 +4,26 @@
 
 #include "core/ui/ScreenCapture.h"
 #include "platform/ui/CDialog.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 class ScreenCaptureTest : public CoreUiTest {
 protected:
@@ -104,6 +115,23 @@ TEST_F(ScreenCaptureTest, FailuresSayWhy)
     shell.diag.clear();
     EXPECT_EQ(CaptureWindow(request), 0);
     EXPECT_NE(shell.diag.find("Capture: fail to save image"), std::string::npos);
+}
+
+// A capture that cannot be written whole (here a full disk) leaves the
+// picture saved before as it was.
+TEST_F(ScreenCaptureTest, AFailedSaveKeepsTheEarlierPicture)
+{
+    ASSERT_EQ(CaptureWindow(request), 1);
+    const std::string before = ReadBytes(output);
+    ASSERT_GT(before.size(), 64u);
+    int saved = 1;
+    {
+        CFileSizeLimit full(before.size() / 2);
+        ASSERT_TRUE(full.IsSet());
+        saved = CaptureWindow(request);
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(ReadBytes(output), before);
 }
 
 TEST_F(ScreenCaptureTest, AnEmptyOutputPathEncodesButWritesNothing)

@@ -4,6 +4,8 @@
 // lacks a marker line or is missing.
 #include "MAWSSourceTestSupport.h"
 
+#include "tests/platform/afx/SaveInterruption.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +102,40 @@ TEST_F(MAWSSetupScriptTest, ATemplateWithoutEveryMarkerGivesNoScript)
         else
             EXPECT_TRUE(shell.boxes.empty()) << ::testing::PrintToString(shell.boxes);
     }
+}
+
+// A script is replaced whole: a save killed at any moment leaves the last
+// script or the new one, never a cut one.
+TEST_F(MAWSSetupScriptTest, AKilledBuildLeavesAWholeScript)
+{
+    using namespace save_interruption;
+    std::string longTemplate = kScriptTemplate;
+    std::string filler;
+    for (int i = 0; i < 4000; ++i)
+        filler += "Value" + std::to_string(i) + " = " + std::to_string(i) + "   # a line of the station's program\n";
+    longTemplate.insert(longTemplate.rfind("end\n"), filler);
+    home.WriteSystemFile("_kv04.maw", longTemplate);
+    const CString path = Build(900);
+    ASSERT_FALSE(path.IsEmpty()) << shell.diag;
+    const auto whole = [](const std::string& script) {
+        // Both timed events carry the interval of one build.
+        for (const char* interval : {" 900000\n", " 60000\n"}) {
+            const size_t first = script.find(interval);
+            if (first != std::string::npos && script.find(interval, first + 1) != std::string::npos)
+                return script.starts_with("#!script\n") && script.ends_with("Value3999 = 3999\nend\n");
+        }
+        return false;
+    };
+    ASSERT_TRUE(whole(ReadText(path.GetString())));
+    const bool ran = KillDuringSaves(
+        40, [&](unsigned round) { Build(round % 2 == 0 ? 60 : 900); },
+        [&](int kill) {
+            const std::string script = ReadText(path.GetString());
+            EXPECT_TRUE(whole(script)) << "kill " << kill << ": " << script.size() << " bytes";
+        });
+    ASSERT_TRUE(ran);
+    ASSERT_FALSE(Build(900).IsEmpty());
+    EXPECT_TRUE(StrayTemporaries(home.Path() + "systmp", "_quorix.maw").empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "comm/InetTransfer.h"
 #include "core/ui/CFolderBrowser.h"
 #include "reports/document/ReportDelivery.h"
+#include "tests/platform/afx/SaveInterruption.h"
 #include "tests/sim/SimProcess.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,39 @@ TEST_F(ReportDeliveryTest, IndexPageLinksAutomaticReportsUnderTheirMarkers)
     EXPECT_EQ(parsed.links, expected);
     // Names never linked stay in the list.
     EXPECT_EQ(names, (std::vector<CString>{"index.html", "Quorix_DDR_240115_1200.csv", "Quorix_DDR_240119.html"}));
+}
+
+// The page is replaced whole: a write killed at any moment leaves the last
+// page or the new one, never a cut one.
+TEST_F(ReportDeliveryTest, AKilledIndexPageWriteLeavesAWholePage)
+{
+    using namespace save_interruption;
+    std::vector<CString> many;
+    for (int day = 1; day <= 28; ++day)
+        for (int year = 10; year < 40; ++year)
+            many.push_back(CString(("Quorix_DDR_" + std::to_string(year) + "01" + (day < 10 ? "0" : "") +
+                                    std::to_string(day) + ".csv").c_str()));
+    const std::vector<CString> few{"Quorix_DDR_240115.csv"};
+    const std::string page = Work() + "index.html";
+    const auto write = [&](const std::vector<CString>& names) {
+        std::vector<CString> listed = names;
+        return WriteReportIndexHtml(*doc, page.c_str(), listed);
+    };
+    ASSERT_EQ(write(many), 1);
+    const size_t manySize = ReadText(page).size();
+    ASSERT_EQ(write(few), 1);
+    const std::string fewPage = ReadText(page);
+    const std::string end = fewPage.substr(fewPage.size() - 40);
+    const bool ran = KillDuringSaves(
+        40, [&](unsigned round) { write(round % 2 == 0 ? many : few); },
+        [&](int kill) {
+            const std::string bytes = ReadText(page);
+            EXPECT_TRUE((bytes.size() == manySize || bytes == fewPage) && bytes.ends_with(end))
+                << "kill " << kill << ": " << bytes.size() << " bytes";
+        });
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(write(few), 1);
+    EXPECT_TRUE(StrayTemporaries(Work(), "index.html").empty());
 }
 
 TEST_F(ReportDeliveryTest, IndexPageNamesStayTextAndLinksStayRelative)
