@@ -535,6 +535,14 @@ BOOL CQuorixApp::FailStartup(LPCTSTR message)
 // ---------------------------------------------------------------------------
 // Exit
 
+BOOL CQuorixApp::IsIdleMessage(MSG* pMsg)
+{
+    const auto* pFrame = dynamic_cast<const CMainFrame*>(m_pMainWnd);
+    if (pMsg != nullptr && pFrame != nullptr && pFrame->IsTimerStageMessage(*pMsg))
+        return FALSE;
+    return COXSkinnedApp::IsIdleMessage(pMsg);
+}
+
 int CQuorixApp::ExitInstance()
 {
     if (m_bStartupComplete) {
