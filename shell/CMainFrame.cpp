@@ -403,10 +403,21 @@ std::vector<CQuorixDoc*> CMainFrame::GetProjectDocs()
     m_bProjectTemplateMissing = FALSE;
     POSITION pos = pTemplate->GetFirstDocPosition();
     while (pos != nullptr) {
-        if (auto* pDoc = dynamic_cast<CQuorixDoc*>(pTemplate->GetNextDoc(pos)))
+        if (auto* pDoc = DYNAMIC_DOWNCAST(CQuorixDoc, pTemplate->GetNextDoc(pos)))
             docs.push_back(pDoc);
     }
     return docs;
+}
+
+BOOL CMainFrame::IsOpenProject(const CQuorixDoc* pDoc)
+{
+    CDocTemplate* pTemplate = Hooks().GetProjectTemplate();
+    POSITION pos = pTemplate != nullptr ? pTemplate->GetFirstDocPosition() : nullptr;
+    while (pos != nullptr) {
+        if (pTemplate->GetNextDoc(pos) == pDoc)
+            return TRUE;
+    }
+    return FALSE;
 }
 
 std::vector<CDocument*> CMainFrame::GetReportDocs()

@@ -307,6 +307,9 @@ public:
 
     // The open project documents and report documents, in template order.
     std::vector<CQuorixDoc*> GetProjectDocs();
+    // pDoc is still one of the open projects (a step that pumps messages
+    // may have closed it).
+    BOOL IsOpenProject(const CQuorixDoc* pDoc);
     std::vector<CDocument*> GetReportDocs();
 
     // ---- Menu commands of the frame (CMainFrameCommands.cpp).

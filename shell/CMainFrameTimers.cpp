@@ -88,11 +88,6 @@ void BringFrameToTop(CFrameWnd& frame)
     frame.BringWindowToTop();
 }
 
-bool Contains(const std::vector<CQuorixDoc*>& docs, const CQuorixDoc* pDoc)
-{
-    return std::find(docs.begin(), docs.end(), pDoc) != docs.end();
-}
-
 } // namespace
 
 // The window layer never delivers a timer again while its own handler
@@ -185,14 +180,14 @@ void CMainFrame::RunMainStage()
     // A step may pump messages, and a project may close meanwhile: each
     // document is looked up again before it is used.
     for (CQuorixDoc* pDoc : GetProjectDocs()) {
-        if (!Contains(GetProjectDocs(), pDoc))
+        if (!IsOpenProject(pDoc))
             continue;
         pDoc->OnTick();
-        if (Contains(GetProjectDocs(), pDoc))
+        if (IsOpenProject(pDoc))
             hooks.CheckODBCAndReplay(*pDoc, FALSE);
     }
     for (CQuorixDoc* pDoc : GetProjectDocs()) {
-        if (Contains(GetProjectDocs(), pDoc))
+        if (IsOpenProject(pDoc))
             hooks.CheckScheduledBackup(*pDoc);
     }
     for (CDocument* pReport : GetReportDocs()) {
@@ -208,7 +203,7 @@ void CMainFrame::RunMainStage()
     }
     hooks.SendQueuedWebPosts();
     for (CQuorixDoc* pDoc : GetProjectDocs()) {
-        if (Contains(GetProjectDocs(), pDoc))
+        if (IsOpenProject(pDoc))
             pDoc->RunSysMonitor();
     }
     RunMenuRehideStep();

@@ -537,8 +537,10 @@ BOOL CQuorixApp::FailStartup(LPCTSTR message)
 
 BOOL CQuorixApp::IsIdleMessage(MSG* pMsg)
 {
-    const auto* pFrame = dynamic_cast<const CMainFrame*>(m_pMainWnd);
-    if (pMsg != nullptr && pFrame != nullptr && pFrame->IsTimerStageMessage(*pMsg))
+    // Looked at on every timer tick: the window is compared before its class.
+    if (pMsg != nullptr && m_pMainWnd != nullptr && pMsg->hwnd == m_pMainWnd->m_hWnd &&
+        m_pMainWnd->IsKindOf(RUNTIME_CLASS(CMainFrame)) &&
+        static_cast<const CMainFrame*>(m_pMainWnd)->IsTimerStageMessage(*pMsg))
         return FALSE;
     return COXSkinnedApp::IsIdleMessage(pMsg);
 }
