@@ -153,6 +153,11 @@ void CWebpostFile::DeleteQueueFile()
     std::filesystem::remove(std::filesystem::path(path.GetString()), ec);
 }
 
+unsigned long long CWebpostFile::GetOwnWriteCount()
+{
+    return g_nOwnWrites.load(std::memory_order_acquire);
+}
+
 CWebpostFile::QueueState CWebpostFile::GetQueueState()
 {
     QueueState state;

@@ -64,6 +64,9 @@ public:
         bool operator==(const QueueState&) const = default;
     };
     static QueueState GetQueueState();
+    // How often this program wrote or removed the queue (QueueState's
+    // first field), without looking at the file.
+    static unsigned long long GetOwnWriteCount();
 
 private:
     static BOOL IsStorable(const CString& value);

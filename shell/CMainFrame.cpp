@@ -64,7 +64,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_DESTROY()
     ON_MESSAGE(kMsgQueryIdentity, OnQueryIdentity)
     ON_MESSAGE(kMsgForwardToActiveView, OnForwardToActiveView)
-    ON_MESSAGE(kMsgRunMainStage, OnRunMainStage)
     ON_MESSAGE(kMsgNavSelectDevice, OnNavSelectDevice)
     ON_MESSAGE(kMsgNavAutoInterrogation, OnNavAutoInterrogation)
     ON_MESSAGE(kMsgNavRefreshSite, OnNavRefreshSite)
@@ -255,6 +254,7 @@ void CMainFrame::StartTimers()
         text.LoadString(kStrTimerUnavailable);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
+    SetTimer(kMainStageTimerId, kMainTimerMs);
     m_bTimer14Busy = FALSE;
     SetTimer(kPanelTimerId, kPanelTimerMs);
     m_bTimer15Busy = FALSE;
@@ -293,6 +293,7 @@ void CMainFrame::OnDestroy()
     m_pDiagSink = nullptr;
     CMDIFrameWnd::OnDestroy();
     KillTimer(kMainTimerId);
+    KillTimer(kMainStageTimerId);
     KillTimer(kPanelTimerId);
 }
 
@@ -402,10 +403,21 @@ std::vector<CQuorixDoc*> CMainFrame::GetProjectDocs()
     m_bProjectTemplateMissing = FALSE;
     POSITION pos = pTemplate->GetFirstDocPosition();
     while (pos != nullptr) {
-        if (auto* pDoc = dynamic_cast<CQuorixDoc*>(pTemplate->GetNextDoc(pos)))
+        if (auto* pDoc = DYNAMIC_DOWNCAST(CQuorixDoc, pTemplate->GetNextDoc(pos)))
             docs.push_back(pDoc);
     }
     return docs;
+}
+
+BOOL CMainFrame::IsOpenProject(const CQuorixDoc* pDoc)
+{
+    CDocTemplate* pTemplate = Hooks().GetProjectTemplate();
+    POSITION pos = pTemplate != nullptr ? pTemplate->GetFirstDocPosition() : nullptr;
+    while (pos != nullptr) {
+        if (pTemplate->GetNextDoc(pos) == pDoc)
+            return TRUE;
+    }
+    return FALSE;
 }
 
 std::vector<CDocument*> CMainFrame::GetReportDocs()

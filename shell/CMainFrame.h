@@ -53,6 +53,9 @@ public:
     static constexpr UINT kMainTimerMs = 200;
     static constexpr UINT_PTR kPanelTimerId = 15;
     static constexpr UINT kPanelTimerMs = 517;
+    // Timer 14's main stage runs on a companion timer of timer 14's period
+    // (CMainFrameTimers.cpp).
+    static constexpr UINT_PTR kMainStageTimerId = 16;
     // Main stages between two periodic steps of the alarm executors.
     static constexpr int kExecutorTickStages = 6;
 
@@ -104,8 +107,6 @@ public:
     static constexpr UINT kMsgQueryIdentity = 1165;
     static constexpr UINT kMsgForwardToActiveView = 1171;
     static constexpr LRESULT kIdentity = 0x51524958; // "QRIX"
-    // Posted by timer 14 to run its main stage.
-    static constexpr UINT kMsgRunMainStage = WM_APP + 14;
     // From the project: the navigation panel selects device wParam.
     static constexpr UINT kMsgNavSelectDevice = 1157;
     // For the navigation bar: auto-interrogation runs (wparam TRUE) or is
@@ -285,6 +286,12 @@ public:
     void RunMainStage();
     void RunPanelCommitStage();
     BOOL IsMainStageBusy() const { return m_bTimer14Busy; }
+    // The messages of the timer stages (timers 14 and 15 and the main
+    // stage's companion of timer 14). The tool bars and the status bar are not
+    // updated for every such tick, only when a stage changed something:
+    // noted a change of what the projects store, or brought other events
+    // (a window, a device's answer).
+    BOOL IsTimerStageMessage(const MSG& msg) const;
     BOOL IsPanelStageBusy() const { return m_bTimer15Busy; }
     const CInterrogateSch& GetRestartSchedule(int nKind) const { return m_RestartSch[static_cast<size_t>(nKind)]; }
 
@@ -300,6 +307,9 @@ public:
 
     // The open project documents and report documents, in template order.
     std::vector<CQuorixDoc*> GetProjectDocs();
+    // pDoc is still one of the open projects (a step that pumps messages
+    // may have closed it).
+    BOOL IsOpenProject(const CQuorixDoc* pDoc);
     std::vector<CDocument*> GetReportDocs();
 
     // ---- Menu commands of the frame (CMainFrameCommands.cpp).
@@ -399,7 +409,6 @@ protected:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnQueryIdentity(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnForwardToActiveView(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnRunMainStage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNavSelectDevice(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNavAutoInterrogation(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNavRefreshSite(WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,4 @@
-// The main frame's two timers: the server and main stages of timer 14, the
+// The main frame's timers: the server and main stages of timer 14, the
 // panel commits of timer 15, the display rotation and the menu re-hide
 // countdown.
 
@@ -88,34 +88,33 @@ void BringFrameToTop(CFrameWnd& frame)
     frame.BringWindowToTop();
 }
 
-bool Contains(const std::vector<CQuorixDoc*>& docs, const CQuorixDoc* pDoc)
-{
-    return std::find(docs.begin(), docs.end(), pDoc) != docs.end();
-}
-
 } // namespace
 
 // The window layer never delivers a timer again while its own handler
 // runs, so a main stage that pumps messages inside timer 14's handler would
 // hold back the server stage for as long as a device conversation lasts.
-// The main stage therefore runs from a message posted by the tick: timer 14
-// goes on firing during the conversation, the server stage keeps running,
-// and the busy flag turns the main stages posted meanwhile into no-ops.
+// The main stage therefore runs on a companion timer of the same period,
+// started with timer 14: the two fall due together, so one wake-up of the
+// loop serves both, timer 14 goes on firing during a conversation, the
+// server stage keeps running, and the busy flag keeps a second main stage
+// from starting inside the first.
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == kMainTimerId) {
+    if (nIDEvent == kMainTimerId)
         RunServerStage();
-        PostMessage(kMsgRunMainStage);
-    } else if (nIDEvent == kPanelTimerId) {
+    else if (nIDEvent == kMainStageTimerId)
+        RunMainStage();
+    else if (nIDEvent == kPanelTimerId)
         RunPanelCommitStage();
-    }
     CMDIFrameWnd::OnTimer(nIDEvent);
 }
 
-LRESULT CMainFrame::OnRunMainStage(WPARAM, LPARAM)
+BOOL CMainFrame::IsTimerStageMessage(const MSG& msg) const
 {
-    RunMainStage();
-    return 0;
+    if (m_hWnd == nullptr || msg.hwnd != m_hWnd || msg.message != WM_TIMER)
+        return FALSE;
+    return msg.wParam == kMainTimerId || msg.wParam == kMainStageTimerId || msg.wParam == kPanelTimerId ? TRUE
+                                                                                                        : FALSE;
 }
 
 // ---------------------------------------------------------------------------
@@ -181,14 +180,14 @@ void CMainFrame::RunMainStage()
     // A step may pump messages, and a project may close meanwhile: each
     // document is looked up again before it is used.
     for (CQuorixDoc* pDoc : GetProjectDocs()) {
-        if (!Contains(GetProjectDocs(), pDoc))
+        if (!IsOpenProject(pDoc))
             continue;
         pDoc->OnTick();
-        if (Contains(GetProjectDocs(), pDoc))
+        if (IsOpenProject(pDoc))
             hooks.CheckODBCAndReplay(*pDoc, FALSE);
     }
     for (CQuorixDoc* pDoc : GetProjectDocs()) {
-        if (Contains(GetProjectDocs(), pDoc))
+        if (IsOpenProject(pDoc))
             hooks.CheckScheduledBackup(*pDoc);
     }
     for (CDocument* pReport : GetReportDocs()) {
@@ -204,7 +203,7 @@ void CMainFrame::RunMainStage()
     }
     hooks.SendQueuedWebPosts();
     for (CQuorixDoc* pDoc : GetProjectDocs()) {
-        if (Contains(GetProjectDocs(), pDoc))
+        if (IsOpenProject(pDoc))
             pDoc->RunSysMonitor();
     }
     RunMenuRehideStep();

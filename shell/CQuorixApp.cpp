@@ -535,6 +535,16 @@ BOOL CQuorixApp::FailStartup(LPCTSTR message)
 // ---------------------------------------------------------------------------
 // Exit
 
+BOOL CQuorixApp::IsIdleMessage(MSG* pMsg)
+{
+    // Looked at on every timer tick: the window is compared before its class.
+    if (pMsg != nullptr && m_pMainWnd != nullptr && pMsg->hwnd == m_pMainWnd->m_hWnd &&
+        m_pMainWnd->IsKindOf(RUNTIME_CLASS(CMainFrame)) &&
+        static_cast<const CMainFrame*>(m_pMainWnd)->IsTimerStageMessage(*pMsg))
+        return FALSE;
+    return COXSkinnedApp::IsIdleMessage(pMsg);
+}
+
 int CQuorixApp::ExitInstance()
 {
     if (m_bStartupComplete) {

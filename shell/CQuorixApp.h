@@ -115,6 +115,9 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // The main frame's timer stages leave the idle work to what they
+    // change (CMainFrame::IsTimerStageMessage).
+    BOOL IsIdleMessage(MSG* pMsg) override;
     // Opens a file by the kind its extension names (see the .cpp); null
     // when the file is refused or does not open.
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;

@@ -1,6 +1,7 @@
 #include "shell/CWebPostQueue.h"
 
 #include "comm/InetTransfer.h"
+#include "core/CFileChangeWatch.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/CWaitCursor.h"
@@ -69,9 +70,26 @@ void CWebPostQueue::RewriteQueue(const std::vector<CWebpostEntry>& entries)
     }
 }
 
+CWebPostQueue::CWebPostQueue() = default;
+
+CWebPostQueue::~CWebPostQueue() = default;
+
+bool CWebPostQueue::MayQueueHaveChanged()
+{
+    if (!m_lastPassState || m_lastPassState->nOwnWrites != CWebpostFile::GetOwnWriteCount())
+        return true;
+    if (m_pQueueWatch == nullptr)
+        m_pQueueWatch = std::make_unique<CFileChangeWatch>(CWebpostFile::GetQueuePath().GetStdString());
+    return m_pQueueWatch->MayHaveChanged(Now());
+}
+
 void CWebPostQueue::SendWebPostQueue()
 {
     if (m_nNextPassTick != 0 && Now() < m_nNextPassTick)
+        return;
+    // The file's state is read only when the kernel reported a change near
+    // it (or long ago): the tick then makes no file system call at all.
+    if (m_nNextPassTick == 0 && !MayQueueHaveChanged())
         return;
     // Taken before the read: a change made while the pass runs (its own
     // rewrite among them) makes the next tick look again.

@@ -11,8 +11,11 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+class CFileChangeWatch;
 
 class CWebPostQueue {
 public:
@@ -20,8 +23,8 @@ public:
 
     enum class PostResult { Stored, RetryLater, Dropped };
 
-    CWebPostQueue() = default;
-    virtual ~CWebPostQueue() = default;
+    CWebPostQueue();
+    virtual ~CWebPostQueue();
 
     // One pass over the queue file, when one is due: after a failed upload
     // once the retry delay has passed, otherwise when the queue changed
@@ -53,4 +56,9 @@ private:
     // The queue's state when the last pass began, while that pass left
     // nothing to retry; the program's tick need not read an unchanged queue.
     std::optional<CWebpostFile::QueueState> m_lastPassState;
+    // Tells, without a look at the file, whether the queue may have changed
+    // since that state was taken.
+    std::unique_ptr<CFileChangeWatch> m_pQueueWatch;
+
+    bool MayQueueHaveChanged();
 };

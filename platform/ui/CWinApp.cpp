@@ -4,6 +4,7 @@
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CIdleMessageFilter.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/CRecentFileList.h"
@@ -33,6 +34,11 @@ namespace {
 CWinApp* g_app = nullptr;
 bool g_quitPending = false;
 
+// Holds the idle hook's connections and its filter for one run of the
+// loop: an application object that is gone must not be called by a later
+// loop of the same process.
+std::unique_ptr<CIdleMessageFilter> g_pIdleHook;
+
 // OnIdle is asked for more work at most this often in one idle pass, so an
 // OnIdle that always wants more cannot keep a core busy.
 constexpr LONG kMaxIdleCallsPerPass = 16;
@@ -57,8 +63,11 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 CWinApp::~CWinApp()
 {
     m_pRecentFileList.reset();
-    if (g_app == this)
+    if (g_app == this) {
+        // The hook's connections call this object.
+        g_pIdleHook.reset();
         g_app = nullptr;
+    }
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
@@ -222,6 +231,11 @@ BOOL CWinApp::OnIdle(LONG lCount)
     return FALSE;
 }
 
+BOOL CWinApp::IsIdleMessage(MSG* pMsg)
+{
+    return pMsg == nullptr || pMsg->message != WM_PAINT ? TRUE : FALSE;
+}
+
 void CWinApp::SetCommandLine(int argc, char** argv)
 {
     __argc = argc;
@@ -245,21 +259,12 @@ void CWinApp::SetCommandLine(int argc, char** argv)
     m_lpCmdLine = m_strCmdLine.GetBuffer();
 }
 
-namespace {
-
-// Holds the idle hook's connections for one run of the loop: an
-// application object that is gone must not be called by a later loop of
-// the same process.
-std::unique_ptr<QObject> g_pIdleHook;
-
-} // namespace
-
 void CWinApp::InstallIdleHook()
 {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (dispatcher == nullptr)
         return;
-    g_pIdleHook = std::make_unique<QObject>();
+    g_pIdleHook = std::make_unique<CIdleMessageFilter>();
     QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, g_pIdleHook.get(), [this] {
         m_bIdleDone = false;
         m_lIdleCount = 0;
@@ -274,6 +279,12 @@ void CWinApp::RunIdleChain()
     // their own idle work where they need it.
     if (m_bIdleDone || QThread::currentThread()->loopLevel() != 1 || CQtMessagePump::IsWaiting())
         return;
+    // A wake-up that brought only what leaves the idle work's result as it
+    // was (a timer step with nothing due, painting) runs none of it.
+    if (g_pIdleHook != nullptr && !g_pIdleHook->TakeIdleWork()) {
+        m_bIdleDone = true;
+        return;
+    }
     for (LONG calls = 0; calls < kMaxIdleCallsPerPass; ++calls) {
         if (!OnIdle(m_lIdleCount++))
             break;

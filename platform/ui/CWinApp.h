@@ -5,7 +5,9 @@
 // constructor makes it the object AfxGetApp returns. AfxWinMain creates the
 // QApplication, installs the message pump that lets waits below the window
 // layer keep the windows alive, runs InitInstance, then the event loop with
-// OnIdle whenever the loop is about to wait, and ExitInstance at the end.
+// OnIdle when the loop is about to wait after a wake-up that brought more
+// than painting and the messages IsIdleMessage turns down
+// (CIdleMessageFilter.h), and ExitInstance at the end.
 
 #include "platform/afx/CString.h"
 #include "platform/ui/CCmdTarget.h"
@@ -43,9 +45,16 @@ public:
     // Background work while the loop has nothing to do. lCount counts the
     // calls since the last event; return TRUE to be called again.
     virtual BOOL OnIdle(LONG lCount);
+    // Whether the idle work runs again after this message of the loop (a
+    // window's timer, a posted message); every other event but painting
+    // makes it run (CIdleMessageFilter.h). TRUE but for WM_PAINT.
+    virtual BOOL IsIdleMessage(MSG* pMsg);
 
     // Dispatches the events waiting now; FALSE once a quit is pending.
     BOOL PumpMessage();
+    // Hooks the idle work to the event loop; Run does it before the loop
+    // starts, a caller that runs its own loop (a test) calls it first.
+    void InstallIdleHook();
 
     CWnd* GetMainWnd() const { return m_pMainWnd; }
 
@@ -95,7 +104,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void InstallIdleHook();
     void RunIdleChain();
 
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;

@@ -4,6 +4,7 @@
 #include "platform/afx/StateChangeCount.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CFillingControls.h"
+#include "platform/ui/CIdleMessageFilter.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/DDX.h"
@@ -864,7 +865,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*lpfnTimer)(HWND,
     }
     QTimer*& timer = m_timers[nIDEvent];
     if (timer == nullptr) {
-        timer = new QTimer;
+        timer = afxui::MakeWindowTimer();
         QObject::connect(timer, &QTimer::timeout, m_hWnd, [this, nIDEvent] { FireTimer(nIDEvent); });
     }
     timer->start(static_cast<int>(nElapse < kMinimumTimerMs ? kMinimumTimerMs : nElapse));
@@ -883,6 +884,7 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
 
 void CWnd::FireTimer(UINT_PTR nIDEvent)
 {
+    afxui::NoteLoopMessage(m_hWnd, WM_TIMER, nIDEvent, 0);
     SendMessage(WM_TIMER, nIDEvent, 0);
 }
 
@@ -1082,11 +1084,17 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (hWnd == nullptr || !afxui::IsLiveWindow(hWnd))
         return FALSE;
     QPointer<QWidget> target(hWnd);
+    // The calls of all windows share one carrier, so that the idle filter
+    // leaves them to the message they carry; a window gone meanwhile gets
+    // nothing.
+    QObject* pCarrier = afxui::PostedMessageCarrier();
     QMetaObject::invokeMethod(
-        hWnd,
+        pCarrier != nullptr ? pCarrier : hWnd,
         [target, message, wParam, lParam] {
-            if (target && afxui::IsLiveWindow(target))
-                ::SendMessage(target, message, wParam, lParam);
+            if (!target || !afxui::IsLiveWindow(target))
+                return;
+            afxui::NoteLoopMessage(target, message, wParam, lParam);
+            ::SendMessage(target, message, wParam, lParam);
         },
         Qt::QueuedConnection);
     return TRUE;

@@ -10,6 +10,12 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/ScheduleClock.h"
+#include "platform/ui/MenuItems.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -68,6 +74,54 @@ TEST_F(SampleScheduledInterrogation, ALoggerWithNoNewRecordsIsNotAFailedInterrog
         EXPECT_FALSE(logger.IsLastFailed());
         EXPECT_EQ(logger.GetConsecutiveFailCount(), 0);
     }
+}
+
+// The tool bars follow what a timer step changes, with no input from the
+// user: the program's own loop runs (its idle work hooked as at start-up),
+// the main frame's timer starts the scheduled interrogation, and the device
+// tool bar's Remove Device button, enabled only while the project is not
+// acquiring, is greyed during the run and enabled again after it.
+TEST_F(SampleScheduledInterrogation, TheDeviceToolBarFollowsAScheduledInterrogationWithoutInput)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    for (int i = 0; i < doc->GetDataSrcCount(); ++i)
+        ASSERT_EQ(doc->InterrogateDevice(i, TRUE, FALSE), CQuorixDoc::kResultNewData) << i << "\n" << DiagText();
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* bar = qobject_cast<QToolBar*>(frame->GetDeviceToolBar().m_hWnd);
+    ASSERT_NE(bar, nullptr);
+    QAction* removeDevice = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (afxui::CommandOf(action) == CQuorixDoc::kCmdRemoveDevice)
+            removeDevice = action;
+    }
+    ASSERT_NE(removeDevice, nullptr);
+
+    app->InstallIdleHook();
+    std::vector<bool> states;
+    QEventLoop loop;
+    QObject::connect(removeDevice, &QAction::changed, &loop, [&] {
+        if (!states.empty() && states.back() == removeDevice->isEnabled())
+            return;
+        states.push_back(removeDevice->isEnabled());
+        if (states.size() >= 2 && states[states.size() - 2] == false && states.back())
+            loop.quit();
+    });
+    // The first loop pass updates the bars; the loggers become due after it.
+    QTimer::singleShot(0, &loop, [&] {
+        states.push_back(removeDevice->isEnabled());
+        for (int i = 0; i < doc->GetDataSrcCount(); ++i)
+            ScheduleOf(*doc->GetDataSrc(i))->GetNextSch().Set(TRUE, GetScheduleTime() - CTimeSpan(1));
+    });
+    QTimer::singleShot(kRunDeadlineMs, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    ASSERT_FALSE(states.empty());
+    EXPECT_TRUE(states.front()) << "enabled before the run";
+    EXPECT_NE(std::find(states.begin(), states.end(), false), states.end()) << "greyed while acquiring\n" << DiagText();
+    EXPECT_TRUE(states.back()) << "enabled again after the run\n" << DiagText();
+    EXPECT_FALSE(doc->m_bAcquiringData);
 }
 
 } // namespace
