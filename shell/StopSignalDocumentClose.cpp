@@ -5,6 +5,8 @@
 #include "platform/afx/CException.h"
 #include "platform/afx/CString.h"
 #include "platform/ui/CDocument.h"
+#include "platform/win/WinUser.h"
+#include "widgets/CustViewHooks.h"
 
 #include <exception>
 
@@ -46,4 +48,17 @@ BOOL CloseDocumentOnStopSignal(CDocument& doc)
     else
         LogStopClose("'" + path + "' could not be saved (" + failure + "): its changes since the last save are lost.");
     return TRUE;
+}
+
+void SaveCustomViewOnStopSignal(CView& view)
+{
+    const auto saveUnasked = GetCustViewHooks().saveModifiedViewUnasked;
+    if (saveUnasked == nullptr)
+        return;
+    CString pageName;
+    const int nResult = saveUnasked(view, pageName);
+    if (nResult == IDYES)
+        LogStopClose("custom view '" + pageName + "' saved before closing.");
+    else if (nResult == IDCANCEL)
+        LogStopClose("custom view '" + pageName + "' could not be saved: its changes are lost.");
 }

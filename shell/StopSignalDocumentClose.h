@@ -10,7 +10,13 @@
 #include "platform/afx/AfxTypes.h"
 
 class CDocument;
+class CView;
 
 // The unasked-close handler of the documents (AfxSetUnaskedCloseHandler);
 // always TRUE: the close goes on.
 BOOL CloseDocumentOnStopSignal(CDocument& doc);
+
+// A project's custom view page the same way, through the page's own save
+// (CCustViewHooks::saveModifiedViewUnasked): a modified page is saved to
+// its page file; the close goes on either way.
+void SaveCustomViewOnStopSignal(CView& view);
