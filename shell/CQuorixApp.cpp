@@ -46,6 +46,7 @@
 #include "shell/CShellProjectServices.h"
 #include "shell/CStopSignalWatcher.h"
 #include "shell/CUnattendedResponder.h"
+#include "shell/StopSignalDocumentClose.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
@@ -262,13 +263,16 @@ BOOL CQuorixApp::CheckInstanceLimit()
 
 // SIGTERM closes the main window as a user would, so a program run without
 // a screen can be ended with its exit sequence. The system's stop asks
-// nobody: questions are answered as for an absent user, and a close that
-// has not ended the program by the deadline ends it there.
+// nobody: questions are answered as for an absent user, a modified document
+// is saved to its file or, never saved, closes without its changes (the
+// answer that changes nothing, Cancel, would refuse the close for good),
+// and a close that has not ended the program by the deadline ends it there.
 void CQuorixApp::WatchStopSignal()
 {
     m_pStopSignalWatcher = std::make_unique<CStopSignalWatcher>();
     m_pStopSignalWatcher->SetOnStopRequested([this] {
         m_logFile.Log("Stop signal: the program closes without asking.");
+        AfxSetUnaskedCloseHandler(CloseDocumentOnStopSignal);
         if (AfxGetModalResponder() == nullptr) {
             m_bUnattended = TRUE;
             m_pUnattendedResponder = std::make_unique<CUnattendedResponder>();
@@ -380,6 +384,8 @@ void CQuorixApp::UnregisterServices()
         SetShellServices(nullptr);
     if (m_pUnattendedResponder != nullptr && AfxGetModalResponder() == m_pUnattendedResponder.get())
         AfxSetModalResponder(nullptr);
+    if (AfxGetUnaskedCloseHandler() == CloseDocumentOnStopSignal)
+        AfxSetUnaskedCloseHandler(nullptr);
 }
 
 // The parameter library, the ISCO table and the calculated-parameter

@@ -23,6 +23,8 @@
 #include "shell/CNavigatorBar.h"
 #include "shell/CNavPanelMainViewDlgBar.h"
 #include "shell/ProgramOptions.h"
+#include "shell/CStopSignalWatcher.h"
+#include "shell/StopSignalDocumentClose.h"
 #include "settings/CAppCfg.h"
 #include "widgets/SetupSheetHooks.h"
 #include "widgets/CustViewHooks.h"
@@ -357,8 +359,13 @@ BOOL CShellProjectServices::CustomViewsMayClose(CQuorixDoc& doc)
         if (pView != nullptr && pView->IsKindOf(hooks.pViewClass))
             views.push_back(pView);
     }
+    // Under the system's stop nobody answers, and Cancel would keep the
+    // project open for good: the pages are saved without the question.
+    const bool bUnasked = CStopSignalWatcher::IsStopRequested();
     for (CView* pView : views) {
-        if (hooks.saveModifiedView(*pView) == IDCANCEL)
+        if (bUnasked)
+            SaveCustomViewOnStopSignal(*pView);
+        else if (hooks.saveModifiedView(*pView) == IDCANCEL)
             return FALSE;
     }
     return TRUE;

@@ -4,6 +4,7 @@
 // start-up. An unset hook means the part is not in the program.
 
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
 
 class CDocTemplate;
 class CQuorixDoc;
@@ -26,6 +27,10 @@ struct CCustViewHooks {
     // project closes (IDYES, IDNO or IDCANCEL).
     BOOL (*isViewEditing)(CView& view) = nullptr;
     int (*saveModifiedView)(CView& view) = nullptr;
+    // The same close with nobody to answer the question: a modified page is
+    // saved to its file (IDYES, or IDCANCEL when that fails); IDNO when the
+    // page was not modified. pageName gets the page's name.
+    int (*saveModifiedViewUnasked)(CView& view, CString& pageName) = nullptr;
 };
 
 void SetCustViewHooks(const CCustViewHooks& hooks);

@@ -43,6 +43,18 @@ int SaveModifiedCustView(CView& view)
     return pView != nullptr ? pView->SaveModifiedView() : IDYES;
 }
 
+int SaveModifiedCustViewUnasked(CView& view, CString& pageName)
+{
+    auto* pView = dynamic_cast<CQuorixCustomView*>(&view);
+    if (pView == nullptr)
+        return IDNO;
+    CQuorixCustomDoc& page = pView->GetCustomDoc();
+    pageName = page.GetPage().strPageName;
+    if (!page.IsModified())
+        return IDNO;
+    return pView->SaveViewFile() ? IDYES : IDCANCEL;
+}
+
 } // namespace
 
 void RegisterCustViewDialogs()
@@ -55,5 +67,6 @@ void RegisterCustViewDialogs()
     hooks.pViewClass = RUNTIME_CLASS(CQuorixCustomView);
     hooks.isViewEditing = IsCustViewEditing;
     hooks.saveModifiedView = SaveModifiedCustView;
+    hooks.saveModifiedViewUnasked = SaveModifiedCustViewUnasked;
     SetCustViewHooks(hooks);
 }

@@ -35,6 +35,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
+UnaskedCloseHandler g_unaskedCloseHandler = nullptr;
+
 // A document's bytes are gathered in memory before they are compared with
 // the file: grown a megabyte at first, doubling after.
 constexpr UINT kSaveGrowBytes = 1u << 20;
@@ -318,6 +320,8 @@ BOOL CDocument::SaveModified()
 {
     if (!IsModified())
         return TRUE;
+    if (g_unaskedCloseHandler != nullptr)
+        return g_unaskedCloseHandler(*this);
     CString name = m_strPathName.IsEmpty() ? m_strTitle : FileNameOf(m_strPathName);
     CString prompt;
     AfxFormatStrings(prompt, Prompt(AFX_IDP_ASK_TO_SAVE), std::array<LPCTSTR, 1>{name.GetString()}.data(), 1);
@@ -406,4 +410,14 @@ void CDocument::OnFileSave()
 void CDocument::OnFileSaveAs()
 {
     DoSave(nullptr);
+}
+
+void AfxSetUnaskedCloseHandler(UnaskedCloseHandler handler)
+{
+    g_unaskedCloseHandler = handler;
+}
+
+UnaskedCloseHandler AfxGetUnaskedCloseHandler()
+{
+    return g_unaskedCloseHandler;
 }

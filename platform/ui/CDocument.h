@@ -60,7 +60,8 @@ public:
     // Closes every frame of the document and, with m_bAutoDelete, deletes it.
     virtual void OnCloseDocument();
     // Asks "Save changes to <title>?" when the document is modified; FALSE
-    // when the user cancels or the save fails.
+    // when the user cancels or the save fails. With an unasked-close handler
+    // installed, the handler decides in place of the question.
     virtual BOOL SaveModified();
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
     virtual void PreCloseFrame(CFrameWnd* pFrame);
@@ -116,3 +117,11 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// Decides the close of a modified document in place of the save question,
+// for a program that closes with nobody there to answer it: it keeps or
+// drops the changes and returns TRUE when the close goes on.
+using UnaskedCloseHandler = BOOL (*)(CDocument& doc);
+// Installs the handler; nullptr, the default, asks the question.
+void AfxSetUnaskedCloseHandler(UnaskedCloseHandler handler);
+UnaskedCloseHandler AfxGetUnaskedCloseHandler();

@@ -12,6 +12,7 @@
 #include "reports/model/CReptSchedule.h"
 #include "platform/ui/CPageSetupDialog.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/ModalResponder.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "settings/CFontProp.h"
 #include "reports/sidebar/CReportBar.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <regex>
 
@@ -387,4 +389,47 @@ TEST_F(ReportStartupTest, PrintSetupChoosesThePageTheReportPrintsOn)
     EXPECT_EQ(Choose(CQuorixApp::ID_FILE_PRINT_SETUP), "");
     EXPECT_TRUE(CMirelHtmlView::GetPrintLayout().isEquivalentTo(chosen));
     AfxSetPrintSetup(AfxPrintSetup());
+}
+
+// A new report, never saved, on the open project. A user closing it is
+// asked whether to save it, and Cancel keeps it open. The system's stop
+// signal asks nobody: the report closes without its changes, the log names
+// it, and the program ends with code 0 through its exit sequence. The
+// program answers for itself from the signal on, as it does without a
+// screen.
+TEST_F(ReportStartupTest, AStopSignalClosesANewReportUnsavedAndEndsTheProgram)
+{
+    ASSERT_TRUE(Start({project.string()}));
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetPathName().IsEmpty());
+    const std::string title = doc->GetTitle().GetString();
+
+    responder.ClearMessageBoxes();
+    responder.AnswerMessageBox(IDCANCEL);
+    EXPECT_EQ(Choose(ID_FILE_CLOSE), "");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Save changes to " + title + "?"});
+    ASSERT_EQ(Reports().size(), 1u) << "Cancel closed the report";
+
+    const fs::path log = home.Path() / "quorix.log";
+    fs::remove(log);
+    AfxSetModalResponder(nullptr);
+    QTimer::singleShot(0, qApp, [] { ASSERT_EQ(std::raise(SIGTERM), 0); });
+    // Well before the stop's own deadline: a close still refused by then is
+    // the fault, and the report is let go so that the test ends.
+    QTimer::singleShot(20000, qApp, [this] {
+        ADD_FAILURE() << "the stop signal has not closed the report";
+        for (CMirelReportDoc* report : Reports())
+            report->SetModifiedFlag(FALSE);
+    });
+    const int nExit = app->Run();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AfxSetModalResponder(&responder);
+
+    EXPECT_EQ(nExit, 0);
+    EXPECT_EQ(app->m_pMainWnd, nullptr);
+    const std::string text = ReadText(log);
+    EXPECT_TRUE(Contains(text, "Stop signal: '" + title + "' has never been saved: its changes are not saved.")) << text;
+    EXPECT_TRUE(Contains(text, "S T O P")) << text;
+    app.reset();
 }

@@ -1,7 +1,8 @@
 // A custom display page's frame inside the real main frame, made through
 // the shell's custom-view hooks on the page template: the page starts in
 // it, its title follows the page's name and mode, it opens maximised,
-// the basemap tools bar goes with it, the project's close asks its page,
+// the basemap tools bar goes with it, the project's close asks its page
+// (under the stop signal it saves the page without asking),
 // and the parameter text command opens its sheet. Screenshot of an open
 // page frame.
 
@@ -13,14 +14,21 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CCustViewInfo.h"
 #include "shell/CShellProjectServices.h"
+#include "shell/CStopSignalWatcher.h"
 #include "widgets/CustViewHooks.h"
 #include "platform/ui/COXSizeControlBar.h"
 #include "tests/shell/MainFrameTestSupport.h"
 #include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "tests/core/CoreTestShell.h"
+#include "tests/support/EventWait.h"
 
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -219,6 +227,49 @@ TEST_F(CustomFrameTest, ProjectCloseAsksEveryModifiedPage)
         // Only the modified page asked.
         EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{CString("Do you want to save custom view Lake?")});
     }
+}
+
+// After the system's stop signal nobody answers the question, and Cancel
+// would keep the project open: a modified page is saved to its file
+// without asking, a page whose file cannot be written is logged, and the
+// project may close either way.
+TEST_F(CustomFrameTest, UnderTheStopSignalTheProjectCloseSavesModifiedPagesWithoutAsking)
+{
+    CQuorixCustomFrame& lake = OpenNewPage(0, "Lake");
+    CQuorixCustomFrame& weir = OpenNewPage(1, "Weir");
+    CCoreTestShell shell;
+    const QString log = folder.filePath("quorix.log");
+    shell.logFile.SetFileName(log.toLocal8Bit().constData());
+    shell.logFile.SetEnabled(TRUE);
+
+    // The watcher's closes go nowhere: the test's main frame stays.
+    app->m_pMainWnd = nullptr;
+    CStopSignalWatcher watcher;
+    watcher.SetOnDeadline(CStopSignalWatcher::kStopDeadlineMs, [] {});
+    ASSERT_TRUE(watcher.Watch());
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(quorix_test::WaitUntil([] { return CStopSignalWatcher::IsStopRequested(); }, 20000));
+
+    const std::string lakeFile = Record(0).GetFilePath().GetString();
+    std::filesystem::remove(lakeFile);
+    ViewOf(lake).MarkModified();
+    ViewOf(weir).MarkModified();
+    ViewOf(weir).GetCustomDoc().m_strPagePath = folder.filePath("gone/Weir.cvw").toLocal8Bit().constData();
+    CScriptedResponder responder;
+    EXPECT_TRUE(services.CustomViewsMayClose(*doc));
+    app->m_pMainWnd = pFrame;
+
+    for (const CString& text : responder.MessageTexts())
+        EXPECT_EQ(text.Find("Do you want to save"), -1) << text.GetString();
+    EXPECT_TRUE(std::filesystem::exists(lakeFile));
+    EXPECT_FALSE(ViewOf(lake).GetCustomDoc().IsModified());
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const std::string written = logFile.readAll().toStdString();
+    EXPECT_NE(written.find("Stop signal: custom view 'Lake' saved before closing."), std::string::npos) << written;
+    EXPECT_NE(written.find("Stop signal: custom view 'Weir' could not be saved: its changes are lost."),
+              std::string::npos)
+        << written;
 }
 
 TEST_F(CustomFrameTest, ParameterTextCommandOpensTheSheetAndRefreshesTheViews)

@@ -495,6 +495,42 @@ TEST_F(DocumentFiles, ClosingAModifiedDocumentAsksToSave)
     }
 }
 
+// A program that closes with nobody there to answer installs a handler
+// that decides in place of the question; an unmodified document closes
+// without it, and the handler's refusal keeps the document open.
+TEST_F(DocumentFiles, AnUnaskedCloseHandlerDecidesInPlaceOfTheQuestion)
+{
+    static int s_nCalls = 0;
+    static BOOL s_bLetClose = TRUE;
+    struct Case {
+        bool modified;
+        BOOL letClose;
+        int calls;
+        bool closed;
+    };
+    for (const Case& c : {Case{false, FALSE, 0, true}, Case{true, TRUE, 1, true}, Case{true, FALSE, 1, false}}) {
+        SCOPED_TRACE(c.modified ? (c.letClose ? "modified, let close" : "modified, refused") : "unmodified");
+        CStationDoc* doc = NewStation();
+        doc->SetModifiedFlag(c.modified ? TRUE : FALSE);
+        s_nCalls = 0;
+        s_bLetClose = c.letClose;
+        AfxSetUnaskedCloseHandler([](CDocument&) {
+            ++s_nCalls;
+            return s_bLetClose;
+        });
+        CScriptedResponder responder;
+        FirstView(doc)->GetParentFrame()->SendMessage(WM_CLOSE);
+        AfxSetUnaskedCloseHandler(nullptr);
+        EXPECT_TRUE(responder.MessageBoxes().empty()) << responder.MessageTexts().front().GetString();
+        EXPECT_EQ(s_nCalls, c.calls);
+        EXPECT_EQ(stations->GetDocumentCount() == 0, c.closed);
+        if (stations->GetDocumentCount() != 0)
+            doc->SetModifiedFlag(FALSE);
+        app->CloseAllDocuments(FALSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
 
 // A document opened while the frame is hidden (behind the start dialog)
