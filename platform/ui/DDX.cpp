@@ -628,6 +628,15 @@ bool AfxParseReal(const CString& text, double& value)
     return true;
 }
 
+bool AfxParseFloat(const CString& text, float& value)
+{
+    double parsed = 0.0;
+    if (!AfxParseReal(text, parsed) || std::fabs(parsed) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    value = static_cast<float>(parsed);
+    return true;
+}
+
 bool AfxParseInteger(const CString& text, long long minVal, long long maxVal, long long& value)
 {
     long long parsed = 0;

@@ -51,6 +51,8 @@ LPCTSTR AfxDataExchangePrompt(UINT nIDPrompt);
 // number, or as decimal digits with an optional sign within the limits;
 // false for anything else ("12abc", "", "nan", "1e400", "0x10").
 bool AfxParseReal(const CString& text, double& value);
+// The same for a number kept as a 32-bit float: one past its range is none.
+bool AfxParseFloat(const CString& text, float& value);
 bool AfxParseInteger(const CString& text, long long minVal, long long maxVal, long long& value);
 
 // Text of any control, as a number or as the text itself.
