@@ -439,8 +439,8 @@ BOOL CKiv2_SetupQuorixCalcParmPg::CollectWrites(const int* pIndexes, std::vector
         CString text;
         GetDlgItemText(kCoeffEditIDs[i], text);
         float fValue = 0.0f;
-        // A number that does not fit a float reads as infinity: no number.
-        if (std::sscanf(text.GetString(), "%f", &fValue) != 1 || !std::isfinite(fValue))
+        // The whole text as a number a float holds; "1.5x" is none.
+        if (!AfxParseFloat(text, fValue))
             return Refuse("Invalid numberic input.");
         if (!AddWrite(writes, {i + 1, false, fValue, {}}))
             return FALSE;

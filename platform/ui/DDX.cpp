@@ -619,6 +619,33 @@ void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double ma
         FailRange(pDX, AFX_IDP_PARSE_REAL_RANGE, FormatReal(minVal, DBL_DIG), FormatReal(maxVal, DBL_DIG));
 }
 
+bool AfxParseReal(const CString& text, double& value)
+{
+    double parsed = 0.0;
+    if (!ParseReal(text, parsed) || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool AfxParseFloat(const CString& text, float& value)
+{
+    double parsed = 0.0;
+    if (!AfxParseReal(text, parsed) || std::fabs(parsed) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    value = static_cast<float>(parsed);
+    return true;
+}
+
+bool AfxParseInteger(const CString& text, long long minVal, long long maxVal, long long& value)
+{
+    long long parsed = 0;
+    if (!ParseInteger(text, true, parsed) || parsed < minVal || parsed > maxVal)
+        return false;
+    value = parsed;
+    return true;
+}
+
 void DDV_Float32(CDataExchange* pDX, double value)
 {
     if (!pDX->m_bSaveAndValidate)

@@ -46,6 +46,15 @@ constexpr UINT AFX_IDP_PARSE_DATETIME = 0xF118;
 // The text of a standard prompt ("%1" and "%2" stand for the limits).
 LPCTSTR AfxDataExchangePrompt(UINT nIDPrompt);
 
+// The readers of the number fields, for forms that check a typed text
+// themselves: the whole text (blanks around it allowed) as a finite real
+// number, or as decimal digits with an optional sign within the limits;
+// false for anything else ("12abc", "", "nan", "1e400", "0x10").
+bool AfxParseReal(const CString& text, double& value);
+// The same for a number kept as a 32-bit float: one past its range is none.
+bool AfxParseFloat(const CString& text, float& value);
+bool AfxParseInteger(const CString& text, long long minVal, long long maxVal, long long& value);
+
 // Text of any control, as a number or as the text itself.
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);

@@ -67,7 +67,8 @@ CString FormatGenValue(const char* format, double value)
 BOOL CheckAx485NumberField(LPCTSTR label, const CString& text, float fMin, float fMax, float& value)
 {
     float parsed = 0;
-    if (std::sscanf(text.GetString(), "%f", &parsed) != 1) {
+    // Only the whole text as a number a float holds.
+    if (!AfxParseFloat(text, parsed)) {
         CString message;
         message.Format("%s: Please enter a valid number.", label);
         return Fail(message);

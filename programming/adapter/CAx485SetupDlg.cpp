@@ -9,6 +9,7 @@
 #include "settings/ui/PortSettingsEditor.h"
 
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -274,8 +275,9 @@ CString CAx485SetupDlg::BuildWriteRequest()
         AfxMessageBox("Please specify a value to write.");
         return CString();
     }
-    int nValue = 0;
-    if (std::sscanf(value.GetString(), "%d", &nValue) != 1) {
+    long long nValue = 0;
+    // Digits only: "12abc" and "1.5" are bad values, not 12 and 1.
+    if (!AfxParseInteger(value, LLONG_MIN, LLONG_MAX, nValue)) {
         AfxMessageBox("Bad value.");
         return CString();
     }

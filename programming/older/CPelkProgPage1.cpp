@@ -221,12 +221,15 @@ CString CPelkProgPage1::FormatRoute() const
 
 // A TCP number is "host:port" when the colon is not its first character:
 // the port goes to the hop's TCP port. Without one the whole text is the
-// host and the TCP port stays.
+// host and the TCP port stays; so it does when what follows the colon is
+// not wholly a port number from 1 to 65535 ("abc" is no port 0).
 void CPelkProgPage1::TakeNumber(CCommConnection& hop)
 {
     const int nColon = m_strNumber.Find(':');
     if (hop.IsTcp() && nColon > 0) {
-        hop.SetIPPort(std::atoi(m_strNumber.Mid(nColon + 1).GetString()));
+        long long nPort = 0;
+        if (AfxParseInteger(m_strNumber.Mid(nColon + 1), 1, 65535, nPort))
+            hop.SetIPPort(static_cast<int>(nPort));
         hop.SetNumber(m_strNumber.Left(nColon));
     } else {
         hop.SetNumber(m_strNumber);

@@ -281,7 +281,9 @@ void CStageMaxProgGenPg::OnSetPressure()
     UpdateData(TRUE);
     float fPressure = 0;
     CString text;
-    if (std::sscanf(m_strPressure.GetString(), "%f", &fPressure) != 1) {
+    // Only the whole text as a number: "12 psi", a blank field and "nan"
+    // are none.
+    if (!AfxParseFloat(m_strPressure, fPressure)) {
         text.Format("%s: Please enter a valid number.", kPressureName);
         Fail(text);
         return;

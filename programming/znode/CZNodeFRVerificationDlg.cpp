@@ -90,7 +90,7 @@ BOOL AppendToFile(const CString& path, const std::string& text, BOOL& bOpened)
 
 BOOL ReadReference(const CString& text, float& value)
 {
-    return std::sscanf(text.GetString(), "%f", &value) == 1 ? TRUE : FALSE;
+    return AfxParseFloat(text, value) ? TRUE : FALSE;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "model/ParmLibServices.h"
 #include "platform/ui/AfxAccelerators.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/DDX.h"
 #include "programming/CMultiPelkDlg.h"
 #include "protocols/ui/CCommSetupDlg.h"
@@ -53,6 +54,9 @@ constexpr int kGenPgMaxIntervalChars = 16;
 constexpr LONG kGenPgMinLogSeconds = 60;
 constexpr LONG kGenPgMaxLogSeconds = 86400;
 constexpr int kGenPgSpreadSpectrumAddress = 99;
+// The TCP ports a hop can be given.
+constexpr long long kGenPgMinIPPort = 1;
+constexpr long long kGenPgMaxIPPort = 65535;
 
 constexpr const char* kGenPgLoggerPorts[] = {"Port 0", "Port 1", "Port 2", "Port 3", "Port 4",
                                              "Port 5", "Port 6", "RS-485"};
@@ -85,6 +89,17 @@ BOOL GenPgIsOrra(DWORD dwType)
 BOOL GenPgIsOneOf(int nValue, std::initializer_list<int> values)
 {
     return std::find(values.begin(), values.end(), nValue) != values.end();
+}
+
+// The port of an "address:port" text whose colon is at nColon; false when
+// what follows the colon is not wholly a port number.
+bool GenPgReadIPPort(const CString& number, int nColon, int& nPort)
+{
+    long long nRead = 0;
+    if (!AfxParseInteger(number.Mid(nColon + 1), kGenPgMinIPPort, kGenPgMaxIPPort, nRead))
+        return false;
+    nPort = static_cast<int>(nRead);
+    return true;
 }
 
 // What a successful detection also takes from the device.
@@ -405,9 +420,27 @@ BOOL CDevGeneralPage::TakeNumberText()
         AfxMessageBox(kNoIPPort, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    pHop0->SetIPPort(atoi(m_strNumber.Mid(nColon + 1).GetString()));
+    int nPort = 0;
+    if (!GenPgReadIPPort(m_strNumber, nColon, nPort)) {
+        RefuseIPPort(m_strNumber.Mid(nColon + 1));
+        return FALSE;
+    }
+    pHop0->SetIPPort(nPort);
     pHop0->SetNumber(m_strNumber.Left(nColon));
     return TRUE;
+}
+
+void CDevGeneralPage::RefuseIPPort(const CString& port)
+{
+    CString message;
+    message.Format(kBadIPPort, port.GetString(), static_cast<int>(kGenPgMinIPPort),
+                   static_cast<int>(kGenPgMaxIPPort));
+    // Captioned with the field's label, as the page's other refused
+    // numbers are.
+    const CString caption = m_strNumberLabel.IsEmpty() ? CString(AfxGetAppName()) : m_strNumberLabel;
+    AfxShowMessageBox(this, message, caption, MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* pNumber = GetDlgItem(IDC_NUMBER))
+        pNumber->SetFocus();
 }
 
 void CDevGeneralPage::RunConnectionHandlers()
@@ -563,7 +596,11 @@ void CDevGeneralPage::OnSelchangeConnection()
         RememberedHop(GetAppProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
         const int nColon = m_strNumber.Find(':');
         if (IsTcpConnType(m_nConnType) && nColon >= 1) {
-            pHop0->SetIPPort(atoi(m_strNumber.Mid(nColon + 1).GetString()));
+            // A port that does not read keeps the hop's own; leaving the
+            // page refuses it.
+            int nPort = 0;
+            if (GenPgReadIPPort(m_strNumber, nColon, nPort))
+                pHop0->SetIPPort(nPort);
             pHop0->SetNumber(m_strNumber.Left(nColon));
         } else {
             pHop0->SetNumber(m_strNumber);

@@ -58,6 +58,7 @@ public:
     static constexpr const char* kBadLogInterval =
         "Invalid log interval.  Log interval must be between 1 and 1440 minutes.";
     static constexpr const char* kNoIPPort = "Please specify IP port number.";
+    static constexpr const char* kBadIPPort = "Invalid IP port '%s'.  Please enter an integer between %d and %d.";
     static constexpr const char* kOrra830Erases =
         "Reading the rain gauge's configuration sets its log interval and erases its log memory.  Do you want to "
         "continue?";
@@ -145,8 +146,12 @@ private:
     CString LoggerHopText() const;
     BOOL CheckNumber();
     // Hop 0's number (and port) from the number text; FALSE after the
-    // message when a TCP type has no port.
+    // message, storing nothing, when a TCP type has no port or one that is
+    // not a whole number from 1 to 65535.
     BOOL TakeNumberText();
+    // Says that the port after the address's colon is no TCP port, in a box
+    // named after the number field, and puts the focus on the field.
+    void RefuseIPPort(const CString& port);
     void ApplyToDataSrc();
     void RunConnectionHandlers();
     void ShowItem(int nID, BOOL bShow);

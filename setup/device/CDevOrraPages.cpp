@@ -16,7 +16,6 @@
 
 #include <QWidget>
 
-#include <cstdlib>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CDevOrraPageBase, CDevSpecificBasePage)
@@ -74,16 +73,10 @@ float OrraPgFloat(DWORD dwBits)
 }
 
 // A decimal number typed by the user; FALSE for an empty or unreadable
-// text.
+// text, and for "nan" and "inf", which no range check would refuse.
 BOOL OrraPgReadNumber(const CString& text, double& value)
 {
-    CString trimmed = text;
-    trimmed.Trim();
-    if (trimmed.IsEmpty())
-        return FALSE;
-    char* pEnd = nullptr;
-    value = std::strtod(trimmed.GetString(), &pEnd);
-    return pEnd != trimmed.GetString() && *pEnd == '\0';
+    return AfxParseReal(text, value) ? TRUE : FALSE;
 }
 
 } // namespace

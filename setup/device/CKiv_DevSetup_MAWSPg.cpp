@@ -5,6 +5,7 @@
 #include "drivers/instruments/weather/CMAWSParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
+#include "setup/device/MAWSSettingChecks.h"
 #include "setup/device/CDevPropSheet.h"
 #include "setup/device/CDevSpecificBasePage.h"
 #include "setup/device/CSheetHiddenProgress.h"
@@ -81,10 +82,15 @@ void CKiv_DevSetup_MAWSPg::DoDataExchange(CDataExchange* pDX)
 {
     CKiv2_DevSetup_DevBasePg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_ALTITUDE, m_dAltitude);
+    DDV_MAWSLevelFeet(pDX, m_dAltitude);
     DDX_Text(pDX, IDC_BATTERY_CAPACITY, m_dBatteryCapacity);
+    DDV_MAWSBatteryCapacity(pDX, m_dBatteryCapacity);
     DDX_Text(pDX, IDC_BAROMETER_LEVEL, m_dBarometerLevel);
+    DDV_MAWSLevelFeet(pDX, m_dBarometerLevel);
     DDX_Text(pDX, IDC_QMN, m_dQMN);
+    DDV_MAWSSensitivity(pDX, m_dQMN);
     DDX_Text(pDX, IDC_QMS, m_dQMS);
+    DDV_MAWSSensitivity(pDX, m_dQMS);
     DDX_Text(pDX, IDC_WIND_DIRECTION, m_dWindDirection);
     DDX_Check(pDX, IDC_SET_CLOCK, m_bSetClock);
     DDX_Check(pDX, IDC_ERASE_FLASH, m_bEraseFlash);

@@ -4,7 +4,6 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 
-#include <cstdio>
 
 namespace {
 constexpr double kMinResistor = 1.0;
@@ -39,8 +38,8 @@ void CAdd420maParmDlg::OnOK()
         return;
     double dResistor = 0.0;
     const CString text = m_strResistor;
-    if (std::sscanf(text.GetString(), "%lf", &dResistor) != 1 || dResistor < kMinResistor ||
-        dResistor > kMaxResistor) {
+    // Only the whole text: "250 ohm" and "nan" are no resistor values.
+    if (!AfxParseReal(text, dResistor) || dResistor < kMinResistor || dResistor > kMaxResistor) {
         AfxMessageBox("Invalid sense resistor value.", MB_OK);
         return;
     }

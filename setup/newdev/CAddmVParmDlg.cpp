@@ -7,7 +7,7 @@
 #include "platform/ui/DDX.h"
 
 #include <cmath>
-#include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -133,7 +133,9 @@ BOOL CAddmVParmDlg::ReadMultiplier(double dLow, double dHigh, double& dMultiplie
 {
     double dValue = 0.0;
     const CString text = m_strMultiplier;
-    if (std::sscanf(text.GetString(), "%lf", &dValue) != 1) {
+    // Only the whole text as a number the logger's float scaling can hold:
+    // "12x", "nan" and 1e39 are no multipliers.
+    if (!AfxParseReal(text, dValue) || std::fabs(dValue) > static_cast<double>(std::numeric_limits<float>::max())) {
         AfxMessageBox("Invalid multipler.", MB_OK);
         return FALSE;
     }

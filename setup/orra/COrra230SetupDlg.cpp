@@ -6,7 +6,6 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -214,10 +213,10 @@ void COrra630SetupDlg::OnChannel()
 
 BOOL COrra630SetupDlg::TakeValue(const CString& text, double fMin, double fMax, const char* message, double& fValue)
 {
-    CString trimmed = text;
-    trimmed.Trim();
-    const double fTyped = trimmed.IsEmpty() ? fMin - 1 : std::atof(trimmed.GetString());
-    if (trimmed.IsEmpty() || fTyped < fMin || fTyped > fMax) {
+    // Only the whole text as a number: "12abc", a blank field and "nan"
+    // are no values, as numbers past the range are not.
+    double fTyped = 0;
+    if (!AfxParseReal(text, fTyped) || fTyped < fMin || fTyped > fMax) {
         AfxMessageBox(message, MB_OK);
         return FALSE;
     }

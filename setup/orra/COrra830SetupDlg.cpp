@@ -6,7 +6,6 @@
 #include "platform/ui/DDX.h"
 #include "setup/orra/COrra230SetupDlg.h"
 
-#include <cstdlib>
 #include <memory>
 
 IMPLEMENT_DYNAMIC(COrra830SetupDlg, COrraSetupDlgBase)
@@ -121,8 +120,9 @@ BOOL COrra830SetupDlg::TakePerTip()
         AfxMessageBox(kEmptyPerTip, MB_OK);
         return FALSE;
     }
-    const double fValue = std::atof(text.GetString());
-    if (!(fValue > 0 && fValue <= kMaxPerTip)) {
+    // Only the whole text as a number: "0.1x" or "nan" is no volume.
+    double fValue = 0;
+    if (!AfxParseReal(text, fValue) || !(fValue > 0 && fValue <= kMaxPerTip)) {
         AfxMessageBox(kBadPerTip, MB_OK);
         return FALSE;
     }

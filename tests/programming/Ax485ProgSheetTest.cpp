@@ -600,4 +600,37 @@ TEST_F(Ax485ProgSheetTest, TheCommandPageNeedsAConnection)
     });
 }
 
+// The adapter's number fields take only the whole text as a number a float
+// holds, and name the field in the message of what they refuse.
+TEST_F(Ax485ProgSheetTest, NumberFieldsRefuseWhatIsNotWhollyANumber)
+{
+    const struct {
+        const char* text;
+        const char* message; // nullptr: taken
+        float fValue;
+    } cases[] = {
+        {"12.5", nullptr, 12.5f},
+        {" 3 ", nullptr, 3.0f},
+        {"12.5m", "Offset: Please enter a valid number.", 0},
+        {"", "Offset: Please enter a valid number.", 0},
+        {"nan", "Offset: Please enter a valid number.", 0},
+        {"1e39", "Offset: Please enter a valid number.", 0},
+        {"1e29", "Offset: Out of range.  Please enter a number between -100.000000 and 100.000000.", 0},
+        {"-101", "Offset: Out of range.  Please enter a number between -100.000000 and 100.000000.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        responder.ClearMessageBoxes();
+        float fValue = -1.0f;
+        EXPECT_EQ(CheckAx485NumberField("Offset", c.text, -100.0f, 100.0f, fValue) != FALSE, c.message == nullptr);
+        if (c.message == nullptr) {
+            EXPECT_EQ(fValue, c.fValue);
+            EXPECT_TRUE(responder.MessageTexts().empty());
+        } else {
+            EXPECT_EQ(fValue, -1.0f);
+            EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.message});
+        }
+    }
+}
+
 } // namespace

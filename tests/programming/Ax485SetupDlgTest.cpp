@@ -166,6 +166,9 @@ TEST_F(Ax485SetupDlgTest, BadWritesAreRefusedWithoutSending)
         {"Reg 26 - Update interval", "70000", "Value out of range."},
         {"Reg 26 - Update interval", "-1", "Value out of range."},
         {"Reg 25 - Take reading flag", "x", "Bad value."},
+        {"Reg 25 - Take reading flag", "1x", "Bad value."},
+        {"Reg 25 - Take reading flag", "1.5", "Bad value."},
+        {"Reg 26 - Update interval", "1e29", "Bad value."},
         {"Reg 25 - Take reading flag", "  ", "Please specify a value to write."},
     };
     RunDialog([&](CAx485SetupDlg& dlg) {

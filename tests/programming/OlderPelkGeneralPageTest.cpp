@@ -84,8 +84,8 @@ protected:
     }
 };
 
-// Connect takes the number: "host:port" splits, a host alone keeps the
-// hop's port. Nothing listens on port 1 of this host, so the open fails
+// Connect takes the number: "host:port" splits, a host alone or a port
+// that is no TCP port keeps the hop's port. Nothing listens on port 1 of this host, so the open fails
 // at once.
 TEST_F(OlderPelkGeneralPageTest, ATcpNumberGivesTheHopItsHostAndPort)
 {
@@ -98,6 +98,11 @@ TEST_F(OlderPelkGeneralPageTest, ATcpNumberGivesTheHopItsHostAndPort)
         {"127.0.0.1:1", "127.0.0.1", 1},
         {"127.0.0.1", "127.0.0.1", 1},
         {":2", ":2", 1},
+        // What is not wholly a port from 1 to 65535 leaves the hop's own.
+        {"127.0.0.1:abc", "127.0.0.1", 1},
+        {"127.0.0.1:0", "127.0.0.1", 1},
+        {"127.0.0.1:99999", "127.0.0.1", 1},
+        {"127.0.0.1:80x", "127.0.0.1", 1},
     };
     CPelkProgPage1 page;
     RunPageSheet(page, [&](CPropertySheet&) {

@@ -403,6 +403,12 @@ TEST_F(SensorProgSheetTest, StageMaxRefusesBadInputBeforeSendingAnything)
             {"30.5", "Current Pressure: Out of range.  Please enter a number between 0.000000 and 30.000000."},
             {"-1", "Current Pressure: Out of range.  Please enter a number between 0.000000 and 30.000000."},
             {"deep", "Current Pressure: Please enter a valid number."},
+            // Digits followed by more, a blank field and no number at all
+            // once passed as 12, nothing or nan.
+            {"12 psi", "Current Pressure: Please enter a valid number."},
+            {"  ", "Current Pressure: Please enter a valid number."},
+            {"nan", "Current Pressure: Please enter a valid number."},
+            {"1e29", "Current Pressure: Out of range.  Please enter a number between 0.000000 and 30.000000."},
         };
         for (const PressureCase& p : pressures) {
             responder.ClearMessageBoxes();

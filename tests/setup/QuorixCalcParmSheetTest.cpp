@@ -195,6 +195,10 @@ TEST_F(QuorixCalcParmSheetTest, FinishAsksChecksAndWritesTheArguments)
          {"Invalid numberic input."}, false, {}},
         {"polynomial beyond a float", kPolynomial, {kTurbidity}, nullptr, {"1", "0", "0", "1e50", "0", "0"}, {},
          {"Invalid numberic input."}, false, {}},
+        {"polynomial with more after a number", kPolynomial, {kTurbidity}, nullptr, {"1", "2.5x", "0", "0", "0", "0"},
+         {}, {"Invalid numberic input."}, false, {}},
+        {"polynomial with a blank coefficient", kPolynomial, {kTurbidity}, nullptr, {"1", " ", "0", "0", "0", "0"},
+         {}, {"Invalid numberic input."}, false, {}},
         {"polynomial of a temperature", kPolynomial, {kTemp}, nullptr, {}, {IDNO},
          {"Turbidity parameter ID indicates that this parameter is NOT turbidity.  Do you want to select 'Water "
           "Temperature' as turbidity parameter?"},

@@ -403,4 +403,33 @@ TEST_F(DialogTest, ScreenshotOfATemplateDialogIsSavedForPeopleToLookAt)
     dlg.DestroyWindow();
 }
 
+// The readers that forms checking a typed text themselves share with the
+// number fields: the whole text or nothing.
+TEST(NumberFieldReaders, TakeTheWholeTextOrNothing)
+{
+    const struct {
+        const char* text;
+        bool bReal;
+        double dReal;
+        bool bPort;
+        long long nPort;
+    } cases[] = {
+        {" 502 ", true, 502.0, true, 502},  {"1", true, 1.0, true, 1},          {"65535", true, 65535.0, true, 65535},
+        {"0", true, 0.0, false, 0},         {"65536", true, 65536.0, false, 0}, {"-5", true, -5.0, false, 0},
+        {"12abc", false, 0, false, 0},      {"abc", false, 0, false, 0},        {"", false, 0, false, 0},
+        {"   ", false, 0, false, 0},        {"nan", false, 0, false, 0},        {"inf", false, 0, false, 0},
+        {"1e400", false, 0, false, 0},      {"1e29", true, 1e29, false, 0},     {"0x10", true, 16.0, false, 0},
+        {"2.5", true, 2.5, false, 0},       {"99999999999999999999", true, 1e20, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double dValue = -1.0;
+        EXPECT_EQ(AfxParseReal(c.text, dValue), c.bReal);
+        EXPECT_EQ(dValue, c.bReal ? c.dReal : -1.0);
+        long long nValue = -1;
+        EXPECT_EQ(AfxParseInteger(c.text, 1, 65535, nValue), c.bPort);
+        EXPECT_EQ(nValue, c.bPort ? c.nPort : -1);
+    }
+}
+
 } // namespace

@@ -465,4 +465,58 @@ TEST_F(DevGeneralPageTest, OTTDetectionTakesTheStationNameOrChecksTheLogoSensCou
     }
 }
 
+// The number field of a TCP link holds the address and, after a colon, the
+// port: a port that is not wholly a whole number from 1 to 65535 is refused
+// in a box named after the field, the sheet stays open and the device keeps
+// its link; a good one becomes the link's port.
+TEST_F(DevGeneralPageTest, TcpPortMustBeAWholeNumberFrom1To65535)
+{
+    auto* pHop = new CCommConnection(CONN_CELL_TCP + 1);
+    pHop->SetNumber("10.1.2.3");
+    pHop->SetIPPort(502);
+    dataSrc.GetCommOption()->SetSingleConnection(pHop);
+    const auto kept = [this] {
+        const CCommConnection* pKept = dataSrc.GetCommOption()->GetConnection(0);
+        return std::string(pKept->GetNumber()) + ":" + std::to_string(pKept->GetIPPort());
+    };
+    const struct {
+        const char* typed;
+        INT_PTR nResult;
+        const char* link;
+    } cases[] = {
+        {"10.9.9.9:abc", IDCANCEL, "10.1.2.3:502"},   {"10.9.9.9:", IDCANCEL, "10.1.2.3:502"},
+        {"10.9.9.9:  ", IDCANCEL, "10.1.2.3:502"},    {"10.9.9.9:0", IDCANCEL, "10.1.2.3:502"},
+        {"10.9.9.9:-80", IDCANCEL, "10.1.2.3:502"},   {"10.9.9.9:65536", IDCANCEL, "10.1.2.3:502"},
+        {"10.9.9.9:99999", IDCANCEL, "10.1.2.3:502"}, {"10.9.9.9:1e29", IDCANCEL, "10.1.2.3:502"},
+        {"10.9.9.9:80x", IDCANCEL, "10.1.2.3:502"},   {"10.9.9.9:2.5", IDCANCEL, "10.1.2.3:502"},
+        {"10.9.9.9:65535", IDOK, "10.9.9.9:65535"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        responder.ClearMessageBoxes();
+        bool bStayed = false;
+        CString label;
+        const INT_PTR nResult = RunGeneral(dataSrc, [&](CPropertySheet& shown, CWnd& pg) {
+            CUserInput::Type(pg, GenPg::IDC_NUMBER, c.typed);
+            pg.GetDlgItemText(GenPg::IDC_NUMBER_LABEL, label);
+            CUserInput::Press(shown, IDOK);
+            bStayed = shown.GetSafeHwnd() != nullptr && shown.m_hWnd->isVisible();
+            if (c.nResult != IDOK)
+                CUserInput::Press(shown, IDCANCEL);
+        }, [](CDevGeneralPage& page) { page.PresetFromDataSrc(); });
+        EXPECT_EQ(nResult, c.nResult);
+        EXPECT_EQ(kept(), c.link);
+        const auto& shown = responder.MessageBoxes();
+        if (c.nResult == IDOK) {
+            EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(responder.MessageTexts());
+            continue;
+        }
+        EXPECT_TRUE(bStayed);
+        ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(responder.MessageTexts());
+        EXPECT_EQ(shown.front().caption, "IP Address");
+        EXPECT_EQ(label, "IP Address");
+        EXPECT_NE(std::string(shown.front().text).find("between 1 and 65535"), std::string::npos) << shown.front().text;
+    }
+}
+
 } // namespace

@@ -209,6 +209,11 @@ TEST_F(DevOrraPagesTest, DOSensorCalibratesAndRefusesValuesOutOfRange)
             {CDevOrra630Page::IDC_BP, "1000", CDevOrra630Page::IDC_CAL_PERCENT},
             {CDevOrra630Page::IDC_DO, "8.5", CDevOrra630Page::IDC_CAL_MGL},
             {CDevOrra630Page::IDC_DO, "50", CDevOrra630Page::IDC_CAL_MGL},
+            // No number, though no range check refuses it, and a number
+            // with more after it are refused at once.
+            {CDevOrra630Page::IDC_BP, "nan", CDevOrra630Page::IDC_CAL_PERCENT},
+            {CDevOrra630Page::IDC_DO, "8x", CDevOrra630Page::IDC_CAL_MGL},
+            {CDevOrra630Page::IDC_DO, "inf", CDevOrra630Page::IDC_CAL_MGL},
         };
         for (const Step& step : steps) {
             CUserInput::Type(page, step.nEdit, step.value);
@@ -227,8 +232,9 @@ TEST_F(DevOrraPagesTest, DOSensorCalibratesAndRefusesValuesOutOfRange)
     EXPECT_TRUE(sim.HasEvent("OP 18 f80200"));
     EXPECT_EQ(sim.CountEvents("OP 19 "), 1);
     EXPECT_TRUE(sim.HasEvent("OP 19 520300"));
-    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Invalid barometric pressure.",
-                                                              "Invalid barometric pressure.", "Invalid DO mg/L."}));
+    EXPECT_EQ(responder.MessageTexts(),
+              (std::vector<CString>{"Invalid barometric pressure.", "Invalid barometric pressure.", "Invalid DO mg/L.",
+                                    "Invalid barometric pressure.", "Invalid DO value.", "Invalid DO value."}));
     EXPECT_FALSE(sensor->IsCommChannelOpen());
 }
 

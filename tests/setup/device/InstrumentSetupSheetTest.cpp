@@ -284,6 +284,54 @@ TEST_F(InstrumentSetupSheetTest, MAWSWritesANewLogIntervalAndLeavesUntouchedValu
     EXPECT_EQ(config.GetLogInterval(), 900);
 }
 
+// The station's settings on its page refuse what the station cannot take,
+// in a box named after the field, and OK sends nothing while one is
+// refused.
+TEST_F(InstrumentSetupSheetTest, MAWSPageRefusesSettingsTheStationCannotTake)
+{
+    CMAWSDataSrc dataSrc;
+    dataSrc.createParmSrc();
+    dataSrc.SetDevType(0x130003);
+    auto& config = *dynamic_cast<CMAWSConfig*>(dataSrc.GetDevConfig());
+    config.m_dwFlags = CMAWSConfig::kFlagValid;
+    config.SetAltitude(123.7);
+    config.SetBatteryCapacity(7.26);
+    config.SetLogInterval(600);
+    ASSERT_NO_FATAL_FAILURE(StartSim("maws_sim.py", {"--root", m_folder.Sub("station")}, dataSrc, 9600));
+    using Pg = CKiv_DevSetup_MAWSPg;
+    const struct {
+        int nField;
+        const char* typed;
+        const char* field;
+    } cases[] = {
+        {Pg::IDC_ALTITUDE, "1e29", "Altitude"},
+        {Pg::IDC_ALTITUDE, "12ft", "Altitude"},
+        {Pg::IDC_BATTERY_CAPACITY, "-1", "Battery Capacity"},
+        {Pg::IDC_BAROMETER_LEVEL, "-1e29", "Barometer Level"},
+        {Pg::IDC_QMN, "-5", "QMN Sensitivity"},
+        {Pg::IDC_QMS, "2000000", "QMS Sensitivity"},
+    };
+    RunSheet(dataSrc, [&](CWnd& sheet) {
+        CWnd& page = sheet_test::Page(sheet);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            const CString before = sheet_test::Text(page, c.nField);
+            responder.ClearMessageBoxes();
+            CUserInput::Type(page, c.nField, c.typed);
+            CUserInput::Press(sheet, IDOK);
+            const auto& shown = responder.MessageBoxes();
+            ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(responder.MessageTexts());
+            EXPECT_NE(std::string(shown.front().caption).find(c.field), std::string::npos) << shown.front().caption;
+            EXPECT_TRUE(sheet.m_hWnd->isVisible());
+            CUserInput::Type(page, c.nField, before);
+        }
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    EXPECT_FALSE(m_sim.HasEvent("SET ")) << ::testing::PrintToString(m_sim.Events());
+    EXPECT_EQ(config.m_dAltitudeFt, 123.7);
+    EXPECT_EQ(config.m_dBatteryCapacity, 7.26);
+}
+
 TEST_F(InstrumentSetupSheetTest, SondeTerminalReceivesAKermitFile)
 {
     CSondeDataSrc dataSrc;

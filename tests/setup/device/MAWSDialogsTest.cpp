@@ -100,6 +100,60 @@ TEST_F(MAWSDialogsTest, ParametersFormTakesWindDirectionsUpTo360)
     }
 }
 
+// The form's station settings refuse letters, blanks, values past what the
+// station's commands carry and negatives where a setting has none, in a box
+// named after the field, and the form does not close with OK, so that the
+// command sends nothing. The station's own "not set" altitude (-9999999 m) comes back unchanged.
+TEST_F(MAWSDialogsTest, ParametersFormRefusesSettingsTheStationCannotTake)
+{
+    const struct {
+        int nField;
+        const char* typed;
+        const char* refusedIn; // nullptr: taken
+    } cases[] = {
+        {CMAWSSetup::IDC_ALTITUDE, "abc", "Altitude (ft)"},
+        {CMAWSSetup::IDC_ALTITUDE, "", "Altitude (ft)"},
+        {CMAWSSetup::IDC_ALTITUDE, "12ft", "Altitude (ft)"},
+        {CMAWSSetup::IDC_ALTITUDE, "1e29", "Altitude (ft)"},
+        {CMAWSSetup::IDC_ALTITUDE, "-1410", nullptr},
+        {CMAWSSetup::IDC_ALTITUDE, "-32808398.95", nullptr},
+        {CMAWSSetup::IDC_BATTERY_CAPACITY, "-1", "Battery Capacity (Amp-Hour)"},
+        {CMAWSSetup::IDC_BATTERY_CAPACITY, "1e29", "Battery Capacity (Amp-Hour)"},
+        {CMAWSSetup::IDC_BATTERY_CAPACITY, "26", nullptr},
+        {CMAWSSetup::IDC_PS_LEVEL, "-1e29", "PS Level (ft)"},
+        {CMAWSSetup::IDC_PS_LEVEL, "  ", "PS Level (ft)"},
+        {CMAWSSetup::IDC_QMN, "-5", "QMN Sensitivity (mV/W.m\u00b2)"},
+        {CMAWSSetup::IDC_QMN, "2000000", "QMN Sensitivity (mV/W.m\u00b2)"},
+        {CMAWSSetup::IDC_QMN, "13.5", nullptr},
+        {CMAWSSetup::IDC_QMS, "nan", "QMS Sensitivity (mV/W.m\u00b2)"},
+        {CMAWSSetup::IDC_QMS, "0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nField) + " '" + c.typed + "'");
+        CMAWSSetup dlg;
+        dlg.m_dAltitude = 12.5;
+        dlg.m_dBatteryCapacity = 7.0;
+        dlg.m_dPSLevel = 3.0;
+        dlg.m_dQMN = 10.0;
+        dlg.m_dQMS = 11.0;
+        responder.ClearMessageBoxes();
+        responder.ExpectWindow([&](CWnd& window) {
+            CUserInput::Type(window, c.nField, c.typed);
+            CUserInput::Press(window, CMAWSSetup::IDC_OK);
+            if (c.refusedIn != nullptr)
+                CUserInput::Press(window, CMAWSSetup::IDC_CANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), c.refusedIn != nullptr ? IDCANCEL : IDOK);
+        const auto& shown = responder.MessageBoxes();
+        if (c.refusedIn == nullptr) {
+            EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(responder.MessageTexts());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(std::string(shown.front().caption), c.refusedIn);
+    }
+}
+
 // What the parameters command asks of the station: only the items the user
 // changed. A value the form cannot show exactly and that the user left
 // alone (a third of a foot) is no change and stays the station's own.

@@ -32,8 +32,9 @@ struct ResistorCase {
 
 TEST_F(AddSensorDlgTest, SenseResistorOutside1To650IsRefusedAndTheDialogStays)
 {
-    const ResistorCase cases[] = {{"650", true},  {"0.5", false}, {"651", false}, {"abc", false},
-                                   {"1", true},    {"100", true}};
+    const ResistorCase cases[] = {{"650", true},     {"0.5", false}, {"651", false},  {"abc", false},
+                                   {"1", true},       {"100", true},  {"250 ohm", false}, {"nan", false},
+                                   {"", false},       {"1e29", false}, {"-250", false}};
     for (const ResistorCase& c : cases) {
         SCOPED_TRACE(c.text);
         responder.ClearMessageBoxes();
@@ -179,6 +180,10 @@ TEST_F(AddSensorDlgTest, RadiationSensorsTakeTheirScaleFromTheMultiplier)
         {"pyranometer 25", 2, "25", IDYES, true, true, 1000.0, 25.0},
         {"pyranometer -10", 2, "-10.00", IDYES, false, true, 1000.0, 10.0},
         {"not a number", 1, "x", IDYES, false, false, 0, 0},
+        {"digits and more", 1, "170x", IDYES, false, false, 0, 0},
+        {"blank", 1, "  ", IDYES, false, false, 0, 0},
+        {"nan", 1, "nan", IDYES, false, false, 0, 0},
+        {"past a float", 1, "1e39", IDYES, false, false, 0, 0},
     };
     for (const MultiplierCase& c : cases) {
         SCOPED_TRACE(c.name);

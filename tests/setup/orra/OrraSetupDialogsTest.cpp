@@ -87,8 +87,10 @@ TEST_F(OrraSetupTest, Orra830RefusesVolumesPerTipItCannotKeep)
         const char* typed;
         const char* message;
     };
-    const Case cases[] = {{"", Gauge::kEmptyPerTip}, {"0.3", Gauge::kBadPerTip}, {"0", Gauge::kBadPerTip},
-                          {"0.255", Gauge::kBadPerTip}};
+    const Case cases[] = {{"", Gauge::kEmptyPerTip},      {"   ", Gauge::kEmptyPerTip},   {"0.3", Gauge::kBadPerTip},
+                          {"0", Gauge::kBadPerTip},       {"0.255", Gauge::kBadPerTip},  {"0.1in", Gauge::kBadPerTip},
+                          {"abc", Gauge::kBadPerTip},     {"nan", Gauge::kBadPerTip},    {"1e29", Gauge::kBadPerTip},
+                          {"-0.1", Gauge::kBadPerTip},    {"1e-400", Gauge::kBadPerTip}};
     RunCommand(kCmdOrra830Setup, FALSE, [&](CWnd& window) {
         ASSERT_TRUE(Dlg(window).IsConnected());
         for (const Case& c : cases) {
@@ -150,6 +152,17 @@ TEST_F(OrraSetupTest, Orra630CalibratesDOAndRefusesValuesOutOfRange)
         {Do::IDC_DO_MGL, Do::IDC_CAL_DO_MGL, "0.5", Do::kBadDO, nullptr},
         {Do::IDC_TEMPCO, Do::IDC_SET_TEMPCO, "20", Base::kDone, "SETTEMPCO 1 d007"},
         {Do::IDC_TEMPCO, Do::IDC_SET_TEMPCO, "20.5", Do::kBadTempco, nullptr},
+        // Letters, blanks and numbers no field can hold send nothing;
+        // "abc" once read as a tempco of 0.
+        {Do::IDC_TEMPCO, Do::IDC_SET_TEMPCO, "abc", Do::kBadTempco, nullptr},
+        {Do::IDC_TEMPCO, Do::IDC_SET_TEMPCO, "  ", Do::kBadTempco, nullptr},
+        {Do::IDC_TEMPCO, Do::IDC_SET_TEMPCO, "-1", Do::kBadTempco, nullptr},
+        {Do::IDC_TEMPCO, Do::IDC_SET_TEMPCO, "nan", Do::kBadTempco, nullptr},
+        {Do::IDC_BAROMETRIC, Do::IDC_CAL_DO_SAT, "760mm", Do::kBadPressure, nullptr},
+        {Do::IDC_BAROMETRIC, Do::IDC_CAL_DO_SAT, "1e29", Do::kBadPressure, nullptr},
+        {Do::IDC_BAROMETRIC, Do::IDC_CAL_DO_SAT, "-760", Do::kBadPressure, nullptr},
+        {Do::IDC_DO_MGL, Do::IDC_CAL_DO_MGL, "8x", Do::kBadDO, nullptr},
+        {Do::IDC_DO_MGL, Do::IDC_CAL_DO_MGL, "inf", Do::kBadDO, nullptr},
     };
     RunCommand(kCmdOrra630Setup, FALSE, [&](CWnd& window) {
         ASSERT_TRUE(Dlg(window).IsConnected());
