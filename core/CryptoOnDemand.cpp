@@ -8,7 +8,7 @@
 
 #include "core/CryptoOnDemand.h"
 
-#include "core/CSharedLibrary.h"
+#include "platform/win/CSharedLibrary.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

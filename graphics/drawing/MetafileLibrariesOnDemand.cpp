@@ -8,7 +8,7 @@
 // or 0) and the picture is not drawn, as for a metafile the library could
 // not read; the record check calls an enhanced metafile unsafe.
 
-#include "core/CSharedLibrary.h"
+#include "platform/win/CSharedLibrary.h"
 
 #include <emf2svg.h>
 #include <libwmf/api.h>
