@@ -55,8 +55,9 @@ WidestPair MeasureWidestPair(WidthOfPair& widthOf, int nFirstA, int nLastA, int 
     return widest;
 }
 
-// The widest text of every minute of a day on the given date (the seconds
-// shown as the minutes: any two digits measure alike).
+// The widest text of every minute of a day on the given date; the seconds
+// take the minute's value, as seconds and minutes run through the same
+// sixty texts.
 template <typename WidthOf>
 int MeasureWidestTimeText(WidthOf& widthOf, const QDate& date)
 {
