@@ -10,7 +10,7 @@
 
 #include "comm/CurlSupport.h"
 
-#include "core/CSharedLibrary.h"
+#include "platform/win/CSharedLibrary.h"
 
 #include <curl/curl.h>
 

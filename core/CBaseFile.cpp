@@ -94,6 +94,11 @@ BOOL CBaseFile::OpenFile(int nMode, BOOL bAppend)
 
 bool CBaseFile::ReadByte(char& ch)
 {
+    BYTE byte = 0;
+    if (m_bBytesFromReadAhead && TakeReadAheadByte(byte)) {
+        ch = static_cast<char>(byte);
+        return true;
+    }
     try {
         return Read(&ch, 1) == 1;
     } catch (CFileException* e) {

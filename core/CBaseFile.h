@@ -94,10 +94,18 @@ protected:
     // or when the read fails.
     bool ReadByte(char& ch);
 
+    // For a class whose Read is the plain file's (no deciphering or other
+    // Read below it): the line readers take their bytes straight from the
+    // file's read-ahead, a call through the virtual Read only when it is
+    // empty. A library of several hundred kilobytes read a byte at a time
+    // spent most of its load in those calls.
+    void TakeLineBytesFromReadAhead() { m_bBytesFromReadAhead = true; }
+
     std::unique_ptr<char[]> m_pLineBuf;
     const char* m_pReadCursor = "";
     LONG m_nLineCount = 0;
     BOOL m_bLineCut = FALSE;
     BOOL m_bLineHasNul = FALSE;
+    bool m_bBytesFromReadAhead = false;
     CString m_strPath;
 };

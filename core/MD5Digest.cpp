@@ -1,6 +1,7 @@
 #include "core/MD5Digest.h"
 
 #include "core/Base64.h"
+#include "core/CryptoOnDemand.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -10,11 +11,15 @@
 
 namespace {
 
-// A digest that cannot be computed is a broken crypto library, not bad
-// input: fail loudly instead of handing out a wrong digest.
+// A digest that cannot be computed is a broken or missing crypto library,
+// not bad input: fail loudly, with the library's reason where it has one,
+// instead of handing out a wrong digest.
 [[noreturn]] void ThrowDigestFailure(const char* step)
 {
-    throw std::runtime_error(std::string("MD5 digest failed in ") + step);
+    std::string message = std::string("MD5 digest failed in ") + step;
+    if (const std::string reason = CryptoLibraryError(); !reason.empty())
+        message += ": " + reason;
+    throw std::runtime_error(message);
 }
 
 EvpContextPtr NewMd5Context()

@@ -101,6 +101,7 @@ void CParmDB::ReportReadFailure(const char* format, const Args&... args)
 
 CParmDB::CParmDB() : CCfgFile()
 {
+    TakeLineBytesFromReadAhead();
 }
 
 CParmDB::~CParmDB()

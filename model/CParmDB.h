@@ -33,7 +33,8 @@ class CParmIDRecPtrArray : public COwnedPtrArray<CParmIDRec> {
 class CWordArrayPtrArray : public COwnedPtrArray<CWordArray> {
 };
 
-class CParmDB : public CCfgFile {
+// Final: its line readers take bytes from the plain file's read-ahead.
+class CParmDB final : public CCfgFile {
 public:
     static constexpr const char* YIDFileName = "_parm.yid";
     static constexpr const char* NIDFileName = "_parm.nid";

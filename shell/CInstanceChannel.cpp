@@ -7,17 +7,22 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -27,6 +32,8 @@ constexpr char kAccepted = 'A';
 constexpr char kRefused = 'R';
 // How long a second copy tries to reach the first before it starts on its own.
 constexpr int kConnectTimeoutMs = 2000;
+
+using Clock = std::chrono::steady_clock;
 
 quint32 ReadUint32(const char* p)
 {
@@ -49,11 +56,102 @@ void LogRefusal(const char* reason)
     GetLogFile().Log(text);
 }
 
+// A descriptor closed when it goes.
+class CSocketFd {
+public:
+    explicit CSocketFd(int fd = -1) : m_fd(fd) {}
+    ~CSocketFd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CSocketFd(const CSocketFd&) = delete;
+    CSocketFd& operator=(const CSocketFd&) = delete;
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// The socket address of a path; false when the path does not fit in one.
+bool MakeAddress(const CString& name, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    const auto length = static_cast<size_t>(name.GetLength());
+    if (length == 0 || length >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.GetString(), length);
+    return true;
+}
+
+// Waits until the socket is ready for the events; false at the deadline or
+// on an error.
+bool WaitFor(int fd, short events, Clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd ready{fd, events, 0};
+        const int n = ::poll(&ready, 1, static_cast<int>(left));
+        if (n > 0)
+            return true;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Connects to the listener at name, waiting at most timeoutMs while its
+// queue is full; the connected (non-blocking) socket, or -1.
+int ConnectWithin(const CString& name, int timeoutMs)
+{
+    sockaddr_un address{};
+    if (!MakeAddress(name, address))
+        return -1;
+    CSocketFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.Get() < 0)
+        return -1;
+    // A blocking connect to a local socket waits for room in the listener's
+    // queue for at most the send timeout.
+    const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    int result = 0;
+    do {
+        result = ::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0 || ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) | O_NONBLOCK) != 0)
+        return -1;
+    return fd.Release();
+}
+
+// Writes all the bytes before the deadline.
+bool WriteAll(int fd, const char* bytes, size_t count, Clock::time_point deadline)
+{
+    while (count > 0) {
+        const ssize_t written = ::send(fd, bytes, count, MSG_NOSIGNAL);
+        if (written > 0) {
+            bytes += written;
+            count -= static_cast<size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitFor(fd, POLLOUT, deadline))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // One peer's message as it arrives.
 struct CInstanceChannel::Connection {
-    QPointer<QLocalSocket> socket;
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
     QByteArray bytes;
     QTimer deadline;
     bool finished = false;
@@ -64,7 +162,18 @@ CInstanceChannel::CInstanceChannel(Receiver receiver, uid_t ownerUid)
 {
 }
 
-CInstanceChannel::~CInstanceChannel() = default;
+CInstanceChannel::~CInstanceChannel()
+{
+    for (const auto& connection : m_connections)
+        Close(*connection);
+    m_listenNotifier.reset();
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        // The socket file goes with the listener, as a copy that ends
+        // cleanly leaves none behind.
+        ::unlink(m_strName.GetString());
+    }
+}
 
 CString CInstanceChannel::NameForProgramFolder(const CString& programFolder)
 {
@@ -86,44 +195,60 @@ BOOL CInstanceChannel::IsAnswering(const CString& name)
 {
     // A socket file that nobody answers is left from a copy that ended
     // without closing it.
-    QLocalSocket probe;
-    probe.connectToServer(QString::fromUtf8(name.GetString()));
-    return probe.waitForConnected(kConnectTimeoutMs) ? TRUE : FALSE;
+    const CSocketFd probe(ConnectWithin(name, kConnectTimeoutMs));
+    return probe.Get() >= 0 ? TRUE : FALSE;
 }
 
 BOOL CInstanceChannel::Listen(const CString& name)
 {
     if (name.IsEmpty() || IsListening())
         return FALSE;
-    const QString path = QString::fromUtf8(name.GetString());
     if (IsAnswering(name))
         return FALSE;
-    QLocalServer::removeServer(path);
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
+    auto fail = [&name](const char* step) {
         CString text;
-        text.Format("Cannot listen for other copies of the program at %s: %s", name.GetString(),
-                    server->errorString().toUtf8().constData());
+        text.Format("Cannot listen for other copies of the program at %s: %s: %s", name.GetString(), step,
+                    std::strerror(errno));
         GetLogFile().Log(text);
         return FALSE;
+    };
+    sockaddr_un address{};
+    if (!MakeAddress(name, address)) {
+        errno = ENAMETOOLONG;
+        return fail("the name");
     }
-    QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [this] { OnNewConnection(); });
-    m_server = std::move(server);
+    CSocketFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (fd.Get() < 0)
+        return fail("socket");
+    ::unlink(name.GetString()); // the socket file of a copy that is gone
+    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return fail("bind");
+    // Only the user may reach the socket (the runtime folder is the user's
+    // alone too); a peer that still gets there is refused by its user
+    // (IsPeerOwner).
+    if (::chmod(name.GetString(), S_IRWXU) != 0 || ::listen(fd.Get(), 8) != 0) {
+        const int error = errno;
+        ::unlink(name.GetString());
+        errno = error;
+        return fail("listen");
+    }
+    m_listenFd = fd.Release();
+    m_listenNotifier = std::make_unique<QSocketNotifier>(m_listenFd, QSocketNotifier::Read);
+    QObject::connect(m_listenNotifier.get(), &QSocketNotifier::activated, m_listenNotifier.get(),
+                     [this] { OnNewConnection(); });
     m_strName = name;
     return TRUE;
 }
 
 BOOL CInstanceChannel::IsListening() const
 {
-    return m_server != nullptr && m_server->isListening() ? TRUE : FALSE;
+    return m_listenFd >= 0 ? TRUE : FALSE;
 }
 
-bool CInstanceChannel::IsPeerOwner(QLocalSocket& socket) const
+bool CInstanceChannel::IsPeerOwner(int fd) const
 {
     ucred peer{};
     socklen_t size = sizeof(peer);
-    const int fd = static_cast<int>(socket.socketDescriptor());
     if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof(peer))
         return false;
     return peer.uid == m_ownerUid;
@@ -131,40 +256,64 @@ bool CInstanceChannel::IsPeerOwner(QLocalSocket& socket) const
 
 void CInstanceChannel::OnNewConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!IsPeerOwner(*socket)) {
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // none left (EAGAIN), or the peer already gave up
+        }
+        if (!IsPeerOwner(fd)) {
             LogRefusal("the peer runs as another user");
-            socket->abort();
-            socket->deleteLater();
+            ::close(fd);
             continue;
         }
-        // The connection lives as long as its socket.
         auto connection = std::make_shared<Connection>();
-        connection->socket = socket;
+        connection->fd = fd;
+        connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         connection->deadline.setSingleShot(true);
-        QObject::connect(&connection->deadline, &QTimer::timeout, socket, [this, connection] {
-            LogRefusal("the message did not arrive in time");
-            Finish(*connection, kRefused);
+        // The handlers hold the connection weakly: it lives in m_connections
+        // until it is closed.
+        const std::weak_ptr<Connection> weak = connection;
+        QObject::connect(&connection->deadline, &QTimer::timeout, &connection->deadline, [this, weak] {
+            if (const auto held = weak.lock()) {
+                LogRefusal("the message did not arrive in time");
+                Finish(*held, kRefused);
+            }
         });
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, connection] { OnReadable(*connection); });
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, [connection] {
-            if (!connection->finished)
-                LogRefusal("the peer left before its message was whole");
-            connection->finished = true;
-            connection->deadline.stop();
-        });
+        QObject::connect(connection->notifier.get(), &QSocketNotifier::activated, connection->notifier.get(),
+                         [this, weak] {
+                             if (const auto held = weak.lock())
+                                 OnReadable(held);
+                         });
         connection->deadline.start(kReadTimeoutMs);
-        if (socket->bytesAvailable() > 0)
-            OnReadable(*connection);
+        m_connections.push_back(connection);
     }
 }
 
-void CInstanceChannel::OnReadable(Connection& connection)
+void CInstanceChannel::OnReadable(const std::shared_ptr<Connection>& held)
 {
-    if (connection.finished || connection.socket == nullptr)
+    Connection& connection = *held;
+    if (connection.finished)
         return;
-    connection.bytes += connection.socket->readAll();
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::recv(connection.fd, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            connection.bytes.append(chunk, static_cast<qsizetype>(n));
+            if (connection.bytes.size() > kHeaderBytes + static_cast<qsizetype>(kMaxDataBytes))
+                break; // too much either way: judged below
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        // The peer closed (or the line failed) before the message was whole.
+        LogRefusal("the peer left before its message was whole");
+        Close(connection);
+        return;
+    }
     const QByteArray& bytes = connection.bytes;
     if (bytes.size() >= static_cast<qsizetype>(sizeof kMagic) && std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0) {
         LogRefusal("it is not a message of this program");
@@ -199,14 +348,29 @@ void CInstanceChannel::OnReadable(Connection& connection)
 
 void CInstanceChannel::Finish(Connection& connection, char answer)
 {
+    if (connection.fd >= 0)
+        WriteAll(connection.fd, &answer, 1, Clock::now() + std::chrono::milliseconds(kReadTimeoutMs));
+    Close(connection);
+}
+
+void CInstanceChannel::Close(Connection& connection)
+{
     connection.finished = true;
     connection.deadline.stop();
-    QLocalSocket* socket = connection.socket;
-    if (socket == nullptr)
-        return;
-    socket->write(&answer, 1);
-    socket->flush();
-    socket->disconnectFromServer();
+    // Not deleted here: this may run in its own signal.
+    if (connection.notifier)
+        connection.notifier->setEnabled(false);
+    if (connection.fd >= 0) {
+        ::shutdown(connection.fd, SHUT_RDWR);
+        ::close(connection.fd);
+        connection.fd = -1;
+    }
+    // Dropped from the list once the event that closed it has returned.
+    QTimer::singleShot(0, m_listenNotifier.get(), [this, target = &connection] {
+        m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
+                                           [target](const auto& held) { return held.get() == target; }),
+                            m_connections.end());
+    });
 }
 
 BOOL CInstanceChannel::Send(const CString& name, ULONG_PTR dwData, const void* pData, DWORD cbData)
@@ -218,23 +382,23 @@ BOOL CInstanceChannel::Send(const CString& name, ULONG_PTR dwData, const void* p
     AppendUint32(message, cbData);
     message.append(static_cast<const char*>(pData), static_cast<qsizetype>(cbData));
 
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromUtf8(name.GetString()));
-    if (!socket.waitForConnected(kConnectTimeoutMs))
+    const CSocketFd fd(ConnectWithin(name, kConnectTimeoutMs));
+    if (fd.Get() < 0)
         return FALSE;
-    socket.write(message);
-    QElapsedTimer clock;
-    clock.start();
-    while (socket.bytesToWrite() > 0 && clock.elapsed() < kAnswerTimeoutMs) {
-        if (!socket.waitForBytesWritten(static_cast<int>(kAnswerTimeoutMs - clock.elapsed())))
-            break;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+    if (!WriteAll(fd.Get(), message.constData(), static_cast<size_t>(message.size()), deadline))
+        return FALSE;
+    for (;;) {
+        char answer = 0;
+        const ssize_t n = ::recv(fd.Get(), &answer, 1, 0);
+        if (n == 1)
+            return answer == kAccepted ? TRUE : FALSE;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd.Get(), POLLIN, deadline))
+            continue;
+        return FALSE;
     }
-    while (socket.bytesAvailable() < 1 && clock.elapsed() < kAnswerTimeoutMs) {
-        if (!socket.waitForReadyRead(static_cast<int>(kAnswerTimeoutMs - clock.elapsed())))
-            break;
-    }
-    char answer = 0;
-    return socket.read(&answer, 1) == 1 && answer == kAccepted ? TRUE : FALSE;
 }
 
 BOOL CInstanceChannel::HandOverFile(const CString& name, const CString& path)

@@ -7,6 +7,8 @@
 // The line is a local socket in the user's own runtime folder (mode 0700),
 // named after the program folder, and the listener also checks that the
 // peer runs as the same user: a peer of another user is refused unheard.
+// It is a plain Unix stream socket, served from the event loop (the network
+// module and the libraries it brings are not loaded for it).
 // One connection carries one message, the data of a WM_COPYDATA:
 //
 //   "QRXC"  dwData (uint32, little-endian)  cbData (uint32, little-endian)
@@ -25,9 +27,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 class CInstanceChannel {
 public:
@@ -74,12 +76,16 @@ public:
 private:
     struct Connection;
     void OnNewConnection();
-    void OnReadable(Connection& connection);
+    void OnReadable(const std::shared_ptr<Connection>& connection);
     void Finish(Connection& connection, char answer);
-    bool IsPeerOwner(QLocalSocket& socket) const;
+    void Close(Connection& connection);
+    bool IsPeerOwner(int fd) const;
 
     Receiver m_receiver;
     uid_t m_ownerUid;
     CString m_strName;
-    std::unique_ptr<QLocalServer> m_server;
+    int m_listenFd = -1;
+    std::unique_ptr<QSocketNotifier> m_listenNotifier;
+    // The connections whose message is still arriving.
+    std::vector<std::shared_ptr<Connection>> m_connections;
 };

@@ -16,13 +16,6 @@
 
 namespace {
 
-// The widest text the picker's format gives, in the picker's font: the
-// widest date (its month and day) first, then the widest time on it; a
-// format without date fields has one date, one without time fields one
-// time. The
-// times are taken in UTC unless the format shows a time zone: the width
-// does not depend on the zone, and a local time would look the zone up
-// again for each of the two thousand texts measured.
 // Whether a format holds any of the letters (quoted text included, which
 // can only make the answer yes).
 bool ShowsAnyOf(const QString& format, const char* letters)
@@ -33,18 +26,76 @@ bool ShowsAnyOf(const QString& format, const char* letters)
     return false;
 }
 
-// The widest text of every minute of a day on the given date.
+// The pair (a, b) whose text is widest, for a text made of fields that each
+// follow one of the two (the hours and the minutes of a time, the month and
+// the day of a date). A text's width is the sum of its fields' widths and
+// of the separators between them, so the widest a at any b, then the widest
+// b at that a, make the widest text: nA + nB texts measured instead of
+// nA x nB.
+struct WidestPair {
+    int a = 0;
+    int b = 0;
+    int width = 0;
+};
+
+template <typename WidthOfPair>
+WidestPair MeasureWidestPair(WidthOfPair& widthOf, int nFirstA, int nLastA, int nFirstB, int nLastB)
+{
+    WidestPair widest{nFirstA, nFirstB, widthOf(nFirstA, nFirstB)};
+    for (int a = nFirstA + 1; a <= nLastA; ++a) {
+        const int nWidth = widthOf(a, nFirstB);
+        if (nWidth > widest.width)
+            widest = {a, nFirstB, nWidth};
+    }
+    for (int b = nFirstB + 1; b <= nLastB; ++b) {
+        const int nWidth = widthOf(widest.a, b);
+        if (nWidth > widest.width)
+            widest = {widest.a, b, nWidth};
+    }
+    return widest;
+}
+
+// The widest text of every minute of a day on the given date; the seconds
+// take the minute's value, as seconds and minutes run through the same
+// sixty texts.
 template <typename WidthOf>
 int MeasureWidestTimeText(WidthOf& widthOf, const QDate& date)
 {
-    int nWidest = 0;
-    for (int hour = 0; hour < 24; ++hour) {
-        for (int minute = 0; minute < 60; ++minute)
-            nWidest = std::max(nWidest, widthOf(date, QTime(hour, minute, minute)));
-    }
-    return nWidest;
+    auto widthAt = [&](int hour, int minute) { return widthOf(date, QTime(hour, minute, minute)); };
+    return MeasureWidestPair(widthAt, 0, 23, 0, 59).width;
 }
 
+// The widest date of a leap year's first 28 days of each month. Weekday
+// names follow month and day together, so such a format measures every
+// date.
+template <typename WidthOf>
+QDate MeasureWidestDate(WidthOf& widthOf, const QString& format, const QTime& time)
+{
+    auto widthAt = [&](int month, int day) { return widthOf(QDate(2000, month, day), time); };
+    if (!format.contains(QLatin1String("ddd"))) {
+        const WidestPair widest = MeasureWidestPair(widthAt, 1, 12, 1, 28);
+        return QDate(2000, widest.a, widest.b);
+    }
+    QDate widestDate(2000, 1, 1);
+    int nWidestDate = widthAt(1, 1);
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 28; ++day) {
+            const int nWidth = widthAt(month, day);
+            if (nWidth > nWidestDate) {
+                widestDate = QDate(2000, month, day);
+                nWidestDate = nWidth;
+            }
+        }
+    }
+    return widestDate;
+}
+
+// The widest text the picker's format gives, in the picker's font: the
+// widest date (its month and day) first, then the widest time on it; a
+// format without date fields has one date, one without time fields one
+// time. The times are taken in UTC unless the format shows a time zone: the
+// width does not depend on the zone, and a local time would look the zone
+// up again for each text measured.
 int MeasureWidestPickerText(const QDateTimeEdit& picker)
 {
     const QFontMetrics metrics(picker.font());
@@ -63,22 +114,9 @@ int MeasureWidestPickerText(const QDateTimeEdit& picker)
         return found.value();
     };
     const QTime noon(12, 0, 0);
-    QDate widestDate(2000, 1, 1);
-    int nWidestDate = widthOf(widestDate, noon);
-    if (!ShowsAnyOf(format, "dMy"))
-        return MeasureWidestTimeText(widthOf, widestDate);
-    for (int month = 1; month <= 12; ++month) {
-        for (int day = 1; day <= 28; ++day) {
-            const QDate date(2000, month, day);
-            const int nWidth = widthOf(date, noon);
-            if (nWidth > nWidestDate) {
-                widestDate = date;
-                nWidestDate = nWidth;
-            }
-        }
-    }
+    const QDate widestDate = ShowsAnyOf(format, "dMy") ? MeasureWidestDate(widthOf, format, noon) : QDate(2000, 1, 1);
     if (!ShowsAnyOf(format, "hHmszapAPt"))
-        return nWidestDate;
+        return widthOf(widestDate, noon);
     return MeasureWidestTimeText(widthOf, widestDate);
 }
 

@@ -10,7 +10,7 @@
 
 #include "graphics/charts/GdOnDemand.h"
 
-#include "core/CSharedLibrary.h"
+#include "platform/win/CSharedLibrary.h"
 
 #include <gd.h>
 

@@ -128,6 +128,17 @@ public:
     static constexpr UINT kReadAheadSize = 4096;
 
 protected:
+    // The next byte of the read-ahead without a call: false when none is
+    // left, and then Read reads more or meets the end. Only for a class
+    // whose bytes are the ones this class's Read gives.
+    bool TakeReadAheadByte(BYTE& byte)
+    {
+        if (m_nAheadNext == m_nAheadEnd)
+            return false;
+        byte = m_pAhead[m_nAheadNext++];
+        return true;
+    }
+
     // The flock() operation a share mode asks for; 0 when it asks for none.
     static int ShareLockOf(UINT nOpenFlags);
     [[noreturn]] void ThrowErrno(int nErrno) const;

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIconEngine>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMovie>
@@ -30,6 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -441,6 +443,59 @@ QSize DialogUnitsToPixels(const QWidget* window, int width, int height)
 // report bars' pickers ask for them many times as the program starts.
 // Kept for the style they came from.
 namespace {
+
+// A style's standard icon, asked of the style when it is first drawn or
+// measured: the first lookup in the icon theme reads the theme's index,
+// which a start whose pickers stay hidden need not pay.
+class CDeferredStandardIconEngine : public QIconEngine {
+public:
+    CDeferredStandardIconEngine(QStyle* style, QStyle::StandardPixmap which) : m_style(style), m_which(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return Icon().name(); }
+    bool isNull() override { return Icon().isNull(); }
+    QString key() const override { return QStringLiteral("CDeferredStandardIconEngine"); }
+    QIconEngine* clone() const override
+    {
+        auto* copy = new CDeferredStandardIconEngine(m_style, m_which);
+        copy->m_icon = m_icon;
+        return copy;
+    }
+
+private:
+    const QIcon& Icon()
+    {
+        if (!m_icon) {
+            QStyle* style = m_style != nullptr ? m_style.data() : QApplication::style();
+            m_icon = style->standardIcon(m_which);
+        }
+        return *m_icon;
+    }
+
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    std::optional<QIcon> m_icon;
+};
+
 QIcon DateTimeNoneIcon(QStyle* style, bool bNone)
 {
     static QPointer<QStyle> iconsStyle;
@@ -448,8 +503,8 @@ QIcon DateTimeNoneIcon(QStyle* style, bool bNone)
     static QIcon set;
     if (iconsStyle != style) {
         iconsStyle = style;
-        none = style->standardIcon(QStyle::SP_DialogCancelButton);
-        set = style->standardIcon(QStyle::SP_DialogApplyButton);
+        none = QIcon(new CDeferredStandardIconEngine(style, QStyle::SP_DialogCancelButton));
+        set = QIcon(new CDeferredStandardIconEngine(style, QStyle::SP_DialogApplyButton));
     }
     return bNone ? none : set;
 }

@@ -8,7 +8,7 @@
 
 #include "reports/output/XlsxWriterOnDemand.h"
 
-#include "core/CSharedLibrary.h"
+#include "platform/win/CSharedLibrary.h"
 
 #include <xlsxwriter.h>
 

@@ -1,4 +1,4 @@
-#include "core/CSharedLibrary.h"
+#include "platform/win/CSharedLibrary.h"
 
 #include <dlfcn.h>
 

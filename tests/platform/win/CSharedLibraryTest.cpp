@@ -2,7 +2,7 @@
 // a library or function that is not there gives nullptr and says which and
 // why, without failing anything else.
 
-#include "core/CSharedLibrary.h"
+#include "platform/win/CSharedLibrary.h"
 
 #include <gtest/gtest.h>
 
