@@ -248,17 +248,19 @@ TEST_F(ParmDBExportTest, FileThatCannotBeCreatedIsReported)
         EXPECT_EQ(box, "Fail to open file '" + path + "'.");
 }
 
+// The library's three exports, each written through the file replacement.
+struct ExportWriter {
+    const char* name;
+    BOOL (CParmDB::*write)(LPCTSTR) const;
+};
+const ExportWriter kExportWriters[] = {{"conv.csv", &CParmDB::WriteUnitConvFile},
+                                       {"parm.tsv", &CParmDB::WriteParmTabFile},
+                                       {"ParmLib.bin", &CParmDB::WriteParmLibBinFile}};
+
 TEST_F(ParmDBExportTest, FailedWritesAreReportedNotTakenForSuccessAndKeepTheOldFile)
 {
     Load(SampleGroups(), 6);
-    struct Writer {
-        const char* name;
-        BOOL (CParmDB::*write)(LPCTSTR) const;
-    };
-    const Writer writers[] = {{"conv.csv", &CParmDB::WriteUnitConvFile},
-                              {"parm.tsv", &CParmDB::WriteParmTabFile},
-                              {"ParmLib.bin", &CParmDB::WriteParmLibBinFile}};
-    for (const Writer& writer : writers) {
+    for (const ExportWriter& writer : kExportWriters) {
         SCOPED_TRACE(writer.name);
         const std::string path = Out(writer.name);
         ASSERT_TRUE((db.*writer.write)(path.c_str()));
@@ -308,14 +310,7 @@ TEST_F(ParmDBExportTest, AKilledExportLeavesTheWholeFile)
 {
     using namespace save_interruption;
     Load(SampleGroups(), 400);
-    struct Writer {
-        const char* name;
-        BOOL (CParmDB::*write)(LPCTSTR) const;
-    };
-    const Writer writers[] = {{"conv.csv", &CParmDB::WriteUnitConvFile},
-                              {"parm.tsv", &CParmDB::WriteParmTabFile},
-                              {"ParmLib.bin", &CParmDB::WriteParmLibBinFile}};
-    for (const Writer& writer : writers) {
+    for (const ExportWriter& writer : kExportWriters) {
         SCOPED_TRACE(writer.name);
         const std::string path = Out(writer.name);
         ASSERT_TRUE((db.*writer.write)(path.c_str()));

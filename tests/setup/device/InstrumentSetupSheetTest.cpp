@@ -248,9 +248,12 @@ TEST_F(InstrumentSetupSheetTest, ThalimedesWritesItsDeviceNameAndKeepsItsUnit)
     EXPECT_EQ(nWrites, 1) << ::testing::PrintToString(writes);
 }
 
-TEST_F(InstrumentSetupSheetTest, MAWSWritesANewLogIntervalAndLeavesUntouchedValuesAlone)
+namespace {
+
+// A weather station whose configuration was read: 123.7 ft, 7.26 Ah, a
+// log every 10 minutes.
+CMAWSConfig& MakeReadStation(CMAWSDataSrc& dataSrc)
 {
-    CMAWSDataSrc dataSrc;
     dataSrc.createParmSrc();
     dataSrc.SetDevType(0x130003);
     auto& config = *dynamic_cast<CMAWSConfig*>(dataSrc.GetDevConfig());
@@ -258,6 +261,15 @@ TEST_F(InstrumentSetupSheetTest, MAWSWritesANewLogIntervalAndLeavesUntouchedValu
     config.SetAltitude(123.7);
     config.SetBatteryCapacity(7.26);
     config.SetLogInterval(600);
+    return config;
+}
+
+} // namespace
+
+TEST_F(InstrumentSetupSheetTest, MAWSWritesANewLogIntervalAndLeavesUntouchedValuesAlone)
+{
+    CMAWSDataSrc dataSrc;
+    CMAWSConfig& config = MakeReadStation(dataSrc);
     const std::string root = m_folder.Sub("station");
     ASSERT_NO_FATAL_FAILURE(StartSim("maws_sim.py", {"--root", root}, dataSrc, 9600));
     using Pg = CKiv_DevSetup_MAWSPg;
@@ -290,13 +302,7 @@ TEST_F(InstrumentSetupSheetTest, MAWSWritesANewLogIntervalAndLeavesUntouchedValu
 TEST_F(InstrumentSetupSheetTest, MAWSPageRefusesSettingsTheStationCannotTake)
 {
     CMAWSDataSrc dataSrc;
-    dataSrc.createParmSrc();
-    dataSrc.SetDevType(0x130003);
-    auto& config = *dynamic_cast<CMAWSConfig*>(dataSrc.GetDevConfig());
-    config.m_dwFlags = CMAWSConfig::kFlagValid;
-    config.SetAltitude(123.7);
-    config.SetBatteryCapacity(7.26);
-    config.SetLogInterval(600);
+    CMAWSConfig& config = MakeReadStation(dataSrc);
     ASSERT_NO_FATAL_FAILURE(StartSim("maws_sim.py", {"--root", m_folder.Sub("station")}, dataSrc, 9600));
     using Pg = CKiv_DevSetup_MAWSPg;
     const struct {

@@ -101,20 +101,7 @@ TEST_F(NewDeviceCommandAppTest, AWeatherStationAddedFromTheMenuIsOnTheSiteAndInt
     ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/wxt_sim.py",
                                             {"--mode", "sdi12", "--value", "Ta=18.75", "--value", "Pa=1002.5"},
                                             kWXTMenuCom, MakeProject("Lake.qpr")));
-    ExpectWizard([&](CWnd& window) {
-        ASSERT_NO_FATAL_FAILURE(
-            WalkToDevicePage(window, kTypeWXT510Menu, "1", kWXTMenuCom - 1, CNewDevWizWXT510Pg::IDD));
-        CUserInput::Choose(ActivePage(window), CNewDevWizWXT510Pg::IDC_UNIT, 1);
-        Press(window, kNext);
-        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
-        Press(window, kNext);
-        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
-        Press(window, kNext);
-        ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD);
-        Press(window, kFinish);
-    });
-    ASSERT_EQ(ChooseNewDeviceWizard(), "");
-    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_NO_FATAL_FAILURE(AddWeatherStationFromTheMenu());
     ASSERT_EQ(doc->GetDataSrcCount(), 1) << DiagText() << testing::PrintToString(Messages());
     EXPECT_EQ(SiteDevices(), std::vector<int>{0});
     EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDev(0)->GetParmAddrCount(),
