@@ -48,6 +48,10 @@ public:
     // sets it once the project is open.
     BOOL IsReady() const { return m_bReady; }
     void SetReady(BOOL bReady) { m_bReady = bReady ? 1 : 0; }
+    // A scheduled backup can fall due: the project is ready and the
+    // schedule is not off. Neither changes with the clock, so a tick finds
+    // out from these two fields alone whether there is anything to check.
+    BOOL HasScheduledBackup() const { return m_bReady && m_schedule.GetKind() != CScheduler::kKindOff; }
 
     // Sets the schedule's kind and its period or time of day, starts it
     // now and computes its next time.

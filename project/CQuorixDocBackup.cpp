@@ -33,7 +33,7 @@ void CQuorixDoc::OnBackup()
 
 void CQuorixDoc::CheckScheduledBackup()
 {
-    if (!m_bDoneInit)
+    if (!m_bDoneInit || !m_DataBackup.HasScheduledBackup())
         return;
     if (HasSettingsServices() && GetAppProfile().m_bRunQPROffline)
         return;

@@ -68,6 +68,11 @@ void CAppMainFrameHooks::RunServerStep(int nKind, CInterrogateSch& restartSch)
         RunServerDocsStep(*pTemplate, restartSch);
 }
 
+BOOL CAppMainFrameHooks::MayHaveServerDocs()
+{
+    return CServerDoc::GetLiveCount() > 0 ? TRUE : FALSE;
+}
+
 CRecentFileList* CAppMainFrameHooks::GetReportMRUList()
 {
     return m_app.GetReportMRUList();

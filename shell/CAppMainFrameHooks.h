@@ -27,6 +27,7 @@ public:
     // restart, automatic start and result-folder check on the tick.
     CString GetServerDocPath(int nKind) override;
     void RunServerStep(int nKind, CInterrogateSch& restartSch) override;
+    BOOL MayHaveServerDocs() override;
     CRecentFileList* GetReportMRUList() override;
     BOOL IsReportOnly() override;
     BOOL CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink) override;

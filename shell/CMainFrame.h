@@ -578,6 +578,8 @@ private:
     CScheduler m_RotateSch;
     std::array<CInterrogateSch, kServerKindCount> m_RestartSch;
     std::array<BOOL, kServerKindCount> m_bRestartArmed{};
+    // How many of m_bRestartArmed are set.
+    int m_nRestartArmedCount = 0;
     BOOL m_bSavedPause = FALSE;
 
     // A missing template is logged when it goes missing, not on every tick.

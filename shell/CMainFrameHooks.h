@@ -45,6 +45,9 @@ public:
     // The default file of a laboratory Modbus-server kind's document
     // (CMainFrame::DocKind); empty while the kind names none.
     virtual CString GetServerDocPath(int /*nKind*/) { return CString(); }
+    // FALSE only when no document of a laboratory-server kind exists, so
+    // the server stage has nothing to look up in the kinds' templates.
+    virtual BOOL MayHaveServerDocs() { return TRUE; }
 
     // ---- Bars and executors the frame owns.
     // Creates the "Diagnostic Output" bar (id 59138) docked at the bottom

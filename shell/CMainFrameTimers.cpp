@@ -138,6 +138,11 @@ void CMainFrame::RunPanelCommitStage()
 
 void CMainFrame::RunServerStage()
 {
+    // No schedule armed (an unarmed one is disabled, so never due) and no
+    // server document: no kind has anything to do, and none of their
+    // templates is looked at.
+    if (m_nRestartArmedCount == 0 && !Hooks().MayHaveServerDocs())
+        return;
     for (int nKind = 0; nKind < kServerKindCount; ++nKind) {
         if (m_bTimer15Busy)
             continue;
@@ -145,6 +150,7 @@ void CMainFrame::RunServerStage()
         // armed (and shown) when its document first opens, not before.
         if (!m_bRestartArmed[static_cast<size_t>(nKind)] && HasOpenServerDoc(Hooks(), kServerKinds[nKind].nDocKind)) {
             m_bRestartArmed[static_cast<size_t>(nKind)] = TRUE;
+            ++m_nRestartArmedCount;
             ArmRestartSchedule(nKind);
         }
         CBusyFlag busy(m_bTimer15Busy);

@@ -80,8 +80,19 @@ CString CMsgDlgProgressBox::GetMsgText(int nLine) const
 
 void CMsgDlgProgressBox::ShowProgressWindow(BOOL bShow)
 {
+    // An idle project hides its box on every tick: a box hidden already
+    // (or gone) is left as it is without looking up the box, as the
+    // window itself would ignore a second hide.
+    if (!bShow && IsHiddenAlready())
+        return;
     if (CMsgDlg* pBox = GetBox())
         pBox->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+bool CMsgDlgProgressBox::IsHiddenAlready() const
+{
+    return m_pWindow.isNull() ||
+           (m_pWindow->isHidden() && m_pWindow->testAttribute(Qt::WA_WState_ExplicitShowHide));
 }
 
 BOOL CMsgDlgProgressBox::IsProgressWindowVisible() const

@@ -41,6 +41,9 @@ public:
     CMsgDlg* GetBox() const;
 
 private:
+    // The window is gone, or was hidden and not shown since.
+    bool IsHiddenAlready() const;
+
     CMsgDlg* m_pBox;
     // The box's window: while it is still bound to the box, the box lives.
     QPointer<QWidget> m_pWindow;

@@ -52,9 +52,15 @@ const char* YesNo(BOOL bFlag)
 
 } // namespace
 
-CServerDoc::CServerDoc(int nKind) : m_info(ServerKind(nKind)), m_pServer(MakeModbusServer(nKind)) {}
+CServerDoc::CServerDoc(int nKind) : m_info(ServerKind(nKind)), m_pServer(MakeModbusServer(nKind))
+{
+    ++s_nLiveCount;
+}
 
-CServerDoc::~CServerDoc() = default;
+CServerDoc::~CServerDoc()
+{
+    --s_nLiveCount;
+}
 
 CDorevorDoc::CDorevorDoc() : CServerDoc(kServerDorevor) {}
 CBivioDoc::CBivioDoc() : CServerDoc(kServerBivio) {}

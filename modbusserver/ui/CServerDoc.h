@@ -42,6 +42,9 @@ public:
 
     // The Users folder's default file of the kind.
     static CString GetDefaultPath(int nKind);
+    // How many server documents of any kind exist: a document in a
+    // template's list exists, so none here means no kind has one open.
+    static int GetLiveCount() { return s_nLiveCount; }
 
     void Serialize(CArchive& ar) override;
     void SetTitle(LPCTSTR lpszTitle) override;
@@ -66,6 +69,9 @@ protected:
     explicit CServerDoc(int nKind);
 
 private:
+    // GUI thread only, as the documents are.
+    inline static int s_nLiveCount = 0;
+
     BOOL AreFolderSettingsComplete() const;
     BOOL IsServerPortTaken() const;
     CString PortTakenText() const;

@@ -368,6 +368,18 @@ TEST_F(MsgDlgProgressBoxTest, DeviceOperationsGetTheMessageBoxAndItsButtons)
         progress->ShowProgressWindow(TRUE);
         EXPECT_EQ(visibleBoxes(), 1);
         EXPECT_TRUE(progress->IsProgressWindowVisible());
+
+        // A hide of a hidden box leaves it hidden; a box its own window
+        // showed again is hidden all the same.
+        progress->ShowProgressWindow(FALSE);
+        progress->ShowProgressWindow(FALSE);
+        EXPECT_EQ(visibleBoxes(), 0);
+        box.ShowWindow(SW_SHOW);
+        EXPECT_EQ(visibleBoxes(), 1);
+        progress->ShowProgressWindow(FALSE);
+        EXPECT_EQ(visibleBoxes(), 0);
+        progress->ShowProgressWindow(TRUE);
+        EXPECT_EQ(visibleBoxes(), 1);
     }
     // The box went with the operation's handle.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
