@@ -24,9 +24,6 @@ CSharedLibrary& CurlLibrary()
     return library;
 }
 
-// libcurl's own function of the name, typed as curl.h declares it.
-#define QUORIX_CURL_REAL(name) static auto* const real = CurlLibrary().Find<decltype(name)>(#name)
-
 } // namespace
 
 namespace inet {
@@ -42,33 +39,33 @@ extern "C" {
 
 CURLcode curl_global_init(long flags)
 {
-    QUORIX_CURL_REAL(curl_global_init);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_global_init);
     return real != nullptr ? real(flags) : CURLE_FAILED_INIT;
 }
 
 CURL* curl_easy_init(void)
 {
-    QUORIX_CURL_REAL(curl_easy_init);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_easy_init);
     return real != nullptr ? real() : nullptr;
 }
 
 void curl_easy_cleanup(CURL* curl)
 {
-    QUORIX_CURL_REAL(curl_easy_cleanup);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_easy_cleanup);
     if (real != nullptr)
         real(curl);
 }
 
 void curl_easy_reset(CURL* curl)
 {
-    QUORIX_CURL_REAL(curl_easy_reset);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_easy_reset);
     if (real != nullptr)
         real(curl);
 }
 
 CURLcode curl_easy_perform(CURL* curl)
 {
-    QUORIX_CURL_REAL(curl_easy_perform);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_easy_perform);
     return real != nullptr ? real(curl) : CURLE_FAILED_INIT;
 }
 
@@ -76,7 +73,7 @@ CURLcode curl_easy_perform(CURL* curl)
 // as libcurl itself reads it.
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...)
 {
-    QUORIX_CURL_REAL(curl_easy_setopt);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_easy_setopt);
     if (real == nullptr)
         return CURLE_FAILED_INIT;
     va_list values;
@@ -99,7 +96,7 @@ CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...)
 // Every piece of information is given back through one pointer.
 CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...)
 {
-    QUORIX_CURL_REAL(curl_easy_getinfo);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_easy_getinfo);
     if (real == nullptr)
         return CURLE_FAILED_INIT;
     va_list values;
@@ -111,108 +108,108 @@ CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...)
 
 const char* curl_easy_strerror(CURLcode code)
 {
-    QUORIX_CURL_REAL(curl_easy_strerror);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_easy_strerror);
     return real != nullptr ? real(code) : "libcurl could not be loaded";
 }
 
 char* curl_easy_escape(CURL* curl, const char* text, int length)
 {
-    QUORIX_CURL_REAL(curl_easy_escape);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_easy_escape);
     return real != nullptr ? real(curl, text, length) : nullptr;
 }
 
 void curl_free(void* pointer)
 {
-    QUORIX_CURL_REAL(curl_free);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_free);
     if (real != nullptr)
         real(pointer);
 }
 
 curl_slist* curl_slist_append(curl_slist* list, const char* text)
 {
-    QUORIX_CURL_REAL(curl_slist_append);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_slist_append);
     return real != nullptr ? real(list, text) : nullptr;
 }
 
 void curl_slist_free_all(curl_slist* list)
 {
-    QUORIX_CURL_REAL(curl_slist_free_all);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_slist_free_all);
     if (real != nullptr)
         real(list);
 }
 
 curl_mime* curl_mime_init(CURL* curl)
 {
-    QUORIX_CURL_REAL(curl_mime_init);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_mime_init);
     return real != nullptr ? real(curl) : nullptr;
 }
 
 void curl_mime_free(curl_mime* mime)
 {
-    QUORIX_CURL_REAL(curl_mime_free);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_mime_free);
     if (real != nullptr)
         real(mime);
 }
 
 curl_mimepart* curl_mime_addpart(curl_mime* mime)
 {
-    QUORIX_CURL_REAL(curl_mime_addpart);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_mime_addpart);
     return real != nullptr ? real(mime) : nullptr;
 }
 
 CURLcode curl_mime_data(curl_mimepart* part, const char* data, size_t size)
 {
-    QUORIX_CURL_REAL(curl_mime_data);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_mime_data);
     return real != nullptr ? real(part, data, size) : CURLE_FAILED_INIT;
 }
 
 CURLcode curl_mime_data_cb(curl_mimepart* part, curl_off_t size, curl_read_callback read, curl_seek_callback seek,
                            curl_free_callback release, void* argument)
 {
-    QUORIX_CURL_REAL(curl_mime_data_cb);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_mime_data_cb);
     return real != nullptr ? real(part, size, read, seek, release, argument) : CURLE_FAILED_INIT;
 }
 
 CURLcode curl_mime_encoder(curl_mimepart* part, const char* encoding)
 {
-    QUORIX_CURL_REAL(curl_mime_encoder);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_mime_encoder);
     return real != nullptr ? real(part, encoding) : CURLE_FAILED_INIT;
 }
 
 CURLcode curl_mime_filename(curl_mimepart* part, const char* fileName)
 {
-    QUORIX_CURL_REAL(curl_mime_filename);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_mime_filename);
     return real != nullptr ? real(part, fileName) : CURLE_FAILED_INIT;
 }
 
 CURLcode curl_mime_type(curl_mimepart* part, const char* type)
 {
-    QUORIX_CURL_REAL(curl_mime_type);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_mime_type);
     return real != nullptr ? real(part, type) : CURLE_FAILED_INIT;
 }
 
 CURLU* curl_url(void)
 {
-    QUORIX_CURL_REAL(curl_url);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_url);
     return real != nullptr ? real() : nullptr;
 }
 
 void curl_url_cleanup(CURLU* url)
 {
-    QUORIX_CURL_REAL(curl_url_cleanup);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_url_cleanup);
     if (real != nullptr)
         real(url);
 }
 
 CURLUcode curl_url_get(CURLU* url, CURLUPart what, char** part, unsigned int flags)
 {
-    QUORIX_CURL_REAL(curl_url_get);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_url_get);
     return real != nullptr ? real(url, what, part, flags) : CURLUE_BAD_HANDLE;
 }
 
 CURLUcode curl_url_set(CURLU* url, CURLUPart what, const char* part, unsigned int flags)
 {
-    QUORIX_CURL_REAL(curl_url_set);
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_url_set);
     return real != nullptr ? real(url, what, part, flags) : CURLUE_BAD_HANDLE;
 }
 

@@ -21,9 +21,6 @@ CSharedLibrary& CryptoLibrary()
     return library;
 }
 
-// libcrypto's own function of the name, typed as its header declares it.
-#define QUORIX_CRYPTO_REAL(name) static auto* const real = CryptoLibrary().Find<decltype(name)>(#name)
-
 } // namespace
 
 std::string CryptoLibraryError()
@@ -35,45 +32,45 @@ extern "C" {
 
 EVP_MD_CTX* EVP_MD_CTX_new(void)
 {
-    QUORIX_CRYPTO_REAL(EVP_MD_CTX_new);
+    QUORIX_REAL_FUNCTION(CryptoLibrary(), EVP_MD_CTX_new);
     return real != nullptr ? real() : nullptr;
 }
 
 void EVP_MD_CTX_free(EVP_MD_CTX* ctx)
 {
-    QUORIX_CRYPTO_REAL(EVP_MD_CTX_free);
+    QUORIX_REAL_FUNCTION(CryptoLibrary(), EVP_MD_CTX_free);
     if (real != nullptr)
         real(ctx);
 }
 
 const EVP_MD* EVP_md5(void)
 {
-    QUORIX_CRYPTO_REAL(EVP_md5);
+    QUORIX_REAL_FUNCTION(CryptoLibrary(), EVP_md5);
     return real != nullptr ? real() : nullptr;
 }
 
 int EVP_DigestInit_ex(EVP_MD_CTX* ctx, const EVP_MD* type, ENGINE* impl)
 {
-    QUORIX_CRYPTO_REAL(EVP_DigestInit_ex);
+    QUORIX_REAL_FUNCTION(CryptoLibrary(), EVP_DigestInit_ex);
     return real != nullptr && type != nullptr ? real(ctx, type, impl) : 0;
 }
 
 int EVP_DigestUpdate(EVP_MD_CTX* ctx, const void* d, size_t cnt)
 {
-    QUORIX_CRYPTO_REAL(EVP_DigestUpdate);
+    QUORIX_REAL_FUNCTION(CryptoLibrary(), EVP_DigestUpdate);
     return real != nullptr ? real(ctx, d, cnt) : 0;
 }
 
 int EVP_DigestFinal_ex(EVP_MD_CTX* ctx, unsigned char* md, unsigned int* s)
 {
-    QUORIX_CRYPTO_REAL(EVP_DigestFinal_ex);
+    QUORIX_REAL_FUNCTION(CryptoLibrary(), EVP_DigestFinal_ex);
     return real != nullptr ? real(ctx, md, s) : 0;
 }
 
 unsigned char* HMAC(const EVP_MD* evp_md, const void* key, int key_len, const unsigned char* d, size_t n,
                     unsigned char* md, unsigned int* md_len)
 {
-    QUORIX_CRYPTO_REAL(HMAC);
+    QUORIX_REAL_FUNCTION(CryptoLibrary(), HMAC);
     return real != nullptr && evp_md != nullptr ? real(evp_md, key, key_len, d, n, md, md_len) : nullptr;
 }
 

@@ -22,9 +22,6 @@ CSharedLibrary& GdLibrary()
     return library;
 }
 
-// libgd's own function of the name, typed as gd.h declares it.
-#define QUORIX_GD_REAL(name) static auto* const real = GdLibrary().Find<decltype(name)>(#name)
-
 } // namespace
 
 std::string GdLibraryError()
@@ -36,7 +33,7 @@ extern "C" {
 
 gdImagePtr gdImageCreateTrueColor(int width, int height)
 {
-    QUORIX_GD_REAL(gdImageCreateTrueColor);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdImageCreateTrueColor);
     return real != nullptr ? real(width, height) : nullptr;
 }
 
@@ -45,34 +42,34 @@ gdImagePtr gdImageCreateTrueColor(int width, int height)
 // softly.
 void gdImageDestroy(gdImagePtr image)
 {
-    QUORIX_GD_REAL(gdImageDestroy);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdImageDestroy);
     if (real != nullptr)
         real(image);
 }
 
 int gdImageColorAllocate(gdImagePtr image, int red, int green, int blue)
 {
-    QUORIX_GD_REAL(gdImageColorAllocate);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdImageColorAllocate);
     return real != nullptr ? real(image, red, green, blue) : -1;
 }
 
 void gdImageFill(gdImagePtr image, int x, int y, int color)
 {
-    QUORIX_GD_REAL(gdImageFill);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdImageFill);
     if (real != nullptr)
         real(image, x, y, color);
 }
 
 void gdImageLine(gdImagePtr image, int x1, int y1, int x2, int y2, int color)
 {
-    QUORIX_GD_REAL(gdImageLine);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdImageLine);
     if (real != nullptr)
         real(image, x1, y1, x2, y2, color);
 }
 
 void gdImageSetThickness(gdImagePtr image, int thickness)
 {
-    QUORIX_GD_REAL(gdImageSetThickness);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdImageSetThickness);
     if (real != nullptr)
         real(image, thickness);
 }
@@ -81,31 +78,31 @@ char* gdImageStringFT(gdImagePtr image, int* bounds, int color, const char* font
                       int x, int y, const char* text)
 {
     static char missing[] = "libgd could not be loaded";
-    QUORIX_GD_REAL(gdImageStringFT);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdImageStringFT);
     return real != nullptr ? real(image, bounds, color, fontList, points, angle, x, y, text) : missing;
 }
 
 void* gdImagePngPtr(gdImagePtr image, int* size)
 {
-    QUORIX_GD_REAL(gdImagePngPtr);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdImagePngPtr);
     return real != nullptr ? real(image, size) : nullptr;
 }
 
 void* gdImageJpegPtr(gdImagePtr image, int* size, int quality)
 {
-    QUORIX_GD_REAL(gdImageJpegPtr);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdImageJpegPtr);
     return real != nullptr ? real(image, size, quality) : nullptr;
 }
 
 void* gdImageGifPtr(gdImagePtr image, int* size)
 {
-    QUORIX_GD_REAL(gdImageGifPtr);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdImageGifPtr);
     return real != nullptr ? real(image, size) : nullptr;
 }
 
 void gdFree(void* pointer)
 {
-    QUORIX_GD_REAL(gdFree);
+    QUORIX_REAL_FUNCTION(GdLibrary(), gdFree);
     if (real != nullptr)
         real(pointer);
 }

@@ -37,16 +37,13 @@ CSharedLibrary& UemfLibrary()
     return library;
 }
 
-// The library's own function of the name, typed as its header declares it.
-#define QUORIX_METAFILE_REAL(library, name) static auto* const real = library().Find<decltype(name)>(#name)
-
 } // namespace
 
 extern "C" {
 
 wmf_error_t wmf_api_create(wmfAPI** api, unsigned long flags, wmfAPI_Options* options)
 {
-    QUORIX_METAFILE_REAL(WmfLibrary, wmf_api_create);
+    QUORIX_REAL_FUNCTION(WmfLibrary(), wmf_api_create);
     if (real == nullptr) {
         *api = nullptr;
         return wmf_E_Glitch;
@@ -57,63 +54,63 @@ wmf_error_t wmf_api_create(wmfAPI** api, unsigned long flags, wmfAPI_Options* op
 // The functions below are called only on an interface the library made.
 wmf_error_t wmf_api_destroy(wmfAPI* api)
 {
-    QUORIX_METAFILE_REAL(WmfLibrary, wmf_api_destroy);
+    QUORIX_REAL_FUNCTION(WmfLibrary(), wmf_api_destroy);
     return real != nullptr ? real(api) : wmf_E_Glitch;
 }
 
 void wmf_svg_function(wmfAPI* api)
 {
-    QUORIX_METAFILE_REAL(WmfLibrary, wmf_svg_function);
+    QUORIX_REAL_FUNCTION(WmfLibrary(), wmf_svg_function);
     if (real != nullptr)
         real(api);
 }
 
 wmf_error_t wmf_mem_open(wmfAPI* api, unsigned char* bytes, long length)
 {
-    QUORIX_METAFILE_REAL(WmfLibrary, wmf_mem_open);
+    QUORIX_REAL_FUNCTION(WmfLibrary(), wmf_mem_open);
     return real != nullptr ? real(api, bytes, length) : wmf_E_Glitch;
 }
 
 wmf_error_t wmf_mem_close(wmfAPI* api)
 {
-    QUORIX_METAFILE_REAL(WmfLibrary, wmf_mem_close);
+    QUORIX_REAL_FUNCTION(WmfLibrary(), wmf_mem_close);
     return real != nullptr ? real(api) : wmf_E_Glitch;
 }
 
 wmf_error_t wmf_scan(wmfAPI* api, unsigned long flags, wmfD_Rect* bbox)
 {
-    QUORIX_METAFILE_REAL(WmfLibrary, wmf_scan);
+    QUORIX_REAL_FUNCTION(WmfLibrary(), wmf_scan);
     return real != nullptr ? real(api, flags, bbox) : wmf_E_Glitch;
 }
 
 wmf_error_t wmf_play(wmfAPI* api, unsigned long flags, wmfD_Rect* bbox)
 {
-    QUORIX_METAFILE_REAL(WmfLibrary, wmf_play);
+    QUORIX_REAL_FUNCTION(WmfLibrary(), wmf_play);
     return real != nullptr ? real(api, flags, bbox) : wmf_E_Glitch;
 }
 
 wmfStream* wmf_stream_create(wmfAPI* api, FILE* out)
 {
-    QUORIX_METAFILE_REAL(WmfLibrary, wmf_stream_create);
+    QUORIX_REAL_FUNCTION(WmfLibrary(), wmf_stream_create);
     return real != nullptr ? real(api, out) : nullptr;
 }
 
 void wmf_stream_destroy(wmfAPI* api, wmfStream* stream, char** text, unsigned long* length)
 {
-    QUORIX_METAFILE_REAL(WmfLibrary, wmf_stream_destroy);
+    QUORIX_REAL_FUNCTION(WmfLibrary(), wmf_stream_destroy);
     if (real != nullptr)
         real(api, stream, text, length);
 }
 
 int emf2svg(char* contents, size_t length, char** out, size_t* out_length, generatorOptions* options)
 {
-    QUORIX_METAFILE_REAL(Emf2SvgLibrary, emf2svg);
+    QUORIX_REAL_FUNCTION(Emf2SvgLibrary(), emf2svg);
     return real != nullptr ? real(contents, length, out, out_length, options) : 0;
 }
 
 int U_emf_record_safe(const char* record)
 {
-    QUORIX_METAFILE_REAL(UemfLibrary, U_emf_record_safe);
+    QUORIX_REAL_FUNCTION(UemfLibrary(), U_emf_record_safe);
     return real != nullptr ? real(record) : 0;
 }
 

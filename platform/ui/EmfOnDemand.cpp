@@ -24,113 +24,110 @@ CSharedLibrary& EmfLibrary()
     return library;
 }
 
-// libEMF's own function of the name, typed as its header declares it.
-#define QUORIX_EMF_REAL(name) static auto* const real = EmfLibrary().Find<decltype(name)>(#name)
-
 } // namespace
 
 extern "C" {
 
 HDC CreateEnhMetaFileWithFILEA(HDC context, FILE* fp, const RECT* size, LPCSTR description)
 {
-    QUORIX_EMF_REAL(CreateEnhMetaFileWithFILEA);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), CreateEnhMetaFileWithFILEA);
     return real != nullptr ? real(context, fp, size, description) : 0;
 }
 
 HENHMETAFILE CloseEnhMetaFileWithFILE(HDC context)
 {
-    QUORIX_EMF_REAL(CloseEnhMetaFileWithFILE);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), CloseEnhMetaFileWithFILE);
     return real != nullptr ? real(context) : 0;
 }
 
 BOOL WINAPI DeleteEnhMetaFile(HENHMETAFILE metafile)
 {
-    QUORIX_EMF_REAL(DeleteEnhMetaFile);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), DeleteEnhMetaFile);
     return real != nullptr ? real(metafile) : FALSE;
 }
 
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* font)
 {
-    QUORIX_EMF_REAL(CreateFontIndirectW);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), CreateFontIndirectW);
     return real != nullptr ? real(font) : 0;
 }
 
 HPEN WINAPI CreatePen(INT style, INT width, COLORREF color)
 {
-    QUORIX_EMF_REAL(CreatePen);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), CreatePen);
     return real != nullptr ? real(style, width, color) : 0;
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color)
 {
-    QUORIX_EMF_REAL(CreateSolidBrush);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), CreateSolidBrush);
     return real != nullptr ? real(color) : 0;
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
-    QUORIX_EMF_REAL(DeleteObject);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), DeleteObject);
     return real != nullptr ? real(object) : FALSE;
 }
 
 BOOL WINAPI ExtTextOutW(HDC dc, INT x, INT y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
                         const INT* dx)
 {
-    QUORIX_EMF_REAL(ExtTextOutW);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), ExtTextOutW);
     return real != nullptr ? real(dc, x, y, options, rect, text, count, dx) : FALSE;
 }
 
 INT WINAPI GetDeviceCaps(HDC dc, INT index)
 {
-    QUORIX_EMF_REAL(GetDeviceCaps);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), GetDeviceCaps);
     return real != nullptr ? real(dc, index) : 0;
 }
 
 HGDIOBJ WINAPI GetStockObject(INT object)
 {
-    QUORIX_EMF_REAL(GetStockObject);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), GetStockObject);
     return real != nullptr ? real(object) : 0;
 }
 
 BOOL WINAPI LineTo(HDC dc, INT x, INT y)
 {
-    QUORIX_EMF_REAL(LineTo);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), LineTo);
     return real != nullptr ? real(dc, x, y) : FALSE;
 }
 
 BOOL WINAPI MoveToEx(HDC dc, INT x, INT y, LPPOINT previous)
 {
-    QUORIX_EMF_REAL(MoveToEx);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), MoveToEx);
     return real != nullptr ? real(dc, x, y, previous) : FALSE;
 }
 
 BOOL WINAPI Rectangle(HDC dc, INT left, INT top, INT right, INT bottom)
 {
-    QUORIX_EMF_REAL(Rectangle);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), Rectangle);
     return real != nullptr ? real(dc, left, top, right, bottom) : FALSE;
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
 {
-    QUORIX_EMF_REAL(SelectObject);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), SelectObject);
     return real != nullptr ? real(dc, object) : 0;
 }
 
 INT WINAPI SetBkMode(HDC dc, INT mode)
 {
-    QUORIX_EMF_REAL(SetBkMode);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), SetBkMode);
     return real != nullptr ? real(dc, mode) : 0;
 }
 
 UINT WINAPI SetTextAlign(HDC dc, UINT align)
 {
-    QUORIX_EMF_REAL(SetTextAlign);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), SetTextAlign);
     return real != nullptr ? real(dc, align) : GDI_ERROR;
 }
 
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF color)
 {
-    QUORIX_EMF_REAL(SetTextColor);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), SetTextColor);
     return real != nullptr ? real(dc, color) : CLR_INVALID;
 }
 
@@ -138,7 +135,7 @@ INT WINAPI StretchDIBits(HDC dc, INT xDest, INT yDest, INT widthDest, INT height
                          INT widthSrc, INT heightSrc, const VOID* bits, const BITMAPINFO* info, UINT usage,
                          DWORD rop)
 {
-    QUORIX_EMF_REAL(StretchDIBits);
+    QUORIX_REAL_FUNCTION(EmfLibrary(), StretchDIBits);
     return real != nullptr ? real(dc, xDest, yDest, widthDest, heightDest, xSrc, ySrc, widthSrc, heightSrc, bits,
                                   info, usage, rop)
                            : 0;

@@ -42,3 +42,7 @@ private:
     bool m_tried = false;
     std::string m_error;
 };
+
+// Inside a forwarder of the library's function name: `real`, the library's
+// own function of that name typed as its header declares it, looked up once.
+#define QUORIX_REAL_FUNCTION(library, name) static auto* const real = (library).Find<decltype(name)>(#name)

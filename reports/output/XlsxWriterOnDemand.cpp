@@ -20,9 +20,6 @@ CSharedLibrary& XlsxWriterLibrary()
     return library;
 }
 
-// libxlsxwriter's own function of the name, typed as its header declares it.
-#define QUORIX_XLSX_REAL(name) static auto* const real = XlsxWriterLibrary().Find<decltype(name)>(#name)
-
 } // namespace
 
 std::string XlsxWriterLibraryError()
@@ -34,7 +31,7 @@ extern "C" {
 
 lxw_workbook* workbook_new_opt(const char* fileName, lxw_workbook_options* options)
 {
-    QUORIX_XLSX_REAL(workbook_new_opt);
+    QUORIX_REAL_FUNCTION(XlsxWriterLibrary(), workbook_new_opt);
     return real != nullptr ? real(fileName, options) : nullptr;
 }
 
@@ -43,25 +40,25 @@ lxw_workbook* workbook_new_opt(const char* fileName, lxw_workbook_options* optio
 // them fails softly.
 lxw_worksheet* workbook_add_worksheet(lxw_workbook* workbook, const char* name)
 {
-    QUORIX_XLSX_REAL(workbook_add_worksheet);
+    QUORIX_REAL_FUNCTION(XlsxWriterLibrary(), workbook_add_worksheet);
     return real != nullptr ? real(workbook, name) : nullptr;
 }
 
 lxw_format* workbook_add_format(lxw_workbook* workbook)
 {
-    QUORIX_XLSX_REAL(workbook_add_format);
+    QUORIX_REAL_FUNCTION(XlsxWriterLibrary(), workbook_add_format);
     return real != nullptr ? real(workbook) : nullptr;
 }
 
 lxw_error workbook_close(lxw_workbook* workbook)
 {
-    QUORIX_XLSX_REAL(workbook_close);
+    QUORIX_REAL_FUNCTION(XlsxWriterLibrary(), workbook_close);
     return real != nullptr ? real(workbook) : LXW_ERROR_CREATING_XLSX_FILE;
 }
 
 void format_set_num_format(lxw_format* format, const char* numberFormat)
 {
-    QUORIX_XLSX_REAL(format_set_num_format);
+    QUORIX_REAL_FUNCTION(XlsxWriterLibrary(), format_set_num_format);
     if (real != nullptr)
         real(format, numberFormat);
 }
@@ -69,28 +66,28 @@ void format_set_num_format(lxw_format* format, const char* numberFormat)
 lxw_error worksheet_set_column(lxw_worksheet* sheet, lxw_col_t firstColumn, lxw_col_t lastColumn, double width,
                                lxw_format* format)
 {
-    QUORIX_XLSX_REAL(worksheet_set_column);
+    QUORIX_REAL_FUNCTION(XlsxWriterLibrary(), worksheet_set_column);
     return real != nullptr ? real(sheet, firstColumn, lastColumn, width, format) : LXW_ERROR_NULL_PARAMETER_IGNORED;
 }
 
 lxw_error worksheet_write_string(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const char* text,
                                  lxw_format* format)
 {
-    QUORIX_XLSX_REAL(worksheet_write_string);
+    QUORIX_REAL_FUNCTION(XlsxWriterLibrary(), worksheet_write_string);
     return real != nullptr ? real(sheet, row, column, text, format) : LXW_ERROR_NULL_PARAMETER_IGNORED;
 }
 
 lxw_error worksheet_write_number(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double number,
                                  lxw_format* format)
 {
-    QUORIX_XLSX_REAL(worksheet_write_number);
+    QUORIX_REAL_FUNCTION(XlsxWriterLibrary(), worksheet_write_number);
     return real != nullptr ? real(sheet, row, column, number, format) : LXW_ERROR_NULL_PARAMETER_IGNORED;
 }
 
 lxw_error worksheet_write_datetime(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, lxw_datetime* when,
                                    lxw_format* format)
 {
-    QUORIX_XLSX_REAL(worksheet_write_datetime);
+    QUORIX_REAL_FUNCTION(XlsxWriterLibrary(), worksheet_write_datetime);
     return real != nullptr ? real(sheet, row, column, when, format) : LXW_ERROR_NULL_PARAMETER_IGNORED;
 }
 
