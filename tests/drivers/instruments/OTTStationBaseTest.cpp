@@ -199,7 +199,10 @@ TEST_F(OTTStationInterrogateTest, WindowsCompareWholeDates)
 // stored samples make the interrogation a success.
 TEST_F(OTTStationInterrogateTest, ResultFollowsTheStoredSamples)
 {
-    const long now = Now();
+    // Half past the last hour: in the first minute of an hour the stored
+    // hour's next minute would lie past the device's last data, which the
+    // source rightly reports as clocks out of step.
+    const long now = Now() / 3600 * 3600 - 1800;
     device.first = now - 5 * 3600;
     device.last = now;
     storage.lastTimes[0] = static_cast<LONG>(now - 6 * 3600);
