@@ -40,8 +40,9 @@
 // rings and in their data files: the tick's time must not grow with them.
 //
 // The first open in a new month, which makes this month's 20,000 data
-// files, against the next open, which finds them: in the same run, each
-// iteration removing the project's data folder first.
+// files, against the next open, which finds them, and against a plain
+// making of the same files: in the same run, each iteration moving the
+// project's data folder aside first.
 //
 // The setup wizard's Finish on the project of 1,000 loggers makes every
 // storage again and saves the project: against opening it
@@ -61,11 +62,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -315,10 +318,45 @@ BENCHMARK(BM_OpenProject)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
+// The files under folder, each with its size, as paths relative to it.
+std::vector<std::pair<std::filesystem::path, std::uintmax_t>> FilesUnder(const std::string& folder)
+{
+    std::vector<std::pair<std::filesystem::path, std::uintmax_t>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            files.emplace_back(std::filesystem::relative(entry.path(), folder), entry.file_size());
+    }
+    return files;
+}
+
+// The least a program can do to make the files a first open made: each
+// made by name in its folder and written in one piece, as many bytes as
+// the open wrote, in a new tree beside the project's. No file without a
+// name, no check of what is there: the file system's own cost of the new
+// inodes and folder entries.
+double PlainMaking(const std::string& dataFolder, int round)
+{
+    const auto files = FilesUnder(dataFolder);
+    const std::filesystem::path tree = dataFolder + ".made" + std::to_string(round);
+    std::vector<char> bytes;
+    const auto start = Clock::now();
+    for (const auto& [relative, size] : files) {
+        const std::filesystem::path path = tree / relative;
+        std::filesystem::create_directories(path.parent_path());
+        bytes.assign(size, '\0');
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            std::abort();
+        ::close(fd);
+    }
+    return Seconds(start);
+}
+
 // The first open in a new month, which makes the month's 20,000 data files,
-// against the open after it, which finds them made: each iteration times
-// both in turn. Counters: first_ms, next_ms and first_to_next (goal: at
-// most 1.5).
+// against the open after it, which finds them made, and against the plain
+// making of the same files (PlainMaking): each iteration times the three
+// in turn. Counters: first_ms, next_ms, first_to_next (goal: at most 1.5),
+// making_ms and first_to_making.
 void BM_FirstOpenOfMonth(benchmark::State& state)
 {
     CSavedProject project;
@@ -326,6 +364,8 @@ void BM_FirstOpenOfMonth(benchmark::State& state)
         return;
     double first = 0;
     double next = 0;
+    double making = 0;
+    int round = 0;
     for (auto _ : state) {
         benchproject::MoveDataFolderAside(project.DataFolder());
         double seconds = 0;
@@ -340,11 +380,14 @@ void BM_FirstOpenOfMonth(benchmark::State& state)
             return;
         }
         next += seconds;
+        making += PlainMaking(project.DataFolder(), ++round);
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["first_ms"] = first / runs * 1e3;
     state.counters["next_ms"] = next / runs * 1e3;
     state.counters["first_to_next"] = first / next;
+    state.counters["making_ms"] = making / runs * 1e3;
+    state.counters["first_to_making"] = first / making;
 }
 BENCHMARK(BM_FirstOpenOfMonth)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
