@@ -12,8 +12,11 @@
 #include "platform/afx/CPtrArray.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
+#include <string>
 
 IMPLEMENT_SERIAL(CParmObj, CObject, 1)
 
@@ -72,9 +75,30 @@ CParmObj::CParmObj() : m_FirstTime(DefaultFirstTime()), m_PostTime(m_FirstTime)
 
 CParmObj::~CParmObj() = default;
 
+// A local time: worked out again when TZ changes or a second has passed
+// (the zone file may have been replaced meanwhile), as the time conversions
+// look at the zone again, rather than for each parameter made.
 CTime CParmObj::DefaultFirstTime()
 {
-    return CTime(2004, 3, 1, 0, 0, 0);
+    struct Worked {
+        bool valid = false;
+        bool hadTz = false;
+        std::string tz;
+        std::chrono::steady_clock::time_point until;
+        CTime time;
+    };
+    static thread_local Worked worked;
+    const char* tz = std::getenv("TZ");
+    const auto now = std::chrono::steady_clock::now();
+    const bool sameZone = worked.valid && worked.hadTz == (tz != nullptr) && (tz == nullptr || worked.tz == tz);
+    if (!sameZone || now >= worked.until) {
+        worked.time = CTime(2004, 3, 1, 0, 0, 0);
+        worked.valid = true;
+        worked.hadTz = tz != nullptr;
+        worked.tz = tz != nullptr ? tz : "";
+        worked.until = now + std::chrono::seconds(1);
+    }
+    return worked.time;
 }
 
 CDisplayProp& CParmObj::HeldDisplayProp() const
