@@ -206,7 +206,7 @@ void CParmObj::LoadDisplayProp(CArchive& ar)
     static thread_local std::shared_ptr<CDisplayProp> lastRead;
     CDisplayProp stored;
     stored.Serialize(ar);
-    if (stored == CDisplayProp()) {
+    if (stored.IsDefault()) {
         m_pDisplayProp.reset();
     } else if (lastRead && stored == *lastRead) {
         m_pDisplayProp = lastRead;
