@@ -199,6 +199,7 @@ BOOL CCipherFile::Fail(const CString& reason)
     DropReadAhead();
     DropKeyStream();
     sodium_memzero(m_key.data(), m_key.size());
+    sodium_memzero(m_streamKey.data(), m_streamKey.size());
     return FALSE;
 }
 
@@ -258,7 +259,7 @@ BOOL CCipherFile::CheckHeader(const BYTE* header, std::size_t got)
         return Fail("the enciphered-file header is cut short");
     if (header[4] != kLayoutVersion)
         return Fail("unknown enciphered-file layout version");
-    std::memcpy(m_nonce.data(), header + kNonceOffset, kNonceSize);
+    SetNonce(header + kNonceOffset);
     return TRUE;
 }
 
@@ -294,8 +295,20 @@ void CCipherFile::MakeHeader(BYTE* header)
     std::memset(header, 0, kHeaderSize);
     std::memcpy(header, kHeaderTag, sizeof kHeaderTag);
     header[4] = kLayoutVersion;
-    t_noncePool.Take(m_nonce.data(), m_nonce.size());
-    std::memcpy(header + kNonceOffset, m_nonce.data(), kNonceSize);
+    BYTE nonce[kNonceSize];
+    t_noncePool.Take(nonce, sizeof nonce);
+    SetNonce(nonce);
+    std::memcpy(header + kNonceOffset, nonce, kNonceSize);
+}
+
+// XChaCha20 is ChaCha20 under a key derived from the key and the nonce's
+// first 16 bytes, with the nonce's last 8 bytes as ChaCha20's nonce: the
+// derivation is done once per file instead of at every call.
+void CCipherFile::SetNonce(const BYTE* nonce)
+{
+    std::memcpy(m_nonce.data(), nonce, kNonceSize);
+    crypto_core_hchacha20(m_streamKey.data(), m_nonce.data(), m_key.data(), nullptr);
+    DropKeyStream();
 }
 
 BOOL CCipherFile::WriteHeader()
@@ -344,7 +357,7 @@ BOOL CCipherFile::CreateWhole(LPCTSTR path, const CString& passPhrase, const voi
     return TRUE;
 }
 
-// XChaCha20 counts 64-byte blocks. Whole blocks are enciphered in place;
+// ChaCha20 counts 64-byte blocks. Whole blocks are enciphered in place;
 // a block that the range covers only in part is served from the key stream
 // of that one block, kept for the next call: records of 16 bytes appended
 // one at a time share each block four times.
@@ -355,7 +368,8 @@ void CCipherFile::XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamO
         const std::size_t skip = static_cast<std::size_t>(streamOffset % kKeyStreamBlockSize);
         if (skip == 0 && count >= kKeyStreamBlockSize) {
             const std::size_t whole = count - count % kKeyStreamBlockSize;
-            crypto_stream_xchacha20_xor_ic(bytes, bytes, whole, m_nonce.data(), block, m_key.data());
+            crypto_stream_chacha20_xor_ic(bytes, bytes, whole, m_nonce.data() + crypto_core_hchacha20_INPUTBYTES,
+                                          block, m_streamKey.data());
             bytes += whole;
             count -= whole;
             streamOffset += whole;
@@ -375,8 +389,9 @@ const BYTE* CCipherFile::KeyStreamBlock(ULONGLONG block) const
 {
     if (!m_keyStreamValid || m_keyStreamBlockIndex != block) {
         std::memset(m_keyStreamBlock.data(), 0, m_keyStreamBlock.size());
-        crypto_stream_xchacha20_xor_ic(m_keyStreamBlock.data(), m_keyStreamBlock.data(), kKeyStreamBlockSize,
-                                       m_nonce.data(), block, m_key.data());
+        crypto_stream_chacha20_xor_ic(m_keyStreamBlock.data(), m_keyStreamBlock.data(), kKeyStreamBlockSize,
+                                      m_nonce.data() + crypto_core_hchacha20_INPUTBYTES, block,
+                                      m_streamKey.data());
         m_keyStreamBlockIndex = block;
         m_keyStreamValid = true;
     }
@@ -514,6 +529,7 @@ void CCipherFile::Close()
     DropReadAhead();
     DropKeyStream();
     sodium_memzero(m_key.data(), m_key.size());
+    sodium_memzero(m_streamKey.data(), m_streamKey.size());
 }
 
 LONGLONG CCipherFile::GetStreamLength(LPCTSTR path)

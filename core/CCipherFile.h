@@ -108,6 +108,8 @@ private:
     BOOL WriteHeader();
     // The file header with a fresh nonce.
     void MakeHeader(BYTE* header);
+    // Takes the file's nonce and derives its stream key from the key.
+    void SetNonce(const BYTE* nonce);
     void XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamOffset) const;
     [[noreturn]] void ThrowErrno(int error) const;
     // Deciphers the stretch of the file from streamOffset into the
@@ -129,6 +131,9 @@ private:
     LONGLONG m_position = 0;
     std::array<BYTE, kNonceSize> m_nonce{};
     std::array<BYTE, kKeySize> m_key{};
+    // The ChaCha20 key of this file's nonce, which XChaCha20 would derive
+    // from the key again at every call.
+    std::array<BYTE, kKeySize> m_streamKey{};
     // Plain bytes of the stream from m_readAheadStart on.
     std::array<BYTE, kReadAheadSize> m_readAhead{};
     LONGLONG m_readAheadStart = 0;

@@ -9,11 +9,16 @@
 #include "model/ParmLibServices.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
+#include "platform/afx/CMemFile.h"
 #include "platform/afx/CPtrArray.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
+#include <string>
+#include <vector>
 
 IMPLEMENT_SERIAL(CParmObj, CObject, 1)
 
@@ -72,9 +77,30 @@ CParmObj::CParmObj() : m_FirstTime(DefaultFirstTime()), m_PostTime(m_FirstTime)
 
 CParmObj::~CParmObj() = default;
 
+// A local time: worked out again when TZ changes or a second has passed
+// (the zone file may have been replaced meanwhile), as the time conversions
+// look at the zone again, rather than for each parameter made.
 CTime CParmObj::DefaultFirstTime()
 {
-    return CTime(2004, 3, 1, 0, 0, 0);
+    struct Worked {
+        bool valid = false;
+        bool hadTz = false;
+        std::string tz;
+        std::chrono::steady_clock::time_point until;
+        CTime time;
+    };
+    static thread_local Worked worked;
+    const char* tz = std::getenv("TZ");
+    const auto now = std::chrono::steady_clock::now();
+    const bool sameZone = worked.valid && worked.hadTz == (tz != nullptr) && (tz == nullptr || worked.tz == tz);
+    if (!sameZone || now >= worked.until) {
+        worked.time = CTime(2004, 3, 1, 0, 0, 0);
+        worked.valid = true;
+        worked.hadTz = tz != nullptr;
+        worked.tz = tz != nullptr ? tz : "";
+        worked.until = now + std::chrono::seconds(1);
+    }
+    return worked.time;
 }
 
 CDisplayProp& CParmObj::HeldDisplayProp() const
@@ -175,20 +201,68 @@ void CParmObj::Load(CArchive& ar)
     m_PostTime = CTime(static_cast<__time64_t>(-1));
 }
 
+namespace {
+
+// The display settings of the last parameter read with settings apart from
+// the defaults, and their stored form when reading that form gives them
+// back unchanged: a project's parameters mostly share one set, and the next
+// record that is the same byte for byte is passed over instead of read
+// field by field.
+struct CLastDisplayProp {
+    std::shared_ptr<CDisplayProp> prop;
+    std::vector<BYTE> bytes;
+
+    void Remember(const std::shared_ptr<CDisplayProp>& read)
+    {
+        prop = read;
+        bytes.clear();
+        std::vector<BYTE> stored = StoredForm(*read);
+        CMemFile file(stored.data(), static_cast<UINT>(stored.size()));
+        CArchive ar(&file, CArchive::load);
+        CDisplayProp again;
+        again.Serialize(ar);
+        if (again == *read && ar.IsBufferEmpty() && file.GetPosition() == file.GetLength())
+            bytes = std::move(stored);
+    }
+
+    static std::vector<BYTE> StoredForm(CDisplayProp& prop)
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            prop.Serialize(ar);
+            ar.Close();
+        }
+        const auto length = static_cast<std::size_t>(file.GetLength());
+        BYTE* data = file.Detach();
+        std::vector<BYTE> bytes(data, data + length);
+        std::free(data);
+        return bytes;
+    }
+};
+
+} // namespace
+
 void CParmObj::LoadDisplayProp(CArchive& ar)
 {
-    // The settings the last parameter read held apart from the defaults:
-    // the next one with the same settings shares them.
-    static thread_local std::shared_ptr<CDisplayProp> lastRead;
+    static thread_local CLastDisplayProp last;
+    if (!last.bytes.empty() && ar.SkipIfNext(last.bytes.data(), static_cast<UINT>(last.bytes.size()))) {
+        // The defaults follow the settings, which may have changed since.
+        if (last.prop->IsDefault())
+            m_pDisplayProp.reset();
+        else
+            m_pDisplayProp = last.prop;
+        return;
+    }
     CDisplayProp stored;
     stored.Serialize(ar);
-    if (stored == CDisplayProp()) {
+    if (stored.IsDefault()) {
         m_pDisplayProp.reset();
-    } else if (lastRead && stored == *lastRead) {
-        m_pDisplayProp = lastRead;
+    } else if (last.prop && stored == *last.prop) {
+        m_pDisplayProp = last.prop;
     } else {
         m_pDisplayProp = std::make_shared<CDisplayProp>(stored);
-        lastRead = m_pDisplayProp;
+        last.Remember(m_pDisplayProp);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "settings/SettingsServices.h"
 #include "platform/afx/CArchive.h"
 
+#include <memory>
+
 IMPLEMENT_SERIAL(CDisplayProp, CObject, 1)
 
 namespace {
@@ -25,6 +27,33 @@ void SetBoldFont(CFontProp& font, int nPointSize)
     font.m_LogFont.lfWeight = FW_BOLD;
 }
 
+// What the defaults take from the settings.
+struct CProfileDefaults {
+    CString timeFmt = kDefaultTimeAxisLabelFmt;
+    CString valueFmt = kDefaultValAxisLabelFmt;
+    int nTraceWidth = kDefaultTraceWidth;
+
+    static const CAppProfile* Profile() { return HasSettingsServices() ? &GetAppProfile() : nullptr; }
+
+    explicit CProfileDefaults(const CAppProfile* profile)
+    {
+        if (profile == nullptr)
+            return;
+        timeFmt = profile->m_strTimeAxisLabelFmt;
+        valueFmt = profile->m_strValAxisLabelFmt;
+        nTraceWidth = profile->m_nTraceWidth;
+    }
+
+    bool Match(const CAppProfile* profile) const
+    {
+        if (profile == nullptr)
+            return timeFmt == kDefaultTimeAxisLabelFmt && valueFmt == kDefaultValAxisLabelFmt
+                && nTraceWidth == kDefaultTraceWidth;
+        return timeFmt == profile->m_strTimeAxisLabelFmt && valueFmt == profile->m_strValAxisLabelFmt
+            && nTraceWidth == profile->m_nTraceWidth;
+    }
+};
+
 } // namespace
 
 CDisplayProp::CDisplayProp()
@@ -42,19 +71,11 @@ CDisplayProp::CDisplayProp()
     wnd2.m_crAlarmBack = 0x0000FF;
     wnd2.m_nAlarmOpaque = CColorProp::OpaqueDefault;
 
-    CString timeFmt = kDefaultTimeAxisLabelFmt;
-    CString valueFmt = kDefaultValAxisLabelFmt;
-    int nTraceWidth = kDefaultTraceWidth;
-    if (HasSettingsServices()) {
-        const CAppProfile& profile = GetAppProfile();
-        timeFmt = profile.m_strTimeAxisLabelFmt;
-        valueFmt = profile.m_strValAxisLabelFmt;
-        nTraceWidth = profile.m_nTraceWidth;
-    }
+    const CProfileDefaults fromProfile(CProfileDefaults::Profile());
     m_TimeAxis.SetSettings(kTimeAxisSettings);
-    m_TimeAxis.m_strLabelFmt = timeFmt;
+    m_TimeAxis.m_strLabelFmt = fromProfile.timeFmt;
     m_ValueAxis.SetSettings(kValueAxisSettings);
-    m_ValueAxis.m_strLabelFmt = valueFmt;
+    m_ValueAxis.m_strLabelFmt = fromProfile.valueFmt;
     m_ValueAxis.m_Font.m_LogFont.lfPitchAndFamily = FF_SWISS | FIXED_PITCH;
     m_ValueAxis.m_Font.SetFaceName("");
 
@@ -75,7 +96,7 @@ CDisplayProp::CDisplayProp()
     m_Graph.m_Font.m_Colors.m_crText = kShadowText;
     m_Graph.m_Font.m_Colors.m_crBack = kShadowBack;
     m_Graph.m_Font.m_Colors.m_nOpaque = 0;
-    m_Graph.m_nTraceWidth = nTraceWidth;
+    m_Graph.m_nTraceWidth = fromProfile.nTraceWidth;
     m_Graph.m_nTransient = 0;
 }
 
@@ -88,6 +109,24 @@ CDisplayProp& CDisplayProp::operator=(const CDisplayProp& other)
     m_Font3 = other.m_Font3;
     m_Graph = other.m_Graph;
     return *this;
+}
+
+// A project's load asks this of each of its parameters: the defaults are
+// made once per thread, and again only when the settings they take from
+// the profile have changed.
+bool CDisplayProp::IsDefault() const
+{
+    struct CMade {
+        CProfileDefaults from{nullptr};
+        std::unique_ptr<CDisplayProp> prop;
+    };
+    static thread_local CMade made;
+    const CAppProfile* profile = CProfileDefaults::Profile();
+    if (!made.prop || !made.from.Match(profile)) {
+        made.prop = std::make_unique<CDisplayProp>();
+        made.from = CProfileDefaults(profile);
+    }
+    return *this == *made.prop;
 }
 
 bool CDisplayProp::operator==(const CDisplayProp& other) const

@@ -22,6 +22,8 @@ public:
     CDisplayProp(const CDisplayProp& other) : CObject() { *this = other; }
     CDisplayProp& operator=(const CDisplayProp& other);
     bool operator==(const CDisplayProp& other) const;
+    // Whether every property is what a new object holds now.
+    bool IsDefault() const;
 
     void Serialize(CArchive& ar) override;
 

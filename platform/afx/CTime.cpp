@@ -1,5 +1,6 @@
 #include "platform/afx/CTime.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -114,11 +115,24 @@ std::time_t CalendarToTime(struct tm& fields)
 // ---------------------------------------------------------------------------
 // Time formatting
 
+// As "%0*d" with the width digits (1 with dropZeros) would write it; the
+// fields of a time are put together here without the formatter, which took
+// most of a format's time (the log stamps each line it writes).
 std::string Number(int value, int digits, bool dropZeros)
 {
+    const int width = dropZeros ? 1 : digits;
     char text[32];
-    std::snprintf(text, sizeof text, "%0*d", dropZeros ? 1 : digits, value);
-    return text;
+    if (value < 0) {
+        std::snprintf(text, sizeof text, "%0*d", width, value);
+        return text;
+    }
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    const auto length = static_cast<int>(written.ptr - text);
+    std::string number;
+    if (length < width)
+        number.assign(static_cast<std::size_t>(width - length), '0');
+    number.append(text, static_cast<std::size_t>(length));
+    return number;
 }
 
 std::string ShortName(const char* name)

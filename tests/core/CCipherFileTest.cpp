@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -252,6 +253,39 @@ namespace {
 // headers, records one by one) is the one whole-stream encipherment gives:
 // deciphered here with the cipher library directly, from the key's and the
 // nonce's definition, not through the class.
+// Reads that jump back and forth, across cipher-block edges, within the
+// open's first read and into the stretch after it, for reading and for
+// appending, must all see the plain bytes.
+TEST_F(CipherFileTest, ReadsInAnyOrderSeeThePlainStream)
+{
+    const auto plain = RandomBytes(4096 + 2500, 12);
+    const std::string path = PathOf("order.bin");
+    CreateWith(path, plain);
+
+    struct Piece {
+        LONGLONG at;
+        UINT count;
+    };
+    const Piece pieces[] = {{0, 8},    {4000, 200}, {63, 2},   {6500, 96}, {640, 1},  {100, 700},
+                            {4095, 2}, {5000, 7},   {4033, 9}, {62, 130},  {0, 4096}, {6595, 10}};
+    for (CCipherFile::Mode mode : {CCipherFile::Mode::Read, CCipherFile::Mode::Append}) {
+        CCipherFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), "phrase one", mode)) << file.GetOpenError();
+        for (const Piece& piece : pieces) {
+            file.Seek(piece.at, 0);
+            std::vector<BYTE> got(piece.count);
+            const auto expected = std::min<std::size_t>(piece.count, plain.size() - static_cast<std::size_t>(piece.at));
+            ASSERT_EQ(file.Read(got.data(), piece.count), expected) << piece.at;
+            got.resize(expected);
+            EXPECT_EQ(got, std::vector<BYTE>(plain.begin() + piece.at, plain.begin() + piece.at + expected))
+                << piece.at;
+        }
+        file.Seek(static_cast<LONGLONG>(plain.size()) + 5, 0);
+        BYTE past[4];
+        EXPECT_EQ(file.Read(past, sizeof past), 0u) << "nothing is read past the end";
+    }
+}
+
 TEST_F(CipherFileTest, PieceByPieceWritesMatchTheWholeStreamCipher)
 {
     const char* phrase = "phrase one";

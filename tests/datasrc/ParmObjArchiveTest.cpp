@@ -340,6 +340,42 @@ TEST_F(ParmObjArchiveTest, DisplaySettingsReadAlikeChangeApart)
     }
 }
 
+// Records read one after another, with settings that repeat, differ in
+// one property, return to the defaults and repeat again: each parameter
+// gets the settings of its own record and reads on past them.
+TEST_F(ParmObjArchiveTest, RepeatedDisplaySettingsReadAsStored)
+{
+    CDisplayProp other = StoredDisplayProp();
+    other.m_Font3.m_ptPosition = CPoint(51, 50);
+    const struct {
+        CDisplayProp prop;
+        const char* name;
+    } records[] = {
+        {StoredDisplayProp(), "first"}, {StoredDisplayProp(), "second"}, {other, "other"},
+        {StoredDisplayProp(), "third"}, {CDisplayProp(), "plain"},        {StoredDisplayProp(), "fourth"},
+        {StoredDisplayProp(), "fifth"}, {other, "other again"},
+    };
+    std::vector<std::vector<BYTE>> stored;
+    for (const auto& r : records) {
+        CParmObj parm;
+        parm.GetDisplayProp() = r.prop;
+        parm.SetCustomText(TRUE);
+        parm.SetLongName(r.name);
+        parm.SetPrecision(4);
+        stored.push_back(StoreObject(parm));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            CParmObj loaded;
+            LoadObject(stored[i], loaded);
+            const CParmObj& readOnly = loaded;
+            EXPECT_TRUE(readOnly.GetDisplayProp() == records[i].prop) << records[i].name;
+            EXPECT_EQ(loaded.GetLongName(), CString(records[i].name));
+            EXPECT_EQ(loaded.GetPrecision(), 4) << records[i].name;
+        }
+    }
+}
+
 TEST_F(ParmObjArchiveTest, UnknownVersionsAndCutRecordsAreRefused)
 {
     const StoredParm p;

@@ -148,6 +148,31 @@ TEST(DisplayPropTest, DisplayPropDefaultsFollowTheSettings)
     EXPECT_EQ(configured.m_Graph.m_nTraceWidth, 2);
 }
 
+// The defaults a parameter's properties are compared with follow the
+// settings as they change, with or without settings registered.
+TEST(DisplayPropTest, IsDefaultFollowsTheSettingsAsTheyChange)
+{
+    const CDisplayProp plain;
+    EXPECT_TRUE(plain.IsDefault());
+    CDisplayProp changed;
+    changed.m_Font3.m_ptPosition = CPoint(51, 50);
+    EXPECT_FALSE(changed.IsDefault());
+
+    CSettingsTestHome home;
+    CSettingsSet settings;
+    SetSettingsServices(&settings);
+    settings.GetAppProfile().m_nTraceWidth = 3;
+    EXPECT_FALSE(plain.IsDefault()) << "made under other settings";
+    const CDisplayProp wide;
+    EXPECT_TRUE(wide.IsDefault());
+    settings.GetAppProfile().m_strTimeAxisLabelFmt = "%H:%M";
+    EXPECT_FALSE(wide.IsDefault());
+    EXPECT_TRUE(CDisplayProp().IsDefault());
+    SetSettingsServices(nullptr);
+    EXPECT_TRUE(plain.IsDefault());
+    EXPECT_FALSE(wide.IsDefault());
+}
+
 TEST(DisplayPropTest, DisplayPropRoundTripAndVersionOneScale)
 {
     CDisplayProp prop;
