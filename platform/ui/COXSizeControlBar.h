@@ -45,7 +45,6 @@ protected:
     // Runs OnFirstShow now unless it ran: for a caller that needs what it
     // makes while the bar is still hidden.
     void MakeShownContents();
-    BOOL HasShown() const { return m_bShown; }
 
 private:
     friend class CSizeBarClientFilter;
