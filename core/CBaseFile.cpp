@@ -108,6 +108,27 @@ bool CBaseFile::ReadByte(char& ch)
     }
 }
 
+int CBaseFile::TakeLineRun(char* dest, int nRoom)
+{
+    if (!m_bBytesFromReadAhead || nRoom <= 0)
+        return 0;
+    UINT nLeft = 0;
+    const BYTE* ahead = PeekReadAhead(nLeft);
+    const UINT nLimit = nLeft < static_cast<UINT>(nRoom) ? nLeft : static_cast<UINT>(nRoom);
+    UINT n = nLimit;
+    if (const void* lf = std::memchr(ahead, '\n', n))
+        n = static_cast<UINT>(static_cast<const BYTE*>(lf) - ahead);
+    if (const void* cr = std::memchr(ahead, '\r', n))
+        n = static_cast<UINT>(static_cast<const BYTE*>(cr) - ahead);
+    if (n == 0)
+        return 0;
+    std::memcpy(dest, ahead, n);
+    if (std::memchr(ahead, '\0', n) != nullptr)
+        m_bLineHasNul = TRUE;
+    DropReadAheadBytes(n);
+    return static_cast<int>(n);
+}
+
 char* CBaseFile::GetNextLine()
 {
     char* line = GetLineBuffer();
@@ -156,6 +177,9 @@ BOOL CBaseFile::ReadLine(char* dest, int nLen, char chComment)
                     m_bLineHasNul = TRUE;
                 dest[len++] = ch;
             }
+            // The rest of the line's text as far as it is read ahead, in
+            // one copy: the bytes the branch above stores one by one.
+            len += TakeLineRun(dest + len, nLen - 1 - len);
             if (len >= nLen - 1) {
                 m_bLineCut = TRUE;
                 break;

@@ -93,6 +93,10 @@ protected:
     // Reads one byte through the virtual Read; false at the end of the file
     // or when the read fails.
     bool ReadByte(char& ch);
+    // With the bytes taken from the read-ahead: copies the bytes up to the
+    // next CR or LF that are already read ahead into dest, at most nRoom,
+    // and returns how many; 0 otherwise.
+    int TakeLineRun(char* dest, int nRoom);
 
     // For a class whose Read is the plain file's (no deciphering or other
     // Read below it): the line readers take their bytes straight from the

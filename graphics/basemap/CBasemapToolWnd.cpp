@@ -269,14 +269,20 @@ void CBasemapToolWnd::RepaintButton(UINT nID)
     button->setIcon(ToolButtonIcon(nID, IsColorButton(nID), static_cast<COLORREF>(GetValue(nID))));
 }
 
-BEGIN_MESSAGE_MAP(CBasemapBar, COXSizeControlBar)
-    ON_WM_CREATE()
-END_MESSAGE_MAP()
-
-int CBasemapBar::OnCreate(LPCREATESTRUCT /*lpCreateStruct*/)
+CBasemapToolWnd& CBasemapBar::GetToolWnd()
 {
-    if (!m_toolWnd.CreateToolWnd(this, kToolWndID))
-        return -1;
+    MakeShownContents();
+    return m_toolWnd;
+}
+
+// Its five tool bars, their pictures and eight pickers are much of what
+// the frame would make at start, for a bar only the map's editing shows.
+void CBasemapBar::OnFirstShow()
+{
+    if (!m_toolWnd.CreateToolWnd(this, kToolWndID)) {
+        TRACE("CBasemapBar: the basemap tools could not be made\n");
+        return;
+    }
     // The tool window covers the bar's whole client area.
     auto* dock = qobject_cast<QDockWidget*>(m_hWnd);
     QWidget* client = dock != nullptr ? dock->widget() : nullptr;
@@ -290,5 +296,4 @@ int CBasemapBar::OnCreate(LPCREATESTRUCT /*lpCreateStruct*/)
         layout->addWidget(m_toolWnd.m_hWnd);
         m_toolWnd.m_hWnd->show();
     }
-    return 0;
 }

@@ -71,17 +71,18 @@ private:
     std::map<UINT, LPARAM> m_values;
 };
 
+// The bar starts hidden; its tool window is made when it first shows or is
+// first asked for.
 class CBasemapBar : public COXSizeControlBar {
 public:
     static constexpr UINT kToolWndID = 1;
 
     CBasemapBar() : COXSizeControlBar(4) {}
 
-    CBasemapToolWnd& GetToolWnd() { return m_toolWnd; }
+    CBasemapToolWnd& GetToolWnd();
 
 protected:
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    DECLARE_MESSAGE_MAP()
+    void OnFirstShow() override;
 
 private:
     CBasemapToolWnd m_toolWnd;

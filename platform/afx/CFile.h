@@ -138,6 +138,15 @@ protected:
         byte = m_pAhead[m_nAheadNext++];
         return true;
     }
+    // The read-ahead's bytes not taken yet, for a reader of the same kind
+    // that scans them where they lie; DropReadAheadBytes takes those it
+    // used.
+    const BYTE* PeekReadAhead(UINT& nLeft) const
+    {
+        nLeft = m_nAheadEnd - m_nAheadNext;
+        return nLeft > 0 ? m_pAhead.get() + m_nAheadNext : nullptr;
+    }
+    void DropReadAheadBytes(UINT nCount) { m_nAheadNext += nCount < ReadAheadLeft() ? nCount : ReadAheadLeft(); }
 
     // The flock() operation a share mode asks for; 0 when it asks for none.
     static int ShareLockOf(UINT nOpenFlags);

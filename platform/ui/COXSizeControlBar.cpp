@@ -13,6 +13,37 @@ IMPLEMENT_DYNAMIC(COXSizeControlBar, CControlBar)
 
 using CAfxDockWidget = TAfxWindowWidget<QDockWidget>;
 
+// The bar's dock widget: tells the bar before it first shows. A dock shows
+// through setVisible when it is shown with its frame on screen, and with
+// its frame when it was marked to show before the frame showed; the second
+// way reaches it only as the show event, before anything is painted.
+class CSizeBarDock : public CAfxDockWidget {
+public:
+    using CAfxDockWidget::CAfxDockWidget;
+
+    void setVisible(bool visible) override
+    {
+        if (visible && (isWindow() || (parentWidget() != nullptr && parentWidget()->isVisible())))
+            TellBar();
+        CAfxDockWidget::setVisible(visible);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            TellBar();
+        return CAfxDockWidget::event(event);
+    }
+
+private:
+    void TellBar()
+    {
+        if (auto* bar = dynamic_cast<COXSizeControlBar*>(afxui::PermanentWnd(this)))
+            bar->MakeShownContents();
+    }
+};
+
 namespace {
 
 // A bar's client area starts at the size given at creation, or at a size
@@ -53,7 +84,7 @@ BOOL COXSizeControlBar::Create(CWnd* pParentWnd, LPCTSTR lpszTitle, UINT nID, DW
     auto* window = pParentWnd != nullptr ? qobject_cast<QMainWindow*>(pParentWnd->m_hWnd) : nullptr;
     if (window == nullptr || m_hWnd != nullptr)
         return FALSE;
-    auto* dock = new CAfxDockWidget(AfxToQt(lpszTitle), window);
+    auto* dock = new CSizeBarDock(AfxToQt(lpszTitle), window);
     afxui::MarkWindow(dock, AfxControlKind::Window, static_cast<int>(nID), dwStyle);
     dock->setObjectName(QStringLiteral("bar%1").arg(nID));
     const CRect area(rect);
@@ -91,6 +122,14 @@ void COXSizeControlBar::ClientAreaChanged()
 }
 
 void COXSizeControlBar::OnSizedOrDocked(int, int, BOOL, int) {}
+
+void COXSizeControlBar::MakeShownContents()
+{
+    if (m_bShown || m_hWnd == nullptr)
+        return;
+    m_bShown = TRUE;
+    OnFirstShow();
+}
 
 void COXSizeControlBar::EnsureClientWidth(int cx)
 {

@@ -7,7 +7,10 @@
 // out its children.
 //
 // Create sends WM_CREATE to the bar once its window exists; a handler that
-// returns -1 makes Create fail and destroys the window.
+// returns -1 makes Create fail and destroys the window. OnFirstShow runs
+// once, as the bar is about to appear for the first time: a bar that starts
+// hidden makes there what only shows (the program's side bars start hidden,
+// and most runs never show some of them).
 
 #include "platform/ui/CControlBar.h"
 
@@ -36,10 +39,18 @@ protected:
     // at least cx: for a bar whose children need more than the size it was
     // created with.
     void EnsureClientWidth(int cx);
+    // Before the bar first shows (on screen, not only marked to show with
+    // a frame that is still hidden). Nothing by default.
+    virtual void OnFirstShow() {}
+    // Runs OnFirstShow now unless it ran: for a caller that needs what it
+    // makes while the bar is still hidden.
+    void MakeShownContents();
 
 private:
     friend class CSizeBarClientFilter;
+    friend class CSizeBarDock;
     void ClientAreaChanged();
 
     DWORD m_dwSizeBarStyle;
+    BOOL m_bShown = FALSE;
 };

@@ -48,7 +48,6 @@ IMPLEMENT_DYNAMIC(CReportBar, COXSizeControlBar)
 
 BEGIN_MESSAGE_MAP(CReportBar, COXSizeControlBar)
     ON_WM_CREATE()
-    ON_MESSAGE(kMsgFitPages, OnFitPages)
 END_MESSAGE_MAP()
 
 CReportBar::CReportBar() : COXSizeControlBar(kSizeDockStyle)
@@ -59,8 +58,39 @@ CReportBar::CReportBar() : COXSizeControlBar(kSizeDockStyle)
 
 CReportBar::~CReportBar() = default;
 
+CReportToolbar& CReportBar::GetMainPage()
+{
+    MakeShownContents();
+    return m_mainPage;
+}
+
+CReportGraphStatToolBar& CReportBar::GetGraphPage()
+{
+    MakeShownContents();
+    return m_graphPage;
+}
+
+CReportSchToolBar& CReportBar::GetSchPage()
+{
+    MakeShownContents();
+    return m_schPage;
+}
+
+CReportAdvToolBar& CReportBar::GetAdvPage()
+{
+    MakeShownContents();
+    return m_advPage;
+}
+
+CMyOX3DTabViewContainer& CReportBar::GetContainer()
+{
+    MakeShownContents();
+    return m_container;
+}
+
 std::array<CReportToolEx*, CReportBar::kPageCount> CReportBar::GetPages()
 {
+    MakeShownContents();
     return {&m_mainPage, &m_graphPage, &m_schPage, &m_advPage};
 }
 
@@ -81,18 +111,36 @@ int CReportBar::OnCreate(LPCREATESTRUCT)
     if (!m_images.Create(IDB_REPORT_TABS, kImageSize, 0, kImageMask))
         return -1;
     m_container.SetImageList(&m_images);
+    return 0;
+}
+
+// The four pages with their many controls were the largest part of
+// what the main frame made at start, for a bar that many runs never show.
+// A page that cannot be made (its dialog template missing) leaves the bar
+// without pages: it edits no report.
+void CReportBar::OnFirstShow()
+{
+    if (!CreatePages())
+        TRACE("CReportBar: the report tool's pages could not be made\n");
+}
+
+BOOL CReportBar::CreatePages()
+{
     if (!CreatePage(m_mainPage, CReportToolbar::IDD, 0))
-        return -1;
+        return FALSE;
     m_mainPage.m_hWnd->setToolTip(kMainPageTip);
     if (!CreatePage(m_graphPage, CReportGraphStatToolBar::IDD, 2) ||
         !CreatePage(m_schPage, CReportSchToolBar::IDD, 1) || !CreatePage(m_advPage, CReportAdvToolBar::IDD, 4))
-        return -1;
-    FitPages();
+        return FALSE;
     // The pages make some of their controls (the schedule's time pickers)
-    // once they are created, on messages posted before this one.
-    PostMessage(kMsgFitPages);
-    SetActivePage(kPageMain);
-    return 0;
+    // once they are created; a report may be attached right after, so
+    // they do so now, and the bar measures what they hold.
+    for (CReportToolEx* pPage : GetPages())
+        pPage->CompleteCreate();
+    m_bPagesMade = TRUE;
+    FitPagesToControls();
+    m_container.SetActivePageIndex(kPageMain);
+    return TRUE;
 }
 
 // The docked bar is never narrower than its pages' controls.
@@ -107,9 +155,9 @@ void CReportBar::FitPages()
     area->setMinimumWidth(nWidth);
 }
 
-LRESULT CReportBar::OnFitPages(WPARAM, LPARAM)
+void CReportBar::FitPagesToControls()
 {
-    // The controls made meanwhile have asked their layouts to grow, which a
+    // The controls just made have asked their layouts to grow, which a
     // hidden page's layouts do only once it shows: they are worked out now,
     // the inner ones first, so that the pages measure what they hold.
     for (CReportToolEx* pPage : GetPages()) {
@@ -121,7 +169,6 @@ LRESULT CReportBar::OnFitPages(WPARAM, LPARAM)
             layout->activate();
     }
     FitPages();
-    return 0;
 }
 
 void CReportBar::OnSizedOrDocked(int cx, int cy, BOOL, int)
@@ -132,11 +179,21 @@ void CReportBar::OnSizedOrDocked(int cx, int cy, BOOL, int)
 
 void CReportBar::SetActivePage(int nIndex)
 {
-    m_container.SetActivePageIndex(nIndex);
+    GetContainer().SetActivePageIndex(nIndex);
+}
+
+// Pages made later start on the first one.
+void CReportBar::ShowFirstPage()
+{
+    if (HasPages())
+        SetActivePage(kPageMain);
 }
 
 CReportMainPage* CReportBar::AttachReport(CMirelReportDoc& doc, CReportMainPageValues& values, BOOL bNewTree)
 {
+    MakeShownContents();
+    if (!HasPages())
+        return nullptr;
     for (CReportToolEx* pPage : GetPages()) {
         // A typed edit pending for the report that was attached before
         // belongs to that report: it is dropped, not given to this one.
@@ -151,6 +208,8 @@ CReportMainPage* CReportBar::AttachReport(CMirelReportDoc& doc, CReportMainPageV
 
 void CReportBar::DetachReport(CMirelReportDoc& doc)
 {
+    if (!HasPages())
+        return;
     for (CReportToolEx* pPage : GetPages())
         pPage->DetachReport(doc);
 }
@@ -158,6 +217,8 @@ void CReportBar::DetachReport(CMirelReportDoc& doc)
 BOOL CReportBar::AcceptPages(CMirelReportDoc& doc)
 {
     BOOL bAccepted = TRUE;
+    if (!HasPages())
+        return bAccepted;
     for (CReportToolEx* pPage : GetPages()) {
         if (pPage->GetReportDoc() == &doc && !pPage->AcceptPage())
             bAccepted = FALSE;
@@ -167,6 +228,8 @@ BOOL CReportBar::AcceptPages(CMirelReportDoc& doc)
 
 void CReportBar::CheckPendingEdits()
 {
+    if (!HasPages())
+        return;
     m_mainPage.CheckPendingEdit();
     m_graphPage.CheckPendingEdit();
     m_advPage.CheckPendingEdit();

@@ -2,7 +2,9 @@
 // The main frame's "Report Tool" bar, docked at the right: four pages in a
 // tab container with icon-only tabs (main, graph, schedule, advanced). It
 // edits one report at a time: the report whose window was activated or
-// that last loaded it; a report that closes is forgotten at once.
+// that last loaded it; a report that closes is forgotten at once. The bar
+// starts hidden; its pages are made when it first shows or a report first
+// needs them.
 
 #include "platform/ui/COX3DTabViewContainer.h"
 #include "platform/ui/COXSizeControlBar.h"
@@ -54,11 +56,13 @@ public:
     void SetActivePage(int nIndex);
     int GetActivePage() const { return m_container.GetActivePageIndex(); }
 
-    CReportToolbar& GetMainPage() { return m_mainPage; }
-    CReportGraphStatToolBar& GetGraphPage() { return m_graphPage; }
-    CReportSchToolBar& GetSchPage() { return m_schPage; }
-    CReportAdvToolBar& GetAdvPage() { return m_advPage; }
-    CMyOX3DTabViewContainer& GetContainer() { return m_container; }
+    // The pages and their container, made first if the bar has not shown
+    // yet.
+    CReportToolbar& GetMainPage();
+    CReportGraphStatToolBar& GetGraphPage();
+    CReportSchToolBar& GetSchPage();
+    CReportAdvToolBar& GetAdvPage();
+    CMyOX3DTabViewContainer& GetContainer();
     // The pages in tab order.
     std::array<CReportToolEx*, kPageCount> GetPages();
 
@@ -66,24 +70,23 @@ public:
     CMirelReportDoc* GetAttachedReport() const override { return m_mainPage.GetReportDoc(); }
     CReportMainPage* AttachReport(CMirelReportDoc& doc, CReportMainPageValues& values, BOOL bNewTree) override;
     void DetachReport(CMirelReportDoc& doc) override;
-    void ShowIntervalEdit() override { m_mainPage.ShowIntervalEdit(); }
-    void ShowFirstPage() override { SetActivePage(kPageMain); }
+    void ShowIntervalEdit() override { GetMainPage().ShowIntervalEdit(); }
+    void ShowFirstPage() override;
     BOOL AcceptPages(CMirelReportDoc& doc) override;
     void CheckPendingEdits() override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    afx_msg LRESULT OnFitPages(WPARAM wParam, LPARAM lParam);
     void OnSizedOrDocked(int cx, int cy, BOOL bFloating, int flags) override;
+    void OnFirstShow() override;
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Posted by OnCreate: the bar measures its pages again once they have
-    // made their controls.
-    static constexpr UINT kMsgFitPages = WM_USER + 180;
-
+    BOOL CreatePages();
     BOOL CreatePage(CReportToolEx& page, UINT nIDTemplate, int nImage);
+    BOOL HasPages() const { return m_bPagesMade; }
     void FitPages();
+    void FitPagesToControls();
     void ReloadOptionTrees();
 
     CReportToolbar m_mainPage;
@@ -92,6 +95,7 @@ private:
     CReportAdvToolBar m_advPage;
     CMyOX3DTabViewContainer m_container;
     CImageList m_images;
+    BOOL m_bPagesMade = FALSE;
 };
 
 // Registers the bar as the main frame's report panel.

@@ -152,9 +152,17 @@ BOOL CReportToolEx::OnQtEvent(QEvent* event)
 
 LRESULT CReportToolEx::OnPostCreate(WPARAM, LPARAM)
 {
+    CompleteCreate();
+    return 0;
+}
+
+void CReportToolEx::CompleteCreate()
+{
+    if (m_bCreateCompleted || m_hWnd == nullptr)
+        return;
+    m_bCreateCompleted = TRUE;
     UpdateData(FALSE);
     InitControls();
-    return 0;
 }
 
 LRESULT CReportToolEx::OnCommitEdit(WPARAM wParam, LPARAM)

@@ -43,6 +43,9 @@ public:
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
     // Fills and sets the controls; runs once after the window exists.
     virtual void InitControls() {}
+    // Fills the controls now instead of on the posted message (which then
+    // does nothing): for a page made when a report already needs it.
+    void CompleteCreate();
 
     // ---- The report the page edits (not owned).
     CMirelReportDoc* GetReportDoc() const { return m_pDoc; }
@@ -85,5 +88,6 @@ private:
     CSize m_sizeDocked;
     CSize m_sizeFloating;
     BOOL m_bChangeDockedSize = FALSE;
+    BOOL m_bCreateCompleted = FALSE;
     std::vector<std::unique_ptr<QObject>> m_keyWatchers;
 };

@@ -1,6 +1,8 @@
 // The line readers take one byte per Read from a file that reads ahead
 // underneath: lines that cross the read-ahead, the end-of-file test, and a
-// log that grows while it is read must all come out as written.
+// log that grows while it is read must all come out as written. A reader
+// that takes its bytes straight from the read-ahead gives the same lines,
+// flags and line counts as one that reads a byte at a time.
 
 #include "core/CBaseFile.h"
 
@@ -83,6 +85,69 @@ TEST_F(BaseFileReadAheadTest, ALogAppendedAfterTheEndWasReachedIsReadOn)
     EXPECT_STREQ(line, "third");
     EXPECT_TRUE(reader.IsEOF());
     reader.Close();
+}
+
+// A reader that takes its line bytes from the read-ahead, as the
+// parameter library does.
+class CReadAheadLineFile : public CBaseFile {
+public:
+    explicit CReadAheadLineFile(LPCTSTR lpszFileName) : CBaseFile(lpszFileName) { TakeLineBytesFromReadAhead(); }
+};
+
+struct ReadLineResult {
+    std::string text;
+    bool bCut;
+    bool bNul;
+    LONG nLineCount;
+    bool operator==(const ReadLineResult&) const = default;
+};
+
+std::vector<ReadLineResult> ReadAllLines(CBaseFile& file, int nBuffer)
+{
+    std::vector<ReadLineResult> lines;
+    std::vector<char> buf(static_cast<std::size_t>(nBuffer));
+    while (file.ReadLine(buf.data(), nBuffer, ';')) {
+        const std::string text(buf.data(), buf.data() + std::char_traits<char>::length(buf.data()));
+        lines.push_back({text, file.WasLineCut() != FALSE, file.HasNulByte() != FALSE, file.GetLineCount()});
+    }
+    return lines;
+}
+
+TEST_F(BaseFileReadAheadTest, LinesTakenFromTheReadAheadAreTheLinesReadByteByByte)
+{
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) {
+        const std::string body(static_cast<std::size_t>((i * 53) % 150), static_cast<char>('a' + i % 26));
+        switch (i % 10) {
+        case 0: bytes += "Key" + std::to_string(i) + " = " + body + "\r\n"; break;
+        case 1: bytes += "; a comment " + body + "\n"; break;
+        case 2: bytes += "continued " + body + "\\\r\n  and on\r\n"; break;
+        case 3: bytes += "\r\n   \t\r\n"; break;
+        case 4: bytes += "bare cr " + body + "\rthen more\n"; break;
+        case 5: bytes += std::string("with a nul ") + '\0' + body + "\r\n"; break;
+        case 6: bytes += std::string(3000, 'x') + "\r\n"; break;
+        case 7: bytes += ";" + std::string(2500, 'c') + "\r\n"; break;
+        case 8: bytes += "lf only " + body + "\n"; break;
+        default: bytes += body + "\r\n"; break;
+        }
+    }
+    bytes += "last line without an end";
+    CCoreTempDir::WriteFile(dir / "mixed.cfg", bytes);
+    ASSERT_GT(bytes.size(), 4u * CFile::kReadAheadSize);
+
+    for (int nBuffer : {CBaseFile::LineBufferSize, 64, 2}) {
+        SCOPED_TRACE(nBuffer);
+        CBaseFile plain((dir / "mixed.cfg").c_str());
+        CReadAheadLineFile ahead((dir / "mixed.cfg").c_str());
+        ASSERT_TRUE(plain.OpenFile(CBaseFile::OpenRead));
+        ASSERT_TRUE(ahead.OpenFile(CBaseFile::OpenRead));
+        const std::vector<ReadLineResult> expected = ReadAllLines(plain, nBuffer);
+        ASSERT_GT(expected.size(), 200u);
+        EXPECT_TRUE(ReadAllLines(ahead, nBuffer) == expected);
+        EXPECT_EQ(ahead.GetLineCount(), plain.GetLineCount());
+        plain.Close();
+        ahead.Close();
+    }
 }
 
 } // namespace
