@@ -586,6 +586,32 @@ private:
     BOOL m_bProjectTemplateMissing = FALSE;
     BOOL m_bReportTemplateMissing = FALSE;
 
+    // The open projects and reports as last taken from their templates:
+    // taken again only after a template's list of documents changed (a
+    // document opened or closed) or the template is another, so that a
+    // tick with nothing due walks no template.
+    struct CDocListStamp {
+        const CDocTemplate* pTemplate = nullptr;
+        unsigned long long nChangeCount = 0;
+        bool bTaken = false;
+        // Notes the template and count; false when they are those of the
+        // list already taken.
+        bool Renew(const CDocTemplate* pNowTemplate, unsigned long long nNowCount);
+    };
+    const std::vector<CQuorixDoc*>& OpenProjects();
+    const std::vector<CDocument*>& OpenReports();
+    CDocListStamp m_projectsStamp;
+    CDocListStamp m_reportsStamp;
+    std::vector<CQuorixDoc*> m_openProjects;
+    std::vector<CDocument*> m_openReports;
+    // A copy of a list for one pass of a main-stage step, whose steps may
+    // pump messages and so close a document: kept between ticks so that a
+    // pass allocates nothing.
+    std::vector<CQuorixDoc*> m_stageProjects;
+    std::vector<CDocument*> m_stageReports;
+    const std::vector<CQuorixDoc*>& TakeStageProjects();
+    const std::vector<CDocument*>& TakeStageReports();
+
     // Not owned; the panel clears it when it goes.
     CWnd* m_pNavPanelWnd = nullptr;
 };

@@ -184,20 +184,21 @@ void CMainFrame::RunMainStage()
     CMainFrameHooks& hooks = Hooks();
 
     // A step may pump messages, and a project may close meanwhile: each
-    // document is looked up again before it is used.
-    for (CQuorixDoc* pDoc : GetProjectDocs()) {
+    // pass walks a copy of the list, and each document is looked up again
+    // before it is used.
+    for (CQuorixDoc* pDoc : TakeStageProjects()) {
         if (!IsOpenProject(pDoc))
             continue;
         pDoc->OnTick();
         if (IsOpenProject(pDoc))
             hooks.CheckODBCAndReplay(*pDoc, FALSE);
     }
-    for (CQuorixDoc* pDoc : GetProjectDocs()) {
+    for (CQuorixDoc* pDoc : TakeStageProjects()) {
         if (IsOpenProject(pDoc))
             hooks.CheckScheduledBackup(*pDoc);
     }
-    for (CDocument* pReport : GetReportDocs()) {
-        std::vector<CDocument*> open = GetReportDocs();
+    for (CDocument* pReport : TakeStageReports()) {
+        const std::vector<CDocument*>& open = OpenReports();
         if (std::find(open.begin(), open.end(), pReport) != open.end())
             hooks.RunReportSteps(*pReport);
     }
@@ -208,7 +209,7 @@ void CMainFrame::RunMainStage()
         m_RotateSch.CalcNextTime(0);
     }
     hooks.SendQueuedWebPosts();
-    for (CQuorixDoc* pDoc : GetProjectDocs()) {
+    for (CQuorixDoc* pDoc : TakeStageProjects()) {
         if (IsOpenProject(pDoc))
             pDoc->RunSysMonitor();
     }
@@ -292,7 +293,7 @@ void CMainFrame::RotateDisplay()
 
 void CMainFrame::RunMenuRehideStep()
 {
-    std::vector<CQuorixDoc*> projects = GetProjectDocs();
+    const std::vector<CQuorixDoc*>& projects = OpenProjects();
     if (projects.empty())
         return;
     CQuorixDoc& doc = *projects.front();

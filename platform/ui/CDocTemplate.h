@@ -35,6 +35,10 @@ public:
     int GetDocumentCount() const { return static_cast<int>(m_docList.size()); }
     virtual void AddDocument(CDocument* pDoc);
     virtual void RemoveDocument(CDocument* pDoc);
+    // Counts, for the whole program, the changes of every template's list
+    // of documents, and the templates made and deleted: a list taken from
+    // templates at one count is still what they hold while the count stays.
+    static unsigned long long GetDocListChangeCount();
 
     virtual CDocument* CreateNewDocument();
     virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther);
