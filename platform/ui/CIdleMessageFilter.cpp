@@ -8,12 +8,21 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <typeinfo>
+
 namespace {
 
 CIdleMessageFilter* g_pCurrent = nullptr;
 
-// A window's timer: its timeout becomes the window's WM_TIMER.
-class CWindowTimer : public QTimer {};
+// A window's timer: its timeout becomes the window's WM_TIMER. Nothing
+// derives from it, so its exact type tells it (a cheaper test than a cast
+// through the hierarchy, on every timer event of the program).
+class CWindowTimer final : public QTimer {};
+
+bool IsWindowTimer(const QObject* pObject)
+{
+    return pObject != nullptr && typeid(*pObject) == typeid(CWindowTimer);
+}
 
 // Painting shows what is there and changes nothing a command handler reads.
 bool IsPainting(QEvent::Type type)
@@ -66,7 +75,7 @@ void CIdleMessageFilter::NoteLoopMessage(MSG& msg)
 bool CIdleMessageFilter::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     const QEvent::Type type = pEvent->type();
-    const bool bLayerMessage = (type == QEvent::Timer && dynamic_cast<CWindowTimer*>(pWatched) != nullptr) ||
+    const bool bLayerMessage = (type == QEvent::Timer && IsWindowTimer(pWatched)) ||
                                (type == QEvent::MetaCall && pWatched == Carrier().data());
     if (!bLayerMessage && !IsPainting(type))
         m_bIdleWork = true;
