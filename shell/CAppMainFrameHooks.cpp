@@ -30,7 +30,10 @@ private:
     COutputCtrlBar& m_bar;
 };
 
-CAppMainFrameHooks::CAppMainFrameHooks(CQuorixApp& app) : m_app(app) {}
+CAppMainFrameHooks::CAppMainFrameHooks(CQuorixApp& app) : m_app(app)
+{
+    m_webPostQueue.TakeChangeReportsInEventLoop();
+}
 
 CAppMainFrameHooks::~CAppMainFrameHooks() = default;
 
