@@ -458,18 +458,41 @@ std::vector<CDocument*> CMainFrame::GetReportDocs()
     return OpenReports();
 }
 
-const std::vector<CQuorixDoc*>& CMainFrame::TakeStageProjects()
+void CMainFrame::TakeStageLists()
 {
-    const std::vector<CQuorixDoc*>& open = OpenProjects();
-    m_stageProjects.assign(open.begin(), open.end());
+    const std::vector<CQuorixDoc*>& projects = OpenProjects();
+    m_stageProjects.assign(projects.begin(), projects.end());
+    const std::vector<CDocument*>& reports = OpenReports();
+    m_stageReports.assign(reports.begin(), reports.end());
+    m_nStageListCount = CDocTemplate::GetDocListChangeCount();
+    m_bStageListsTaken = true;
+}
+
+const std::vector<CQuorixDoc*>& CMainFrame::StageProjects()
+{
+    if (!m_bStageListsTaken || CDocTemplate::GetDocListChangeCount() != m_nStageListCount)
+        TakeStageLists();
     return m_stageProjects;
 }
 
-const std::vector<CDocument*>& CMainFrame::TakeStageReports()
+const std::vector<CDocument*>& CMainFrame::StageReports()
 {
-    const std::vector<CDocument*>& open = OpenReports();
-    m_stageReports.assign(open.begin(), open.end());
+    if (!m_bStageListsTaken || CDocTemplate::GetDocListChangeCount() != m_nStageListCount)
+        TakeStageLists();
     return m_stageReports;
+}
+
+BOOL CMainFrame::IsStageProjectOpen(const CQuorixDoc* pDoc)
+{
+    return CDocTemplate::GetDocListChangeCount() == m_nStageListCount ? TRUE : IsOpenProject(pDoc);
+}
+
+BOOL CMainFrame::IsStageReportOpen(const CDocument* pDoc)
+{
+    if (CDocTemplate::GetDocListChangeCount() == m_nStageListCount)
+        return TRUE;
+    const std::vector<CDocument*>& open = OpenReports();
+    return std::find(open.begin(), open.end(), pDoc) != open.end() ? TRUE : FALSE;
 }
 
 // ---------------------------------------------------------------------------

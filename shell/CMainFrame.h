@@ -44,6 +44,8 @@ class CProjectTourDlg;
 class CMainFrameHooks;
 class CMenu;
 class CQuorixDoc;
+class CReportBarLink;
+class CZentroBar;
 
 class CMainFrame : public CMDIFrameWnd, public CMainFrameLink {
     DECLARE_DYNCREATE(CMainFrame)
@@ -198,6 +200,11 @@ public:
     // ---- Docking panels. Showing the basemap, report or companion-viewer
     // panel hides the other two.
     COXSizeControlBar* GetPanel(int nPanel) const;
+    // The report panel's pages and the companion-viewer panel, as the
+    // panels made at creation are (null when the hooks gave another kind);
+    // they live as long as the frame.
+    CReportBarLink* GetReportBarLink() const { return m_pReportBarLink; }
+    CZentroBar* GetZentroBar() const { return m_pZentroBar; }
     // The window of the navigation panel that the project's messages go to;
     // without one (null) the frame lets them go.
     void SetNavPanelWnd(CWnd* pPanel) { m_pNavPanelWnd = pPanel; }
@@ -549,6 +556,9 @@ private:
     CToolBar m_wndDeviceToolBar;
     std::unique_ptr<CToolBar> m_pFullScreenBar;
     std::array<std::unique_ptr<COXSizeControlBar>, kPanelCount> m_panels;
+    // Cast once when the panels are made: timer 15 asks for both every time.
+    CReportBarLink* m_pReportBarLink = nullptr;
+    CZentroBar* m_pZentroBar = nullptr;
     // Normal, hot and disabled looks of the main tool bar.
     std::array<CImageList, 3> m_mainToolbarImages;
     // Normal, hot and disabled looks of the device tool bar, for an enabled
@@ -604,13 +614,21 @@ private:
     CDocListStamp m_reportsStamp;
     std::vector<CQuorixDoc*> m_openProjects;
     std::vector<CDocument*> m_openReports;
-    // A copy of a list for one pass of a main-stage step, whose steps may
-    // pump messages and so close a document: kept between ticks so that a
-    // pass allocates nothing.
+    // Copies of the lists for the passes of one main stage, whose steps may
+    // pump messages and so close a document: taken at the stage's start and
+    // again for a later pass only when a list changed meanwhile, in storage
+    // kept between ticks so that a stage allocates nothing.
     std::vector<CQuorixDoc*> m_stageProjects;
     std::vector<CDocument*> m_stageReports;
-    const std::vector<CQuorixDoc*>& TakeStageProjects();
-    const std::vector<CDocument*>& TakeStageReports();
+    bool m_bStageListsTaken = false;
+    unsigned long long m_nStageListCount = 0;
+    void TakeStageLists();
+    const std::vector<CQuorixDoc*>& StageProjects();
+    const std::vector<CDocument*>& StageReports();
+    // Still open: at once while no list changed since the copies were
+    // taken, else looked up in the template again.
+    BOOL IsStageProjectOpen(const CQuorixDoc* pDoc);
+    BOOL IsStageReportOpen(const CDocument* pDoc);
 
     // Not owned; the panel clears it when it goes.
     CWnd* m_pNavPanelWnd = nullptr;

@@ -127,8 +127,8 @@ void CMainFrame::RunPanelCommitStage()
     CBusyFlag busy(m_bTimer15Busy);
     if (!GetAppProfile().m_bAdapativeKeyStrokes)
         return;
-    Hooks().CommitPanelEdits();
-    if (auto* pBar = dynamic_cast<CZentroBar*>(GetPanel(kPanelZentro)))
+    Hooks().CommitPanelEdits(*this);
+    if (CZentroBar* pBar = GetZentroBar())
         pBar->GetGeneralPage().OnTypingTimer();
 }
 
@@ -186,20 +186,20 @@ void CMainFrame::RunMainStage()
     // A step may pump messages, and a project may close meanwhile: each
     // pass walks a copy of the list, and each document is looked up again
     // before it is used.
-    for (CQuorixDoc* pDoc : TakeStageProjects()) {
-        if (!IsOpenProject(pDoc))
+    m_bStageListsTaken = false;
+    for (CQuorixDoc* pDoc : StageProjects()) {
+        if (!IsStageProjectOpen(pDoc))
             continue;
         pDoc->OnTick();
-        if (IsOpenProject(pDoc))
+        if (IsStageProjectOpen(pDoc))
             hooks.CheckODBCAndReplay(*pDoc, FALSE);
     }
-    for (CQuorixDoc* pDoc : TakeStageProjects()) {
-        if (IsOpenProject(pDoc))
+    for (CQuorixDoc* pDoc : StageProjects()) {
+        if (IsStageProjectOpen(pDoc))
             hooks.CheckScheduledBackup(*pDoc);
     }
-    for (CDocument* pReport : TakeStageReports()) {
-        const std::vector<CDocument*>& open = OpenReports();
-        if (std::find(open.begin(), open.end(), pReport) != open.end())
+    for (CDocument* pReport : StageReports()) {
+        if (IsStageReportOpen(pReport))
             hooks.RunReportSteps(*pReport);
     }
     RemoteAccessStep();
@@ -209,8 +209,8 @@ void CMainFrame::RunMainStage()
         m_RotateSch.CalcNextTime(0);
     }
     hooks.SendQueuedWebPosts();
-    for (CQuorixDoc* pDoc : TakeStageProjects()) {
-        if (IsOpenProject(pDoc))
+    for (CQuorixDoc* pDoc : StageProjects()) {
+        if (IsStageProjectOpen(pDoc))
             pDoc->RunSysMonitor();
     }
     RunMenuRehideStep();

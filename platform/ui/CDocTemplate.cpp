@@ -11,8 +11,6 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
 namespace {
 
-unsigned long long g_nDocListChanges = 0;
-
 CString ExtensionOf(const CString& path)
 {
     const int slash = path.ReverseFind('/');
@@ -26,19 +24,14 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
                            CRuntimeClass* pViewClass)
     : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass)
 {
-    ++g_nDocListChanges;
+    ++s_nDocListChanges;
 }
 
 CDocTemplate::~CDocTemplate()
 {
     for (CDocument* doc : m_docList)
         doc->m_pDocTemplate = nullptr;
-    ++g_nDocListChanges;
-}
-
-unsigned long long CDocTemplate::GetDocListChangeCount()
-{
-    return g_nDocListChanges;
+    ++s_nDocListChanges;
 }
 
 BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
@@ -79,7 +72,7 @@ void CDocTemplate::AddDocument(CDocument* pDoc)
 {
     m_docList.push_back(pDoc);
     pDoc->m_pDocTemplate = this;
-    ++g_nDocListChanges;
+    ++s_nDocListChanges;
 }
 
 void CDocTemplate::RemoveDocument(CDocument* pDoc)
@@ -87,7 +80,7 @@ void CDocTemplate::RemoveDocument(CDocument* pDoc)
     m_docList.erase(std::remove(m_docList.begin(), m_docList.end(), pDoc), m_docList.end());
     if (pDoc->m_pDocTemplate == this)
         pDoc->m_pDocTemplate = nullptr;
-    ++g_nDocListChanges;
+    ++s_nDocListChanges;
 }
 
 CDocument* CDocTemplate::CreateNewDocument()
