@@ -126,7 +126,7 @@ public:
         if (onServerStep)
             onServerStep();
     }
-    void CommitPanelEdits() override
+    void CommitPanelEdits(CMainFrame& /*frame*/) override
     {
         ++nPanelCommits;
         if (onPanelCommit)
