@@ -257,6 +257,7 @@ void CMainFrame::StartTimers()
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     SetTimer(kMainStageTimerId, kMainTimerMs);
+    m_bServerTimerPaused = FALSE;
     m_bTimer14Busy = FALSE;
     SetTimer(kPanelTimerId, kPanelTimerMs);
     m_bTimer15Busy = FALSE;

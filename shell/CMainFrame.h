@@ -293,6 +293,10 @@ public:
     void RunMainStage();
     void RunPanelCommitStage();
     BOOL IsMainStageBusy() const { return m_bTimer14Busy; }
+    // Timer 14 stands still while no laboratory server is set up (no
+    // server document, no restart schedule armed): the server stage would
+    // have nothing to do on any of its ticks.
+    BOOL IsServerTimerPaused() const { return m_bServerTimerPaused; }
     // The messages of the timer stages (timers 14 and 15 and the main
     // stage's companion of timer 14). The tool bars and the status bar are not
     // updated for every such tick, only when a stage changed something:
@@ -581,6 +585,11 @@ private:
     int m_nCommQualityPane = -1;
 
     BOOL m_bTimer14Busy = FALSE;
+    BOOL m_bServerTimerPaused = FALSE;
+    // A server stage would find nothing to do.
+    BOOL IsServerStageIdle();
+    void PauseServerTimerIfIdle();
+    void ResumeServerTimerIfNeeded();
     std::unique_ptr<CRemoteAccess> m_pRemoteAccess = std::make_unique<CRemoteAccess>();
     BOOL m_bTimer15Busy = FALSE;
 

@@ -122,6 +122,7 @@ BOOL CMainFrame::IsTimerStageMessage(const MSG& msg) const
 
 void CMainFrame::RunPanelCommitStage()
 {
+    ResumeServerTimerIfNeeded();
     if (m_bTimer15Busy)
         return;
     CBusyFlag busy(m_bTimer15Busy);
@@ -136,12 +137,17 @@ void CMainFrame::RunPanelCommitStage()
 // Timer 14, server stage: shares timer 15's busy flag, so a server step
 // and a panel commit never run inside one another.
 
-void CMainFrame::RunServerStage()
+BOOL CMainFrame::IsServerStageIdle()
 {
     // No schedule armed (an unarmed one is disabled, so never due) and no
-    // server document: no kind has anything to do, and none of their
-    // templates is looked at.
-    if (m_nRestartArmedCount == 0 && !Hooks().MayHaveServerDocs())
+    // server document: no kind has anything to do.
+    return m_nRestartArmedCount == 0 && !Hooks().MayHaveServerDocs() ? TRUE : FALSE;
+}
+
+void CMainFrame::RunServerStage()
+{
+    // None of the kinds' templates is looked at.
+    if (IsServerStageIdle())
         return;
     for (int nKind = 0; nKind < kServerKindCount; ++nKind) {
         if (m_bTimer15Busy)
@@ -156,6 +162,30 @@ void CMainFrame::RunServerStage()
         CBusyFlag busy(m_bTimer15Busy);
         Hooks().RunServerStep(nKind, m_RestartSch[static_cast<size_t>(nKind)]);
     }
+}
+
+// Timer 14 is stopped from the main stage's timer, never from inside its
+// own handler: while its handler runs a server step it holds timer 15's
+// busy flag, and outside a server step it has no message loop of its own.
+void CMainFrame::PauseServerTimerIfIdle()
+{
+    if (m_bServerTimerPaused || m_bTimer15Busy || !IsServerStageIdle())
+        return;
+    KillTimer(kMainTimerId);
+    m_bServerTimerPaused = TRUE;
+}
+
+// Timer 15 goes on while a main stage talks to a device, so a server set
+// up meanwhile gets its stage within one of its periods. Both timers of
+// timer 14's period start again together, so that one wake-up still
+// serves both stages.
+void CMainFrame::ResumeServerTimerIfNeeded()
+{
+    if (!m_bServerTimerPaused || IsServerStageIdle())
+        return;
+    m_bServerTimerPaused = FALSE;
+    SetTimer(kMainTimerId, kMainTimerMs);
+    SetTimer(kMainStageTimerId, kMainTimerMs);
 }
 
 // Once per run, when the server is first found set up: changed settings
@@ -214,6 +244,7 @@ void CMainFrame::RunMainStage()
             pDoc->RunSysMonitor();
     }
     RunMenuRehideStep();
+    PauseServerTimerIfIdle();
 }
 
 void CMainFrame::RunExecutorTicks()
