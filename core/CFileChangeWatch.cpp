@@ -90,10 +90,16 @@ bool CFileChangeWatch::MayHaveChanged(std::uint64_t nNowMs)
         Arm();
         return true;
     }
-    const bool bReports = TakeReports();
+    const bool bReports = m_bLoopTakesReports ? std::exchange(m_bReportsTaken, false) : TakeReports();
     if (!m_bFirst && !bReports && nNowMs - m_nLastLookMs < kLongestQuietMs)
         return false;
     m_bFirst = false;
     m_nLastLookMs = nNowMs;
     return true;
+}
+
+void CFileChangeWatch::TakeWaitingReports()
+{
+    if (m_fd >= 0 && TakeReports())
+        m_bReportsTaken = true;
 }

@@ -27,6 +27,17 @@ public:
     // nNowMs: a steady clock in milliseconds.
     bool MayHaveChanged(std::uint64_t nNowMs);
 
+    // The descriptor the kernel's reports are read from, readable while
+    // some wait, the same for the watch's whole life; -1 when the kernel
+    // cannot watch.
+    int GetReportFd() const { return m_fd; }
+    // For a caller whose event loop watches that descriptor: from now on
+    // MayHaveChanged reads no reports itself, so that a look while nothing
+    // happens makes no system call, and the loop calls TakeWaitingReports
+    // whenever the descriptor is readable.
+    void SetReportsTakenByLoop() { m_bLoopTakesReports = true; }
+    void TakeWaitingReports();
+
 private:
     // Watches the file's folder, or the one above while it is missing.
     void Arm();
@@ -38,5 +49,8 @@ private:
     int m_wd = -1;
     bool m_bWatchingParent = false;
     bool m_bFirst = true;
+    bool m_bLoopTakesReports = false;
+    // The loop took reports since the last look.
+    bool m_bReportsTaken = false;
     std::uint64_t m_nLastLookMs = 0;
 };

@@ -35,8 +35,7 @@ void CServerDataBoard::Withdraw(const void* pOwner)
 
 bool CServerDataBoard::IsServing(const void* pOwner) const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return pOwner != nullptr && m_pOwner == pOwner;
+    return pOwner != nullptr && m_pOwner.load() == pOwner;
 }
 
 std::string CServerDataBoard::Answer(DWORD dwDevType, int nDeviceID) const

@@ -9,6 +9,7 @@
 
 #include "platform/afx/AfxTypes.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
 
 private:
     mutable std::mutex m_lock;
-    const void* m_pOwner = nullptr;
+    // Changed under the lock; atomic so that IsServing, asked on every
+    // tick of every open project, needs no lock.
+    std::atomic<const void*> m_pOwner = nullptr;
     std::vector<Entry> m_entries;
 };

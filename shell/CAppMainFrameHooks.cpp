@@ -30,7 +30,10 @@ private:
     COutputCtrlBar& m_bar;
 };
 
-CAppMainFrameHooks::CAppMainFrameHooks(CQuorixApp& app) : m_app(app) {}
+CAppMainFrameHooks::CAppMainFrameHooks(CQuorixApp& app) : m_app(app)
+{
+    m_webPostQueue.TakeChangeReportsInEventLoop();
+}
 
 CAppMainFrameHooks::~CAppMainFrameHooks() = default;
 
@@ -95,15 +98,14 @@ BOOL CAppMainFrameHooks::CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*
     return TRUE;
 }
 
-void CAppMainFrameHooks::CommitPanelEdits()
+void CAppMainFrameHooks::CommitPanelEdits(CMainFrame& frame)
 {
-    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
-        CommitReportBarEdits(*pFrame);
+    CommitReportBarEdits(frame);
 }
 
 void CAppMainFrameHooks::CommitReportBarEdits(CMainFrame& frame)
 {
-    if (auto* pBar = dynamic_cast<CReportBarLink*>(frame.GetPanel(CMainFrame::kPanelReport)))
+    if (CReportBarLink* pBar = frame.GetReportBarLink())
         pBar->CheckPendingEdits();
 }
 

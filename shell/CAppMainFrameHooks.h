@@ -43,7 +43,7 @@ public:
     // one the frame puts a stand-in there.
     // Timer 15: the report bar's pages commit typed edits whose time-out
     // passed.
-    void CommitPanelEdits() override;
+    void CommitPanelEdits(CMainFrame& frame) override;
     static void CommitReportBarEdits(CMainFrame& frame);
     // The project's scheduled backup, when it is due.
     void CheckODBCAndReplay(CQuorixDoc& doc, BOOL bForced) override;

@@ -25,6 +25,8 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The status bar: the stretching message pane, then the sample and
@@ -255,6 +257,7 @@ void CMainFrame::StartTimers()
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     SetTimer(kMainStageTimerId, kMainTimerMs);
+    m_bServerTimerPaused = FALSE;
     m_bTimer14Busy = FALSE;
     SetTimer(kPanelTimerId, kPanelTimerMs);
     m_bTimer15Busy = FALSE;
@@ -390,51 +393,107 @@ void CMainFrame::ClearDiag()
 // ---------------------------------------------------------------------------
 // Documents
 
-std::vector<CQuorixDoc*> CMainFrame::GetProjectDocs()
+bool CMainFrame::CDocListStamp::Renew(const CDocTemplate* pNowTemplate, unsigned long long nNowCount)
 {
-    std::vector<CQuorixDoc*> docs;
+    if (bTaken && pTemplate == pNowTemplate && nChangeCount == nNowCount)
+        return false;
+    bTaken = true;
+    pTemplate = pNowTemplate;
+    nChangeCount = nNowCount;
+    return true;
+}
+
+const std::vector<CQuorixDoc*>& CMainFrame::OpenProjects()
+{
     CDocTemplate* pTemplate = Hooks().GetProjectTemplate();
+    if (!m_projectsStamp.Renew(pTemplate, CDocTemplate::GetDocListChangeCount()))
+        return m_openProjects;
+    m_openProjects.clear();
     if (pTemplate == nullptr) {
         if (!m_bProjectTemplateMissing)
             GetLogFile().Log("NULL QPRDocTemplate.");
         m_bProjectTemplateMissing = TRUE;
-        return docs;
+        return m_openProjects;
     }
     m_bProjectTemplateMissing = FALSE;
     POSITION pos = pTemplate->GetFirstDocPosition();
     while (pos != nullptr) {
         if (auto* pDoc = DYNAMIC_DOWNCAST(CQuorixDoc, pTemplate->GetNextDoc(pos)))
-            docs.push_back(pDoc);
+            m_openProjects.push_back(pDoc);
     }
-    return docs;
+    return m_openProjects;
 }
 
-BOOL CMainFrame::IsOpenProject(const CQuorixDoc* pDoc)
+const std::vector<CDocument*>& CMainFrame::OpenReports()
 {
-    CDocTemplate* pTemplate = Hooks().GetProjectTemplate();
-    POSITION pos = pTemplate != nullptr ? pTemplate->GetFirstDocPosition() : nullptr;
-    while (pos != nullptr) {
-        if (pTemplate->GetNextDoc(pos) == pDoc)
-            return TRUE;
-    }
-    return FALSE;
-}
-
-std::vector<CDocument*> CMainFrame::GetReportDocs()
-{
-    std::vector<CDocument*> docs;
     CDocTemplate* pTemplate = Hooks().GetReportTemplate();
+    if (!m_reportsStamp.Renew(pTemplate, CDocTemplate::GetDocListChangeCount()))
+        return m_openReports;
+    m_openReports.clear();
     if (pTemplate == nullptr) {
         if (!m_bReportTemplateMissing)
             GetLogFile().Log("NULL ReptDocTemplate.");
         m_bReportTemplateMissing = TRUE;
-        return docs;
+        return m_openReports;
     }
     m_bReportTemplateMissing = FALSE;
     POSITION pos = pTemplate->GetFirstDocPosition();
     while (pos != nullptr)
-        docs.push_back(pTemplate->GetNextDoc(pos));
-    return docs;
+        m_openReports.push_back(pTemplate->GetNextDoc(pos));
+    return m_openReports;
+}
+
+std::vector<CQuorixDoc*> CMainFrame::GetProjectDocs()
+{
+    return OpenProjects();
+}
+
+BOOL CMainFrame::IsOpenProject(const CQuorixDoc* pDoc)
+{
+    const std::vector<CQuorixDoc*>& open = OpenProjects();
+    return std::find(open.begin(), open.end(), pDoc) != open.end() ? TRUE : FALSE;
+}
+
+std::vector<CDocument*> CMainFrame::GetReportDocs()
+{
+    return OpenReports();
+}
+
+void CMainFrame::TakeStageLists()
+{
+    const std::vector<CQuorixDoc*>& projects = OpenProjects();
+    m_stageProjects.assign(projects.begin(), projects.end());
+    const std::vector<CDocument*>& reports = OpenReports();
+    m_stageReports.assign(reports.begin(), reports.end());
+    m_nStageListCount = CDocTemplate::GetDocListChangeCount();
+    m_bStageListsTaken = true;
+}
+
+const std::vector<CQuorixDoc*>& CMainFrame::StageProjects()
+{
+    if (!m_bStageListsTaken || CDocTemplate::GetDocListChangeCount() != m_nStageListCount)
+        TakeStageLists();
+    return m_stageProjects;
+}
+
+const std::vector<CDocument*>& CMainFrame::StageReports()
+{
+    if (!m_bStageListsTaken || CDocTemplate::GetDocListChangeCount() != m_nStageListCount)
+        TakeStageLists();
+    return m_stageReports;
+}
+
+BOOL CMainFrame::IsStageProjectOpen(const CQuorixDoc* pDoc)
+{
+    return CDocTemplate::GetDocListChangeCount() == m_nStageListCount ? TRUE : IsOpenProject(pDoc);
+}
+
+BOOL CMainFrame::IsStageReportOpen(const CDocument* pDoc)
+{
+    if (CDocTemplate::GetDocListChangeCount() == m_nStageListCount)
+        return TRUE;
+    const std::vector<CDocument*>& open = OpenReports();
+    return std::find(open.begin(), open.end(), pDoc) != open.end() ? TRUE : FALSE;
 }
 
 // ---------------------------------------------------------------------------

@@ -44,6 +44,8 @@ class CProjectTourDlg;
 class CMainFrameHooks;
 class CMenu;
 class CQuorixDoc;
+class CReportBarLink;
+class CZentroBar;
 
 class CMainFrame : public CMDIFrameWnd, public CMainFrameLink {
     DECLARE_DYNCREATE(CMainFrame)
@@ -198,6 +200,11 @@ public:
     // ---- Docking panels. Showing the basemap, report or companion-viewer
     // panel hides the other two.
     COXSizeControlBar* GetPanel(int nPanel) const;
+    // The report panel's pages and the companion-viewer panel, as the
+    // panels made at creation are (null when the hooks gave another kind);
+    // they live as long as the frame.
+    CReportBarLink* GetReportBarLink() const { return m_pReportBarLink; }
+    CZentroBar* GetZentroBar() const { return m_pZentroBar; }
     // The window of the navigation panel that the project's messages go to;
     // without one (null) the frame lets them go.
     void SetNavPanelWnd(CWnd* pPanel) { m_pNavPanelWnd = pPanel; }
@@ -286,6 +293,10 @@ public:
     void RunMainStage();
     void RunPanelCommitStage();
     BOOL IsMainStageBusy() const { return m_bTimer14Busy; }
+    // Timer 14 stands still while no laboratory server is set up (no
+    // server document, no restart schedule armed): the server stage would
+    // have nothing to do on any of its ticks.
+    BOOL IsServerTimerPaused() const { return m_bServerTimerPaused; }
     // The messages of the timer stages (timers 14 and 15 and the main
     // stage's companion of timer 14). The tool bars and the status bar are not
     // updated for every such tick, only when a stage changed something:
@@ -549,6 +560,9 @@ private:
     CToolBar m_wndDeviceToolBar;
     std::unique_ptr<CToolBar> m_pFullScreenBar;
     std::array<std::unique_ptr<COXSizeControlBar>, kPanelCount> m_panels;
+    // Cast once when the panels are made: timer 15 asks for both every time.
+    CReportBarLink* m_pReportBarLink = nullptr;
+    CZentroBar* m_pZentroBar = nullptr;
     // Normal, hot and disabled looks of the main tool bar.
     std::array<CImageList, 3> m_mainToolbarImages;
     // Normal, hot and disabled looks of the device tool bar, for an enabled
@@ -571,6 +585,11 @@ private:
     int m_nCommQualityPane = -1;
 
     BOOL m_bTimer14Busy = FALSE;
+    BOOL m_bServerTimerPaused = FALSE;
+    // A server stage would find nothing to do.
+    BOOL IsServerStageIdle();
+    void PauseServerTimerIfIdle();
+    void ResumeServerTimerIfNeeded();
     std::unique_ptr<CRemoteAccess> m_pRemoteAccess = std::make_unique<CRemoteAccess>();
     BOOL m_bTimer15Busy = FALSE;
 
@@ -585,6 +604,40 @@ private:
     // A missing template is logged when it goes missing, not on every tick.
     BOOL m_bProjectTemplateMissing = FALSE;
     BOOL m_bReportTemplateMissing = FALSE;
+
+    // The open projects and reports as last taken from their templates:
+    // taken again only after a template's list of documents changed (a
+    // document opened or closed) or the template is another, so that a
+    // tick with nothing due walks no template.
+    struct CDocListStamp {
+        const CDocTemplate* pTemplate = nullptr;
+        unsigned long long nChangeCount = 0;
+        bool bTaken = false;
+        // Notes the template and count; false when they are those of the
+        // list already taken.
+        bool Renew(const CDocTemplate* pNowTemplate, unsigned long long nNowCount);
+    };
+    const std::vector<CQuorixDoc*>& OpenProjects();
+    const std::vector<CDocument*>& OpenReports();
+    CDocListStamp m_projectsStamp;
+    CDocListStamp m_reportsStamp;
+    std::vector<CQuorixDoc*> m_openProjects;
+    std::vector<CDocument*> m_openReports;
+    // Copies of the lists for the passes of one main stage, whose steps may
+    // pump messages and so close a document: taken at the stage's start and
+    // again for a later pass only when a list changed meanwhile, in storage
+    // kept between ticks so that a stage allocates nothing.
+    std::vector<CQuorixDoc*> m_stageProjects;
+    std::vector<CDocument*> m_stageReports;
+    bool m_bStageListsTaken = false;
+    unsigned long long m_nStageListCount = 0;
+    void TakeStageLists();
+    const std::vector<CQuorixDoc*>& StageProjects();
+    const std::vector<CDocument*>& StageReports();
+    // Still open: at once while no list changed since the copies were
+    // taken, else looked up in the template again.
+    BOOL IsStageProjectOpen(const CQuorixDoc* pDoc);
+    BOOL IsStageReportOpen(const CDocument* pDoc);
 
     // Not owned; the panel clears it when it goes.
     CWnd* m_pNavPanelWnd = nullptr;

@@ -127,6 +127,8 @@ BOOL CMainFrame::CreatePanels()
             SetNavPanelWnd(pBar.get());
         m_panels[static_cast<size_t>(nPanel)] = std::move(pBar);
     }
+    m_pReportBarLink = dynamic_cast<CReportBarLink*>(GetPanel(kPanelReport));
+    m_pZentroBar = dynamic_cast<CZentroBar*>(GetPanel(kPanelZentro));
     return TRUE;
 }
 

@@ -82,7 +82,7 @@ public:
 
     // ---- Timer 15: the report and companion-viewer panels commit an
     // edit whose keystroke delay has passed.
-    virtual void CommitPanelEdits() {}
+    virtual void CommitPanelEdits(CMainFrame& /*frame*/) {}
 
     // ---- Main stage of timer 14.
     virtual void CheckODBCAndReplay(CQuorixDoc& /*doc*/, BOOL /*bForced*/) {}

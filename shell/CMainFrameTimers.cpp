@@ -122,13 +122,14 @@ BOOL CMainFrame::IsTimerStageMessage(const MSG& msg) const
 
 void CMainFrame::RunPanelCommitStage()
 {
+    ResumeServerTimerIfNeeded();
     if (m_bTimer15Busy)
         return;
     CBusyFlag busy(m_bTimer15Busy);
     if (!GetAppProfile().m_bAdapativeKeyStrokes)
         return;
-    Hooks().CommitPanelEdits();
-    if (auto* pBar = dynamic_cast<CZentroBar*>(GetPanel(kPanelZentro)))
+    Hooks().CommitPanelEdits(*this);
+    if (CZentroBar* pBar = GetZentroBar())
         pBar->GetGeneralPage().OnTypingTimer();
 }
 
@@ -136,12 +137,17 @@ void CMainFrame::RunPanelCommitStage()
 // Timer 14, server stage: shares timer 15's busy flag, so a server step
 // and a panel commit never run inside one another.
 
-void CMainFrame::RunServerStage()
+BOOL CMainFrame::IsServerStageIdle()
 {
     // No schedule armed (an unarmed one is disabled, so never due) and no
-    // server document: no kind has anything to do, and none of their
-    // templates is looked at.
-    if (m_nRestartArmedCount == 0 && !Hooks().MayHaveServerDocs())
+    // server document: no kind has anything to do.
+    return m_nRestartArmedCount == 0 && !Hooks().MayHaveServerDocs() ? TRUE : FALSE;
+}
+
+void CMainFrame::RunServerStage()
+{
+    // None of the kinds' templates is looked at.
+    if (IsServerStageIdle())
         return;
     for (int nKind = 0; nKind < kServerKindCount; ++nKind) {
         if (m_bTimer15Busy)
@@ -156,6 +162,30 @@ void CMainFrame::RunServerStage()
         CBusyFlag busy(m_bTimer15Busy);
         Hooks().RunServerStep(nKind, m_RestartSch[static_cast<size_t>(nKind)]);
     }
+}
+
+// Timer 14 is stopped from the main stage's timer, never from inside its
+// own handler: while its handler runs a server step it holds timer 15's
+// busy flag, and outside a server step it has no message loop of its own.
+void CMainFrame::PauseServerTimerIfIdle()
+{
+    if (m_bServerTimerPaused || m_bTimer15Busy || !IsServerStageIdle())
+        return;
+    KillTimer(kMainTimerId);
+    m_bServerTimerPaused = TRUE;
+}
+
+// Timer 15 goes on while a main stage talks to a device, so a server set
+// up meanwhile gets its stage within one of its periods. Both timers of
+// timer 14's period start again together, so that one wake-up still
+// serves both stages.
+void CMainFrame::ResumeServerTimerIfNeeded()
+{
+    if (!m_bServerTimerPaused || IsServerStageIdle())
+        return;
+    m_bServerTimerPaused = FALSE;
+    SetTimer(kMainTimerId, kMainTimerMs);
+    SetTimer(kMainStageTimerId, kMainTimerMs);
 }
 
 // Once per run, when the server is first found set up: changed settings
@@ -184,21 +214,22 @@ void CMainFrame::RunMainStage()
     CMainFrameHooks& hooks = Hooks();
 
     // A step may pump messages, and a project may close meanwhile: each
-    // document is looked up again before it is used.
-    for (CQuorixDoc* pDoc : GetProjectDocs()) {
-        if (!IsOpenProject(pDoc))
+    // pass walks a copy of the list, and each document is looked up again
+    // before it is used.
+    m_bStageListsTaken = false;
+    for (CQuorixDoc* pDoc : StageProjects()) {
+        if (!IsStageProjectOpen(pDoc))
             continue;
         pDoc->OnTick();
-        if (IsOpenProject(pDoc))
+        if (IsStageProjectOpen(pDoc))
             hooks.CheckODBCAndReplay(*pDoc, FALSE);
     }
-    for (CQuorixDoc* pDoc : GetProjectDocs()) {
-        if (IsOpenProject(pDoc))
+    for (CQuorixDoc* pDoc : StageProjects()) {
+        if (IsStageProjectOpen(pDoc))
             hooks.CheckScheduledBackup(*pDoc);
     }
-    for (CDocument* pReport : GetReportDocs()) {
-        std::vector<CDocument*> open = GetReportDocs();
-        if (std::find(open.begin(), open.end(), pReport) != open.end())
+    for (CDocument* pReport : StageReports()) {
+        if (IsStageReportOpen(pReport))
             hooks.RunReportSteps(*pReport);
     }
     RemoteAccessStep();
@@ -208,11 +239,12 @@ void CMainFrame::RunMainStage()
         m_RotateSch.CalcNextTime(0);
     }
     hooks.SendQueuedWebPosts();
-    for (CQuorixDoc* pDoc : GetProjectDocs()) {
-        if (IsOpenProject(pDoc))
+    for (CQuorixDoc* pDoc : StageProjects()) {
+        if (IsStageProjectOpen(pDoc))
             pDoc->RunSysMonitor();
     }
     RunMenuRehideStep();
+    PauseServerTimerIfIdle();
 }
 
 void CMainFrame::RunExecutorTicks()
@@ -292,7 +324,7 @@ void CMainFrame::RotateDisplay()
 
 void CMainFrame::RunMenuRehideStep()
 {
-    std::vector<CQuorixDoc*> projects = GetProjectDocs();
+    const std::vector<CQuorixDoc*>& projects = OpenProjects();
     if (projects.empty())
         return;
     CQuorixDoc& doc = *projects.front();

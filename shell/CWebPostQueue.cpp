@@ -12,6 +12,9 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
 #include <cstdio>
 
 ULONGLONG CWebPostQueue::Now() const
@@ -78,9 +81,24 @@ bool CWebPostQueue::MayQueueHaveChanged()
 {
     if (!m_lastPassState || m_lastPassState->nOwnWrites != CWebpostFile::GetOwnWriteCount())
         return true;
-    if (m_pQueueWatch == nullptr)
+    if (m_pQueueWatch == nullptr) {
         m_pQueueWatch = std::make_unique<CFileChangeWatch>(CWebpostFile::GetQueuePath().GetStdString());
+        if (m_bReportsInLoop)
+            WatchReportsInLoop();
+    }
     return m_pQueueWatch->MayHaveChanged(Now());
+}
+
+void CWebPostQueue::WatchReportsInLoop()
+{
+    const int fd = m_pQueueWatch->GetReportFd();
+    if (fd < 0 || QCoreApplication::instance() == nullptr)
+        return;
+    m_pReportNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    CFileChangeWatch* pWatch = m_pQueueWatch.get();
+    QObject::connect(m_pReportNotifier.get(), &QSocketNotifier::activated, m_pReportNotifier.get(),
+                     [pWatch] { pWatch->TakeWaitingReports(); });
+    m_pQueueWatch->SetReportsTakenByLoop();
 }
 
 void CWebPostQueue::SendWebPostQueue()

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CFileChangeWatch;
+class QSocketNotifier;
 
 class CWebPostQueue {
 public:
@@ -34,6 +35,12 @@ public:
     int PostFileByFtp(const CWebpostEntry& entry);
     // The same, with what to do with the entry after a failure.
     PostResult PostEntry(const CWebpostEntry& entry);
+
+    // For the program's queue, whose passes run in the main event loop: the
+    // kernel's reports of changes near the queue file are taken as the loop
+    // sees them come, so that a pass with nothing new makes no system call.
+    // Otherwise each pass reads the reports itself.
+    void TakeChangeReportsInEventLoop() { m_bReportsInLoop = true; }
 
     // Tests let the next pass run at once.
     void ClearRetryDelay()
@@ -59,6 +66,10 @@ private:
     // Tells, without a look at the file, whether the queue may have changed
     // since that state was taken.
     std::unique_ptr<CFileChangeWatch> m_pQueueWatch;
+    bool m_bReportsInLoop = false;
+    // Hands the watch its reports as they come; goes before the watch.
+    std::unique_ptr<QSocketNotifier> m_pReportNotifier;
 
     bool MayQueueHaveChanged();
+    void WatchReportsInLoop();
 };

@@ -24,12 +24,14 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
                            CRuntimeClass* pViewClass)
     : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass)
 {
+    ++s_nDocListChanges;
 }
 
 CDocTemplate::~CDocTemplate()
 {
     for (CDocument* doc : m_docList)
         doc->m_pDocTemplate = nullptr;
+    ++s_nDocListChanges;
 }
 
 BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
@@ -70,6 +72,7 @@ void CDocTemplate::AddDocument(CDocument* pDoc)
 {
     m_docList.push_back(pDoc);
     pDoc->m_pDocTemplate = this;
+    ++s_nDocListChanges;
 }
 
 void CDocTemplate::RemoveDocument(CDocument* pDoc)
@@ -77,6 +80,7 @@ void CDocTemplate::RemoveDocument(CDocument* pDoc)
     m_docList.erase(std::remove(m_docList.begin(), m_docList.end(), pDoc), m_docList.end());
     if (pDoc->m_pDocTemplate == this)
         pDoc->m_pDocTemplate = nullptr;
+    ++s_nDocListChanges;
 }
 
 CDocument* CDocTemplate::CreateNewDocument()

@@ -35,6 +35,10 @@ public:
     int GetDocumentCount() const { return static_cast<int>(m_docList.size()); }
     virtual void AddDocument(CDocument* pDoc);
     virtual void RemoveDocument(CDocument* pDoc);
+    // Counts, for the whole program, the changes of every template's list
+    // of documents, and the templates made and deleted: a list taken from
+    // templates at one count is still what they hold while the count stays.
+    static unsigned long long GetDocListChangeCount() { return s_nDocListChanges; }
 
     virtual CDocument* CreateNewDocument();
     virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther);
@@ -55,6 +59,9 @@ protected:
     CRuntimeClass* m_pFrameClass;
     CRuntimeClass* m_pViewClass;
     std::vector<CDocument*> m_docList;
+
+private:
+    static inline unsigned long long s_nDocListChanges = 0;
 };
 
 class CMultiDocTemplate : public CDocTemplate {

@@ -7,13 +7,50 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QTimerEvent>
+
+#include <functional>
+#include <typeinfo>
+#include <utility>
 
 namespace {
 
 CIdleMessageFilter* g_pCurrent = nullptr;
 
-// A window's timer: its timeout becomes the window's WM_TIMER.
-class CWindowTimer : public QTimer {};
+// A window's timer: its timeout becomes the window's WM_TIMER. Nothing
+// derives from it, so its exact type tells it (a cheaper test than a cast
+// through the hierarchy, on every timer event of the program).
+//
+// Its event calls the window at once rather than through the timeout
+// signal, which a program at rest would otherwise emit on every tick of
+// every window timer; as a connection would, it calls nothing once the
+// window's widget is gone.
+class CWindowTimer final : public QTimer {
+public:
+    CWindowTimer(QObject* pContext, std::function<void()> fire) : m_context(pContext), m_fire(std::move(fire)) {}
+
+protected:
+    void timerEvent(QTimerEvent* pEvent) override
+    {
+        if (pEvent->timerId() != timerId()) {
+            QTimer::timerEvent(pEvent);
+            return;
+        }
+        if (isSingleShot())
+            stop();
+        if (!m_context.isNull())
+            m_fire();
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_fire;
+};
+
+bool IsWindowTimer(const QObject* pObject)
+{
+    return pObject != nullptr && typeid(*pObject) == typeid(CWindowTimer);
+}
 
 // Painting shows what is there and changes nothing a command handler reads.
 bool IsPainting(QEvent::Type type)
@@ -66,7 +103,7 @@ void CIdleMessageFilter::NoteLoopMessage(MSG& msg)
 bool CIdleMessageFilter::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     const QEvent::Type type = pEvent->type();
-    const bool bLayerMessage = (type == QEvent::Timer && dynamic_cast<CWindowTimer*>(pWatched) != nullptr) ||
+    const bool bLayerMessage = (type == QEvent::Timer && IsWindowTimer(pWatched)) ||
                                (type == QEvent::MetaCall && pWatched == Carrier().data());
     if (!bLayerMessage && !IsPainting(type))
         m_bIdleWork = true;
@@ -75,9 +112,9 @@ bool CIdleMessageFilter::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 namespace afxui {
 
-QTimer* MakeWindowTimer()
+QTimer* MakeWindowTimer(QObject* pContext, std::function<void()> fire)
 {
-    return new CWindowTimer;
+    return new CWindowTimer(pContext, std::move(fire));
 }
 
 QObject* PostedMessageCarrier()

@@ -21,6 +21,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QTimer;
 
 class CIdleMessageFilter : public QObject {
@@ -51,8 +53,8 @@ private:
 namespace afxui {
 
 // A timer for CWnd::SetTimer, whose events the filter leaves to the
-// window's WM_TIMER.
-QTimer* MakeWindowTimer();
+// window's WM_TIMER: each timeout calls fire, while pContext lives.
+QTimer* MakeWindowTimer(QObject* pContext, std::function<void()> fire);
 // The object whose queued calls carry posted messages; null without an
 // application object.
 QObject* PostedMessageCarrier();

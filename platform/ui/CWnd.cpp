@@ -865,8 +865,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*lpfnTimer)(HWND,
     }
     QTimer*& timer = m_timers[nIDEvent];
     if (timer == nullptr) {
-        timer = afxui::MakeWindowTimer();
-        QObject::connect(timer, &QTimer::timeout, m_hWnd, [this, nIDEvent] { FireTimer(nIDEvent); });
+        timer = afxui::MakeWindowTimer(m_hWnd, [this, nIDEvent] { FireTimer(nIDEvent); });
     }
     timer->start(static_cast<int>(nElapse < kMinimumTimerMs ? kMinimumTimerMs : nElapse));
     return nIDEvent;

@@ -91,4 +91,40 @@ TEST_F(CFileChangeWatchTest, AQuietFileIsStillLookedAtNowAndThen)
     EXPECT_TRUE(watch.MayHaveChanged(m_nNowMs + CFileChangeWatch::kLongestQuietMs));
 }
 
+// An event loop that watches the report descriptor takes the reports as
+// they come; a look then tells what the loop took, reads nothing itself,
+// and still looks now and then.
+TEST_F(CFileChangeWatchTest, ReportsTakenByTheLoopAreToldAtTheNextLook)
+{
+    const fs::path folder = fs::path(dir.Path()) / "Webpost";
+    fs::create_directories(folder);
+    const fs::path file = folder / "queue.txt";
+    CFileChangeWatch watch(file.string());
+    ASSERT_GE(watch.GetReportFd(), 0);
+    watch.SetReportsTakenByLoop();
+    EXPECT_TRUE(watch.MayHaveChanged(m_nNowMs));
+    ExpectQuiet(watch);
+
+    WriteFile(file, "entry\n");
+    ExpectQuiet(watch); // the loop has not taken the report yet
+    watch.TakeWaitingReports();
+    EXPECT_TRUE(watch.MayHaveChanged(m_nNowMs += 200));
+    ExpectQuiet(watch);
+
+    // The folder removed: the loop's take watches the folder above, where
+    // it comes back.
+    fs::remove_all(folder);
+    watch.TakeWaitingReports();
+    EXPECT_TRUE(watch.MayHaveChanged(m_nNowMs += 200));
+    fs::create_directories(folder);
+    watch.TakeWaitingReports();
+    EXPECT_TRUE(watch.MayHaveChanged(m_nNowMs += 200));
+    WriteFile(file, "entry\n");
+    watch.TakeWaitingReports();
+    EXPECT_TRUE(watch.MayHaveChanged(m_nNowMs += 200));
+    ExpectQuiet(watch);
+
+    EXPECT_TRUE(watch.MayHaveChanged(m_nNowMs + CFileChangeWatch::kLongestQuietMs));
+}
+
 } // namespace

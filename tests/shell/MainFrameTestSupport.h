@@ -119,6 +119,8 @@ public:
         executors.push_back(pExe.get());
         return pExe;
     }
+    // TRUE unless the test says whether server documents exist.
+    BOOL MayHaveServerDocs() override { return mayHaveServerDocs ? mayHaveServerDocs() : TRUE; }
     void RunServerStep(int nKind, CInterrogateSch&) override
     {
         ++nServerSteps;
@@ -126,7 +128,7 @@ public:
         if (onServerStep)
             onServerStep();
     }
-    void CommitPanelEdits() override
+    void CommitPanelEdits(CMainFrame& /*frame*/) override
     {
         ++nPanelCommits;
         if (onPanelCommit)
@@ -170,6 +172,7 @@ public:
     int nWebPostSteps = 0;
     BOOL bReportOnly = FALSE;
     std::function<void()> onServerStep;
+    std::function<BOOL()> mayHaveServerDocs;
     std::function<void()> onPanelCommit;
 };
 

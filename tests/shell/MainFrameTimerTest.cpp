@@ -314,6 +314,32 @@ TEST_F(MainFrameTimerTest, OnlyServersThatAreSetUpGetARestartSchedule)
     EXPECT_EQ(hooks.nServerSteps, 4 * CMainFrame::kServerKindCount);
 }
 
+// With no laboratory server set up timer 14 stands still while the main
+// stage goes on; a server whose document opens later gets its server steps
+// and its restart schedule, and keeps them.
+TEST_F(MainFrameTimerTest, TheServerTimerStandsStillUntilAServerIsSetUp)
+{
+    bool bServerDocs = false;
+    hooks.mayHaveServerDocs = [&] { return bServerDocs ? TRUE : FALSE; };
+    CreateMainFrame();
+    EXPECT_TRUE(PumpUntil([&] { return pFrame->IsServerTimerPaused(); }));
+    const int nWebPosts = hooks.nWebPostSteps;
+    EXPECT_TRUE(PumpUntil([&] { return hooks.nWebPostSteps >= nWebPosts + 2; })) << "the main stage goes on";
+    EXPECT_EQ(hooks.nServerSteps, 0);
+
+    AddServer(CMainFrame::kServerAgilent);
+    bServerDocs = true;
+    EXPECT_TRUE(PumpUntil([&] { return hooks.nServerSteps >= 2 * CMainFrame::kServerKindCount; }));
+    EXPECT_FALSE(pFrame->IsServerTimerPaused());
+    EXPECT_TRUE(pFrame->GetRestartSchedule(CMainFrame::kServerAgilent).GetNextSch().IsValid());
+
+    // The schedule armed, the stage has work even without the document.
+    bServerDocs = false;
+    const int nServerSteps = hooks.nServerSteps;
+    EXPECT_TRUE(PumpUntil([&] { return hooks.nServerSteps >= nServerSteps + 2 * CMainFrame::kServerKindCount; }));
+    EXPECT_FALSE(pFrame->IsServerTimerPaused());
+}
+
 TEST_F(MainFrameTimerTest, DisplayRotationIsOffWithoutAnInterval)
 {
     Profile().m_nEnableRotateDisplay = -1;

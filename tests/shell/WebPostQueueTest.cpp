@@ -8,6 +8,7 @@
 #include "tests/core/CoreTempDir.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,36 @@ TEST_F(WebPostQueueTest, AQueueChangedAfterAnEmptyPassIsSentOnTheNextPass)
         EXPECT_FALSE(FileExists(queuePath.c_str())) << "the emptied queue is deleted";
         std::filesystem::remove(dir / "outside.qwp");
     }
+    ExpectNoPasswordShown();
+}
+
+// The program's queue takes the kernel's reports as the event loop sees
+// them come: a queue put in place from outside is sent by a pass after the
+// loop ran (the clock stands still, so no look long after the last one
+// finds it).
+TEST_F(WebPostQueueTest, WithReportsTakenInTheEventLoopAQueuePutInPlaceIsSent)
+{
+    poster.TakeChangeReportsInEventLoop();
+    const std::string queuePath = CWebpostFile::GetQueuePath().GetString();
+    const std::string file = MakeLocalFile("outside.txt");
+    {
+        CWebpostFile outside;
+        ASSERT_TRUE(outside.Open(TRUE, (dir / "outside.qwp").c_str()));
+        ASSERT_TRUE(outside.WriteEntry(Entry(file)));
+        outside.Close();
+    }
+    poster.SendWebPostQueue();
+    poster.SendWebPostQueue();
+
+    std::filesystem::rename(dir / "outside.qwp", queuePath);
+    const std::string remote = root + "/pub/2026/12/outside.txt";
+    EXPECT_TRUE(quorix_test::WaitUntil(
+        [&] {
+            poster.SendWebPostQueue();
+            return SameFile(file, remote);
+        },
+        10000));
+    EXPECT_FALSE(FileExists(queuePath.c_str())) << "the emptied queue is deleted";
     ExpectNoPasswordShown();
 }
 

@@ -54,11 +54,10 @@ public:
             return std::make_unique<CReportBar>();
         return nullptr;
     }
-    void CommitPanelEdits() override
+    void CommitPanelEdits(CMainFrame& frame) override
     {
-        mainframetest::CTestHooks::CommitPanelEdits();
-        if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
-            CAppMainFrameHooks::CommitReportBarEdits(*pFrame);
+        mainframetest::CTestHooks::CommitPanelEdits(frame);
+        CAppMainFrameHooks::CommitReportBarEdits(frame);
     }
 };
 
