@@ -9,9 +9,8 @@
 #include "model/ParmLibServices.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
-#include "platform/afx/CMemFile.h"
+#include "platform/afx/SerializedBytes.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -66,27 +65,6 @@ std::unique_ptr<T> RequirePart(std::unique_ptr<T> part, LPCTSTR text)
 
 constexpr const char* kNoScheduleToRead = "CBaseDataSrc: no schedule maker to read the record";
 
-std::vector<BYTE> SnapshotOf(CObject& object)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<std::size_t>(file.GetLength());
-    BYTE* data = file.Detach();
-    std::vector<BYTE> bytes(data, data + length);
-    std::free(data);
-    return bytes;
-}
-
-void RestoreFrom(std::vector<BYTE>& bytes, CObject& object)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    object.Serialize(ar);
-}
 
 } // namespace
 
@@ -167,7 +145,7 @@ void CBaseDataSrc::LoadRecord(CArchive& ar)
     // The parameter source reads its own record in place; a record refused
     // after it puts the source back as it was, and the parameters back on
     // its caches.
-    std::vector<BYTE> parmSrcBefore = SnapshotOf(*m_pParmSrc);
+    std::vector<BYTE> parmSrcBefore = SerializeToBytes(*m_pParmSrc);
     LoadedRecord rec;
     try {
         ReadRecord(ar, rec);
@@ -184,7 +162,7 @@ void CBaseDataSrc::RestoreParmSrc(std::vector<BYTE>& snapshot)
     // The refused record's own error is on its way to the caller; an error
     // while putting the source back must neither replace nor leak it.
     try {
-        RestoreFrom(snapshot, *m_pParmSrc);
+        SerializeFromBytes(snapshot, *m_pParmSrc);
     } catch (CException* e) {
         e->Delete();
         GetDebugObj().DiagLine("CBaseDataSrc: the parameter source could not be put back after a refused record.");

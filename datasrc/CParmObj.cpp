@@ -10,6 +10,7 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
+#include "platform/afx/SerializedBytes.h"
 #include "platform/afx/CPtrArray.h"
 
 #include <algorithm>
@@ -216,28 +217,13 @@ struct CLastDisplayProp {
     {
         prop = read;
         bytes.clear();
-        std::vector<BYTE> stored = StoredForm(*read);
+        std::vector<BYTE> stored = SerializeToBytes(*read);
         CMemFile file(stored.data(), static_cast<UINT>(stored.size()));
         CArchive ar(&file, CArchive::load);
         CDisplayProp again;
         again.Serialize(ar);
         if (again == *read && ar.IsBufferEmpty() && file.GetPosition() == file.GetLength())
             bytes = std::move(stored);
-    }
-
-    static std::vector<BYTE> StoredForm(CDisplayProp& prop)
-    {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            prop.Serialize(ar);
-            ar.Close();
-        }
-        const auto length = static_cast<std::size_t>(file.GetLength());
-        BYTE* data = file.Detach();
-        std::vector<BYTE> bytes(data, data + length);
-        std::free(data);
-        return bytes;
     }
 };
 
