@@ -6,12 +6,12 @@
 
 #include <cstdlib>
 
-std::vector<BYTE> SerializeToBytes(CObject& object)
+std::vector<BYTE> StoreToBytes(const std::function<void(CArchive&)>& write)
 {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
+        write(ar);
         ar.Close();
     }
     const auto length = static_cast<std::size_t>(file.GetLength());
@@ -21,9 +21,19 @@ std::vector<BYTE> SerializeToBytes(CObject& object)
     return bytes;
 }
 
-void SerializeFromBytes(std::vector<BYTE>& bytes, CObject& object)
+void LoadFromBytes(std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
-    object.Serialize(ar);
+    read(ar);
+}
+
+std::vector<BYTE> SerializeToBytes(CObject& object)
+{
+    return StoreToBytes([&](CArchive& ar) { object.Serialize(ar); });
+}
+
+void SerializeFromBytes(std::vector<BYTE>& bytes, CObject& object)
+{
+    LoadFromBytes(bytes, [&](CArchive& ar) { object.Serialize(ar); });
 }

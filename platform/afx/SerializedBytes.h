@@ -4,11 +4,17 @@
 
 #include "platform/afx/AfxTypes.h"
 
+#include <functional>
 #include <vector>
 
+class CArchive;
 class CObject;
 
-std::vector<BYTE> SerializeToBytes(CObject& object);
+// The bytes that write stores into a memory archive.
+std::vector<BYTE> StoreToBytes(const std::function<void(CArchive&)>& write);
+// Lets read load from a memory archive over bytes; an archive exception
+// passes on.
+void LoadFromBytes(std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read);
 
-// Reads object from bytes; an archive exception passes on.
+std::vector<BYTE> SerializeToBytes(CObject& object);
 void SerializeFromBytes(std::vector<BYTE>& bytes, CObject& object);

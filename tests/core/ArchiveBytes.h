@@ -5,7 +5,7 @@
 
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
-#include "platform/afx/CMemFile.h"
+#include "platform/afx/SerializedBytes.h"
 
 #include <cstring>
 #include <functional>
@@ -15,24 +15,12 @@ namespace archivebytes {
 
 inline std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<std::size_t>(file.GetLength());
-    BYTE* data = file.Detach();
-    std::vector<BYTE> bytes(data, data + length);
-    std::free(data);
-    return bytes;
+    return StoreToBytes(write);
 }
 
 inline void Load(std::vector<BYTE> bytes, const std::function<void(CArchive&)>& read)
 {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
+    LoadFromBytes(bytes, read);
 }
 
 // The bytes of one object's record.
