@@ -4,10 +4,9 @@
 // records.
 
 #include "platform/afx/CArchive.h"
-#include "platform/afx/CMemFile.h"
+#include "platform/afx/SerializedBytes.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,24 +17,12 @@ using Bytes = std::vector<BYTE>;
 
 inline Bytes Store(const std::function<void(CArchive&)>& write)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<std::size_t>(file.GetLength());
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + length);
-    std::free(data);
-    return bytes;
+    return StoreToBytes(write);
 }
 
 inline void Load(Bytes bytes, const std::function<void(CArchive&)>& read)
 {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
+    LoadFromBytes(bytes, read);
 }
 
 inline void PutInt(Bytes& out, std::int32_t value)
