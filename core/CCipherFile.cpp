@@ -1,6 +1,7 @@
 #include "core/CCipherFile.h"
 
 #include "core/CFileHeadBatch.h"
+#include "core/UnnamedFilePlacement.h"
 
 #include "platform/afx/CException.h"
 
@@ -131,39 +132,9 @@ bool WriteFully(int fd, const BYTE* bytes, std::size_t count, off_t offset)
     return true;
 }
 
-// Where a new file's bytes are gathered before it gets its name.
-std::string FolderOf(const char* path)
-{
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr)
-        return ".";
-    return slash == path ? std::string("/") : std::string(path, static_cast<std::size_t>(slash - path));
-}
-
-// 0, or the errno of the step that failed. The name is given by linking
-// the file through its descriptor's entry in /proc, which unlike a link
-// by the descriptor itself needs no privilege; an existing file at the
-// path makes the link fail with EEXIST and is not touched. ENOTSUP when
-// the file system (or a missing /proc) offers no files without a name.
-int PlaceUnnamed(const char* path, const BYTE* bytes, std::size_t count)
-{
-    const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? ENOTSUP : errno;
-    int error = WriteFully(fd, bytes, count, 0) ? 0 : (errno != 0 ? errno : EIO);
-    if (error == 0) {
-        char self[40];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-        if (::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) != 0)
-            error = errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0 ? ENOTSUP : errno;
-    }
-    ::close(fd);
-    return error;
-}
-
-// The same beside the path under ".new" and renamed without replacing a
-// file that is there; where the file system cannot rename so, renamed as
-// any rename.
+// A new file made beside the path under ".new" and renamed without
+// replacing a file that is there; where the file system cannot rename so,
+// renamed as any rename.
 int PlaceByRename(const char* path, const BYTE* bytes, std::size_t count)
 {
     const std::string building = std::string(path) + ".new";
@@ -336,7 +307,7 @@ std::vector<BYTE> CCipherFile::EncipherWhole(const CString& passPhrase, const vo
 
 int CCipherFile::PlaceWhole(LPCTSTR path, const std::vector<BYTE>& bytes)
 {
-    const int error = PlaceUnnamed(path, bytes.data(), bytes.size());
+    const int error = PlaceUnnamedFile(AT_FDCWD, path, bytes.data(), bytes.size());
     return error == ENOTSUP ? PlaceByRename(path, bytes.data(), bytes.size()) : error;
 }
 

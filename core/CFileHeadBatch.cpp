@@ -1,5 +1,7 @@
 #include "core/CFileHeadBatch.h"
 
+#include "core/UnnamedFilePlacement.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -266,36 +268,6 @@ std::optional<CFileHeadBatch::Head> CFileHeadBatch::Take(const std::string& path
     return head;
 }
 
-namespace {
-
-// Makes one file whole: its bytes written to a file without a name in the
-// folder, then linked at its name, so that the name never holds less. 0 or
-// the errno of the step that failed (EEXIST: a file is there); ENOTSUP
-// where the file system makes no files without a name.
-int CreateOneWhole(const CFolderHandles::Relative& where, const std::vector<BYTE>& bytes)
-{
-    const bool inFolder = where.folder != AT_FDCWD;
-    const int fd = ::openat(where.folder, inFolder ? "." : where.name, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? ENOTSUP : errno;
-    int error = 0;
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0)
-        error = errno;
-    else if (static_cast<std::size_t>(written) != bytes.size())
-        error = EIO;
-    if (error == 0) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        if (::linkat(AT_FDCWD, self.c_str(), where.folder, where.name, AT_SYMLINK_FOLLOW) != 0)
-            error = errno;
-    }
-    // A file without a name that was not linked goes with its descriptor.
-    ::close(fd);
-    return error;
-}
-
-} // namespace
-
 std::vector<int> CFileHeadBatch::CreateWhole(const std::vector<std::string>& paths,
                                              const std::vector<std::vector<BYTE>>& contents)
 {
@@ -306,8 +278,10 @@ std::vector<int> CFileHeadBatch::CreateWhole(const std::vector<std::string>& pat
     // batch hands every making of a file to its worker threads, which took
     // twice as long as the plain calls.
     CFolderHandles folders;
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        errors[i] = CreateOneWhole(folders.Resolve(paths[i]), contents[i]);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const CFolderHandles::Relative where = folders.Resolve(paths[i]);
+        errors[i] = PlaceUnnamedFile(where.folder, where.name, contents[i].data(), contents[i].size());
+    }
     return errors;
 }
 
