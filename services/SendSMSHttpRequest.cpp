@@ -75,12 +75,13 @@ bool ParseStatusLine(const std::string& line, long& code)
 }
 
 // The URL pattern with its first "%s" replaced by the phone numbers and its
-// second by the text, "%%" by "%". Any other "%" stays as it is: the
+// second by the text, "%%" by "%". Both values come escaped: a "+" of an
+// international number would otherwise reach the gateway as a space. Any other "%" stays as it is: the
 // pattern is a URL and may hold escapes of its own.
-CString FillUrlPattern(const CString& pattern, LPCTSTR phones, const CString& text)
+CString FillUrlPattern(const CString& pattern, const CString& phones, const CString& text)
 {
     const std::string in = pattern.GetString();
-    const std::string values[] = {phones ? phones : "", text.GetString()};
+    const std::string values[] = {phones.GetString(), text.GetString()};
     std::string out;
     int filled = 0;
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -136,7 +137,9 @@ BOOL SendSMSHttpRequest(LPCTSTR phoneNumbers, LPCTSTR message)
         debug.DiagLine("Fail connecting to the internet.");
         return FALSE;
     }
-    CString url = FillUrlPattern(GetAppProfile().m_strSMSURLFmt, phoneNumbers, CURLEncode().EncodeString(message));
+    const CURLEncode encoder;
+    CString url = FillUrlPattern(GetAppProfile().m_strSMSURLFmt, encoder.EncodeString(phoneNumbers),
+                                 encoder.EncodeString(message));
     url += CTime::GetCurrentTime().Format("&korvane=%D%H%M%S");
 
     debug.DiagText("Sending SMS http request...");

@@ -76,11 +76,12 @@ protected:
     CSimProcess m_gateway;
 };
 
-TEST_F(SMSGatewayTest, TheTextReachesTheGatewayEscapedAndTheNumbersAsTheyCome)
+TEST_F(SMSGatewayTest, TheTextAndTheNumbersReachTheGatewayEscaped)
 {
     ASSERT_TRUE(StartGateway());
-    EXPECT_TRUE(SendSMSHttpRequest("15551234567,15557654321", "Tank #2 & pump: level > 5 m, 20% \xC3\xBC"));
-    EXPECT_TRUE(m_gateway.WaitEvent("SMS to=15551234567,15557654321 text=Tank #2 & pump: level > 5 m, 20% "
+    // A "+" left bare in a query is a space to the gateway.
+    EXPECT_TRUE(SendSMSHttpRequest("+15551234567,15557654321&to=1", "Tank #2 & pump: level > 5 m, 20% \xC3\xBC"));
+    EXPECT_TRUE(m_gateway.WaitEvent("SMS to=+15551234567,15557654321&to=1 text=Tank #2 & pump: level > 5 m, 20% "
                                     "\xC3\xBC api_id=402917 from=Quorix korvane=present",
                                     10000))
         << shell.diag;
