@@ -12,6 +12,7 @@
 
 #include "core/CDebugObj.h"
 
+#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CCmdTarget.h"
 
 namespace {
@@ -288,6 +289,16 @@ void CQuorixDoc::OnUpdateToggleAutoInterrogation(CCmdUI* pCmdUI)
 
 void CQuorixDoc::OnInterrogateAll()
 {
+    // Every walk over the sites stops while automatic interrogation is
+    // paused, so a run started now would read nothing: say why instead.
+    if (m_bPauseAutoInterrogation) {
+        constexpr const char* kPausedText = "Auto-interrogation is paused, so no device was interrogated. "
+                                            "Choose Project > Unpause Auto-Interrogation, then Interrogate "
+                                            "All again.";
+        GetDebugObj().DiagLine(kPausedText);
+        DocMessageBox(kPausedText, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     AutoInterrogate(TRUE);
 }
 
