@@ -7,6 +7,8 @@
 
 #include "drivers/korvane/base/CBaseParmSrc.h"
 
+#include "comm/CCommOption.h"
+
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
@@ -223,6 +225,27 @@ void CBaseDataSrc::ReportInterrogationOutcome(BOOL bResult, int nAppCode)
 
 // ---- Scheduled acquisition
 
+namespace {
+
+// A logger reached through the satellite mailbox can only be read for what
+// it has logged: there is no poll to fall back on, so the user is told how
+// to make it readable. A manual request shows it in a box.
+void TellLoggerNotLogging(const CBaseDataSrc& dataSrc, BOOL bManual)
+{
+    const CCommOption* pLink = dataSrc.GetCommOption();
+    if (pLink == nullptr || !pLink->HasIridiumHop())
+        return;
+    CString text;
+    text.Format("Device %s is not logging, so there is no data to read from its satellite mailbox. "
+                "Program the logger first (Advanced > Pelk > Pelk..., or Program Pelk in the setup "
+                "wizard), then interrogate it.",
+                static_cast<LPCTSTR>(dataSrc.GetNameWithID()));
+    GetDebugObj().StatusText(text);
+    ShowOrDiagMessage(text, bManual, MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
 BOOL CBaseDataSrc::SetScheduleFlags(CInterogateDevContext& context, CTime now)
 {
     int nFlags = context.m_nFlags & (Ctx::kSampleRequested | Ctx::kLogRequested);
@@ -246,6 +269,7 @@ BOOL CBaseDataSrc::SetScheduleFlags(CInterogateDevContext& context, CTime now)
         debug.DiagPrintf("==========%s: Interrogate flag set==========\n", GetNameWithID());
         if (!IsConfigNotLoggerAttached()) {
             debug.DiagPrintf("....But run mode is not LOG \r\n");
+            TellLoggerNotLogging(*this, context.m_bManual);
             nFlags &= ~Ctx::kInterrogationDue;
             if (m_pInterrogateSch)
                 m_pInterrogateSch->UpdateNextTime();

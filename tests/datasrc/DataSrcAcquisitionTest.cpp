@@ -3,6 +3,8 @@
 
 #include "DataSrcTestDoubles.h"
 
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
 #include "drivers/korvane/base/CImportDevContext.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
@@ -229,6 +231,43 @@ TEST_F(DataSrcAcquisition, DeviceNotInLogModeIsNotInterrogated)
         if (c.cancelled) {
             EXPECT_EQ(ctx.m_nFlags & (Ctx::kForcedInterrogation | Ctx::kSampleDue), Ctx::kSampleDue);
         }
+    }
+}
+
+// A logger read through the satellite mailbox has no poll to fall back on:
+// a request that cannot run tells the user what to do, in a box when the
+// user asked, as a diagnostic line when the schedule did. Other links poll
+// as before, silently.
+TEST_F(DataSrcAcquisition, ASatelliteLoggerNotLoggingSaysToProgramItFirst)
+{
+    struct Case {
+        const char* name;
+        int hop;
+        BOOL manual;
+        bool box;
+        bool line;
+    };
+    const std::vector<Case> cases = {
+        {"manual over the satellite", CONN_IRIDIUM, TRUE, true, false},
+        {"scheduled over the satellite", CONN_IRIDIUM, FALSE, false, true},
+        {"manual over a direct line", CONN_DIRECT, TRUE, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.diag.clear();
+        shell.boxes.clear();
+        CTestParmSrc src(services);
+        src.SetLogMode(FALSE);
+        src.GetCommOption().SetSingleConnection(new CCommConnection(c.hop));
+        CTestDataSrc ds(&src);
+        ds.Interrogate().due = TRUE;
+        Ctx ctx;
+        ctx.m_bManual = c.manual;
+        ds.SetScheduleFlags(ctx, CTime(1'000'000));
+        const bool boxShown = !shell.boxes.empty() && shell.boxes.back().find("Program the logger first") != std::string::npos;
+        EXPECT_EQ(boxShown, c.box) << ::testing::PrintToString(shell.boxes);
+        EXPECT_EQ(shell.DiagHas("Program the logger first"), c.line) << shell.diag;
+        EXPECT_EQ(shell.DiagHas("....But run mode is not LOG"), true);
     }
 }
 
