@@ -368,11 +368,15 @@ BOOL SendReportToFolder(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInte
 
 namespace {
 
-void TraceFtpConnectFailure(const inet::CFtpSession& client)
+// An unattended delivery that cannot log in leaves its reason in the log
+// file too, as its other failures do: the diagnostic output may be off.
+void TraceFtpConnectFailure(const inet::CFtpSession& client, BOOL bInteractive)
 {
     GetDebugObj().DiagLine("FTP Connect FAIL!");
     GetDebugObj().DiagLine(client.LastResponse().c_str());
     GetDebugObj().DiagLine(client.ErrorText().c_str());
+    if (!bInteractive)
+        GetLogFile().Log(("FTP Connect FAIL! " + client.LastResponse() + " " + client.ErrorText()).c_str());
 }
 
 void TraceFtpGreeting(const inet::CFtpSession& client)
@@ -488,7 +492,7 @@ BOOL SendReportByFTP(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInterac
     BOOL result = FALSE;
     const bool connected = client.Connect(address, login.GetString(), password.GetString());
     if (!connected) {
-        TraceFtpConnectFailure(client);
+        TraceFtpConnectFailure(client, bInteractive);
     } else {
         TraceFtpGreeting(client);
         result = DeliverOverFtp(doc, client, address.path, local, remoteName, bInteractive) ? TRUE : FALSE;

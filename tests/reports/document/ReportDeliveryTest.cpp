@@ -384,7 +384,7 @@ TEST_F(ReportFtpDeliveryTest, FailuresAreLoggedWithoutThePassword)
         Schedule().SetPassword(c.password);
         shell.diag.clear();
         EXPECT_FALSE(SendReportByFTP(*doc, output.c_str(), FALSE));
-        EXPECT_NE(AllMessages().find(c.logged), std::string::npos) << AllMessages();
+        EXPECT_NE(shell.Log().find(c.logged), std::string::npos) << AllMessages();
         EXPECT_FALSE(shell.DiagHas("FTP SUCCESSFUL"));
         EXPECT_TRUE(shell.boxes.empty());
         ExpectNoPasswordShown();
