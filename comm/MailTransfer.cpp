@@ -12,6 +12,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sys/stat.h>
 
 namespace inet {
@@ -207,6 +208,21 @@ std::string DateHeader()
     return text;
 }
 
+// A message's unique id, as mail readers and servers expect of every
+// message: random bits and the time, at the sender's domain.
+std::string MessageIdHeader(const std::string& senderAddress)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    const std::size_t at = senderAddress.rfind('@');
+    std::string domain = at == std::string::npos ? std::string() : senderAddress.substr(at + 1);
+    if (domain.empty() || domain.find_first_of("<>\r\n ") != std::string::npos)
+        domain = "quorix.invalid";
+    char text[64];
+    std::snprintf(text, sizeof text, "%016llx.%lld", static_cast<unsigned long long>(random()),
+                  static_cast<long long>(std::time(nullptr)));
+    return "Message-ID: <" + std::string(text) + "@" + domain + ">";
+}
+
 // The attachments, each opened before the connection is made, so a file
 // that cannot be read stops the send before anything reaches the server.
 struct OpenAttachment {
@@ -276,6 +292,7 @@ CurlList BuildHeaders(const MailMessage& message, const std::string& charset)
     for (const std::string& address : message.to)
         to += (to.empty() ? "" : ", ") + address;
     AppendLine(headers, DateHeader());
+    AppendLine(headers, MessageIdHeader(message.from.address));
     AppendLine(headers, "From: " + AddressHeader(message.from, charset));
     AppendLine(headers, "Reply-To: " + AddressHeader(message.replyTo, charset));
     AppendLine(headers, "To: " + to);

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include <fstream>
 #include <ostream>
 
@@ -119,6 +122,7 @@ TEST_F(SendEmailSmtpTest, MimeOffSendsPlainTextAsTheMessageItself)
     const std::string body = "Müller 5°C\n.\n..\nend";
     const std::string content = BinaryContent();
     const std::string attachment = WriteFile("data.bin", content);
+    std::set<std::string> messageIds;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Profile().m_bHTMLFormat = c.html;
@@ -133,6 +137,9 @@ TEST_F(SendEmailSmtpTest, MimeOffSendsPlainTextAsTheMessageItself)
         EXPECT_EQ(mail.BodyText(), body);
         EXPECT_EQ(mail["subject"], "No MIME");
         EXPECT_EQ(mail["from_name"], "Korvane Technology, Inc.");
+        EXPECT_TRUE(std::regex_match(mail["message_id"], std::regex("<[0-9a-f]{16}\\.[0-9]+@[^<>@ ]+>")))
+            << mail["message_id"];
+        EXPECT_TRUE(messageIds.insert(mail["message_id"]).second) << "each message has its own id";
         if (c.attach) {
             EXPECT_TRUE(mail.attachment == content);
         }

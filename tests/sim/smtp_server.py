@@ -60,6 +60,7 @@ def summarise(raw, envelope, out_dir, number):
         "tls": "1" if envelope.tls else "0",
         "login": envelope.login or "",
         "peer": envelope.peer,
+        "message_id": str(message["Message-ID"]) if message["Message-ID"] is not None else "",
     }
     fields.update(address_fields(message["From"], "from"))
     fields.update(address_fields(message["Reply-To"], "reply_to"))
