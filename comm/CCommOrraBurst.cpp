@@ -3,6 +3,7 @@
 
 #include "comm/CCommOrra.h"
 #include "core/CDebugObj.h"
+#include "platform/afx/AtomicReplace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,15 +91,15 @@ int CCommOrra::UploadRDIData(LPCTSTR rdiFile, long nRecordTime, int nAddress)
     return WriteRDIEnsembleFile(rdiFile, data.data(), static_cast<int>(data.size()), nRecordTime);
 }
 
+// The file is made whole in memory and replaces the old one in one step: a
+// poll killed or failing while it is written leaves the old file whole. A
+// bad block ends the samples there, and the file keeps what came before it.
 int CCommOrra::WriteWaveRawFile(LPCTSTR fileName, const BYTE* pData, int nCount, long nRecordTime)
 {
-    std::FILE* pFile = std::fopen(fileName, "wb");
-    if (pFile == nullptr)
-        return -8;
-    std::fprintf(pFile,
-                 "; Korvane Technology, Inc.\r\n; Wave/Tide Gauge System Raw Data.\r\n; Note: SampleRate is in Hz\r\n"
-                 ";\r\nFileVersion=1\r\nSampleRate=4\r\nSampleSize=1024\r\nSampleTime=%s\r\n",
-                 static_cast<LPCTSTR>(FormatRecordTime(nRecordTime, "%y%m%d_%H%M%S")));
+    CString text;
+    text.Format("; Korvane Technology, Inc.\r\n; Wave/Tide Gauge System Raw Data.\r\n; Note: SampleRate is in Hz\r\n"
+                ";\r\nFileVersion=1\r\nSampleRate=4\r\nSampleSize=1024\r\nSampleTime=%s\r\n",
+                static_cast<LPCTSTR>(FormatRecordTime(nRecordTime, "%y%m%d_%H%M%S")));
     int nResult = 0;
     int nPos = 0;
     while (nPos < nCount) {
@@ -116,12 +117,13 @@ int CCommOrra::WriteWaveRawFile(LPCTSTR fileName, const BYTE* pData, int nCount,
         for (int nSample = nPos + kBurstBlockHeader; nSample < nPos + 4 + nL; nSample += 4) {
             float value = 0.0F;
             std::memcpy(&value, pData + nSample, 4);
-            std::fprintf(pFile, "%1.4f\r\n", static_cast<double>(value));
+            text.AppendFormat("%1.4f\r\n", static_cast<double>(value));
         }
         nPos += 4 + nL;
     }
-    if (std::fclose(pFile) != 0 && nResult == 0)
-        nResult = -8;
+    const std::string_view content(text.GetString(), static_cast<size_t>(text.GetLength()));
+    if (!ReplaceFileContent(fileName, content))
+        return -8;
     return nResult;
 }
 

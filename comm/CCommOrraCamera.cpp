@@ -79,22 +79,15 @@ BOOL CCommOrra::CameraGetImageLength(DWORD& nLength)
 // versions gave theirs.
 static void RemoveStalePhotoTemporaries(const std::filesystem::path& photo)
 {
+    RemoveStaleTemporariesOfKind(photo.string());
     const std::filesystem::path folder = photo.has_parent_path() ? photo.parent_path() : ".";
-    const std::string extension = photo.extension().string();
+    const std::string legacyEnd = photo.extension().string() + ".part";
     std::vector<std::filesystem::path> stale;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > 5 && name.ends_with(extension + ".part")) {
+        if (name.size() > legacyEnd.size() && name.ends_with(legacyEnd))
             stale.push_back(entry.path());
-            continue;
-        }
-        const size_t mark = name.rfind(".~");
-        if (name.empty() || name[0] != '.' || mark == std::string::npos || mark < 1)
-            continue;
-        const std::string target = name.substr(1, mark - 1);
-        if (target.ends_with(extension) && IsTemporaryNameOf(name, target))
-            RemoveStaleTemporaries((folder / target).string());
     }
     for (const std::filesystem::path& path : stale)
         std::filesystem::remove(path, ec);

@@ -259,6 +259,7 @@ BOOL CIridium::OpenMailbox(int& nCount)
     m_nNext = 1;
     m_bExhausted = false;
     m_flagged.clear();
+    m_strClearedFolder.Empty();
     nCount = m_nCount;
     return TRUE;
 }
@@ -270,6 +271,19 @@ CString CIridium::MessageFolder(LPCTSTR projectName)
     if (folder.Right(1) != "/")
         folder += "/";
     return folder;
+}
+
+// Each message file has a name of its own (unit, time, message number): a
+// read killed while saving one leaves a temporary that no later save of
+// that name would meet. The first save of a read into a folder clears those
+// of every message file there.
+void CIridium::ClearKilledSaves(const CString& folder, const CString& attachmentName, const CString& bodyName)
+{
+    if (m_strClearedFolder == folder)
+        return;
+    RemoveStaleTemporariesOfKind(attachmentName.GetStdString());
+    RemoveStaleTemporariesOfKind(bodyName.GetStdString());
+    m_strClearedFolder = folder;
 }
 
 BOOL CIridium::ReadNextMsg(CString& fileName, int& nMsgNo, LPCTSTR imei, LPCTSTR projectName)
@@ -322,11 +336,13 @@ BOOL CIridium::ReadNextMsg(CString& fileName, int& nMsgNo, LPCTSTR imei, LPCTSTR
         CString name;
         name.Format("%s_%s_%03d", imei, stamp, nMsg);
         fileName = folder + name + ".sbd";
+        const CString bodyName = folder + name + ".msg";
+        ClearKilledSaves(folder, fileName, bodyName);
         // The message is flagged for deletion from the mailbox once read:
         // its file appears whole or not at all.
         if (!ReplaceFileContent(fileName.GetStdString(), mail.attachment))
             return FALSE;
-        ReplaceFileContent((folder + name + ".msg").GetStdString(),
+        ReplaceFileContent(bodyName.GetStdString(),
                            std::string_view(mail.body.GetString(), static_cast<size_t>(mail.body.GetLength())));
         nMsgNo = nMsg;
         return TRUE;

@@ -53,6 +53,7 @@ public:
 private:
     enum class Outcome { Done, Failed, TooLarge };
     Outcome Perform(const CString& url, const char* pCustom, bool bNoBody, std::string* pBody);
+    void ClearKilledSaves(const CString& folder, const CString& attachmentName, const CString& bodyName);
 
     CString m_strServer;
     int m_nPort = 110;
@@ -64,6 +65,8 @@ private:
     int m_nNext = 1;
     bool m_bExhausted = false;
     std::vector<int> m_flagged;
+    // The folder whose killed saves this read has cleared.
+    CString m_strClearedFolder;
 };
 
 // Parts of one mail message, for the satellite-message reader.

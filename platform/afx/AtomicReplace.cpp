@@ -162,6 +162,26 @@ bool CAtomicReplace::Begin()
     return true;
 }
 
+bool CAtomicReplace::BeginAppending()
+{
+    if (!Begin())
+        return false;
+    if (CopyTargetContent())
+        return true;
+    Discard();
+    return false;
+}
+
+bool CAtomicReplace::CopyTargetContent()
+{
+    const int from = ::open(m_target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return errno == ENOENT ? true : Fail(errno);
+    const bool copied = CopyRemainingBytes(from, m_fd) || Fail(errno);
+    ::close(from);
+    return copied;
+}
+
 bool CAtomicReplace::CheckTarget(struct stat& existing, bool& exists)
 {
     exists = ::stat(m_target.c_str(), &existing) == 0;
@@ -369,41 +389,88 @@ bool FileHoldsPieces(std::string_view path, const std::vector<std::string_view>&
     return same;
 }
 
-bool IsTemporaryNameOf(std::string_view entryName, std::string_view targetName)
+namespace {
+
+// The target's name when entryName is a temporary of the given form, else
+// an empty view.
+std::string_view TargetOfTemporary(std::string_view entryName, const TemporaryForm& form)
 {
-    if (targetName.empty())
-        return false;
-    for (const TemporaryForm& form : kTemporaryForms) {
-        const size_t fixed = form.prefix.size() + targetName.size() + form.suffix.size();
-        const size_t expected = fixed + (form.random ? kRandomLength : 0);
-        if (entryName.size() != expected)
-            continue;
-        if (entryName.substr(0, form.prefix.size()) != form.prefix ||
-            entryName.substr(form.prefix.size(), targetName.size()) != targetName ||
-            entryName.substr(form.prefix.size() + targetName.size(), form.suffix.size()) != form.suffix)
-            continue;
-        if (!form.random || IsRandomPart(entryName.substr(fixed)))
-            return true;
-    }
-    return false;
+    const size_t tail = form.suffix.size() + (form.random ? kRandomLength : 0);
+    if (entryName.size() <= form.prefix.size() + tail || !entryName.starts_with(form.prefix))
+        return {};
+    const std::string_view target = entryName.substr(form.prefix.size(), entryName.size() - form.prefix.size() - tail);
+    const std::string_view end = entryName.substr(form.prefix.size() + target.size());
+    if (!end.starts_with(form.suffix) || (form.random && !IsRandomPart(end.substr(form.suffix.size()))))
+        return {};
+    return target;
 }
 
-void RemoveStaleTemporaries(std::string_view targetPath)
+template <class TargetMatches>
+bool IsTemporaryOf(std::string_view entryName, TargetMatches matches)
 {
-    const std::string target = ResolveLink(AfxNormalizePath(targetPath));
-    const std::string folder = FolderOf(target);
-    const std::string name = NameOf(target);
+    return std::any_of(kTemporaryForms.begin(), kTemporaryForms.end(), [&](const TemporaryForm& form) {
+        const std::string_view target = TargetOfTemporary(entryName, form);
+        return !target.empty() && matches(target);
+    });
+}
+
+// The extension of a path's file name, its dot included; empty when the
+// name has none.
+std::string_view ExtensionOf(std::string_view name)
+{
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot);
+}
+
+// Removes the entries of folder that isTemporary accepts and that no
+// running save holds.
+template <class IsTemporary>
+void RemoveAbandonedIn(const std::string& folder, IsTemporary isTemporary)
+{
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr)
         return;
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(listing)) {
-        if (IsTemporaryNameOf(entry->d_name, name))
+        if (isTemporary(std::string_view(entry->d_name)))
             stale.emplace_back(entry->d_name);
     }
     ::closedir(listing);
     for (const std::string& entry : stale)
         RemoveIfAbandoned(WithFolder(folder, entry));
+}
+
+} // namespace
+
+bool IsTemporaryNameOf(std::string_view entryName, std::string_view targetName)
+{
+    return IsTemporaryOf(entryName, [&](std::string_view target) { return target == targetName; });
+}
+
+bool IsTemporaryOfKind(std::string_view entryName, std::string_view nameEnd)
+{
+    if (nameEnd.empty())
+        return false;
+    return IsTemporaryOf(entryName, [&](std::string_view target) {
+        return target.size() > nameEnd.size() && target.ends_with(nameEnd);
+    });
+}
+
+void RemoveStaleTemporaries(std::string_view targetPath)
+{
+    const std::string target = ResolveLink(AfxNormalizePath(targetPath));
+    const std::string name = NameOf(target);
+    RemoveAbandonedIn(FolderOf(target), [&](std::string_view entry) { return IsTemporaryNameOf(entry, name); });
+}
+
+void RemoveStaleTemporariesOfKind(std::string_view samplePath)
+{
+    const std::string sample = AfxNormalizePath(samplePath);
+    const std::string name = NameOf(sample);
+    const std::string_view extension = ExtensionOf(name);
+    if (extension.empty())
+        return;
+    RemoveAbandonedIn(FolderOf(sample), [&](std::string_view entry) { return IsTemporaryOfKind(entry, extension); });
 }
 
 bool RenameNoReplace(const std::string& source, const std::string& target)

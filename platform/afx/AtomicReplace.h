@@ -39,6 +39,10 @@ public:
     // Removes stale temporaries of the target and creates a new, empty
     // temporary file. false (GetError tells why) when it cannot be made.
     bool Begin();
+    // Begin, then the target's content (none when it does not exist yet)
+    // copied into the temporary file: a save that appends to the file, and
+    // keeps the file as it was until the whole addition is there.
+    bool BeginAppending();
 
     // The temporary file's descriptor (open for writing) and path while
     // the save runs; -1 and "" otherwise. Writing through another
@@ -83,6 +87,7 @@ private:
     bool Fail(int error);
     bool CheckTarget(struct stat& existing, bool& exists);
     bool CreateTemporary();
+    bool CopyTargetContent();
     bool CopyOwnership(const struct stat& existing);
     bool RenameOntoTarget(Overwrite overwrite);
 
@@ -115,6 +120,18 @@ void RemoveStaleTemporaries(std::string_view targetPath);
 // Whether entryName, a name in the target's folder, is one of the
 // temporary names above for the file targetName.
 bool IsTemporaryNameOf(std::string_view entryName, std::string_view targetName);
+
+// For writers that give each file a name of its own (a time, a counter in
+// it): a killed save's temporary is never met again by a save of the same
+// name, so such a writer clears those of its whole kind. Removes, in the
+// folder of samplePath, the temporaries (the names above) of every file
+// whose name ends in samplePath's extension, that no running save holds
+// locked; other files, and a sample without an extension, are left alone.
+void RemoveStaleTemporariesOfKind(std::string_view samplePath);
+
+// Whether entryName is one of the temporary names above for a file whose
+// name ends in nameEnd (and is longer than it).
+bool IsTemporaryOfKind(std::string_view entryName, std::string_view nameEnd);
 
 // rename() that refuses to replace an existing target: false with errno
 // EEXIST when the target exists. On a file system that cannot refuse the

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <unistd.h>
+#include <vector>
 
 bool WriteAllGathered(int fd, std::span<iovec> buffers)
 {
@@ -35,4 +36,19 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size)
         return true;
     iovec whole{const_cast<void*>(data), size};
     return WriteAllGathered(fd, std::span<iovec>(&whole, 1));
+}
+
+bool CopyRemainingBytes(int from, int to)
+{
+    constexpr std::size_t kBlockSize = 64 * 1024;
+    std::vector<char> block(kBlockSize);
+    for (;;) {
+        const ssize_t got = ::read(from, block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!WriteAllBytes(to, block.data(), static_cast<std::size_t>(got)))
+            return false;
+    }
 }

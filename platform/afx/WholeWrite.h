@@ -12,3 +12,7 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size);
 // The buffers one after another, IOV_MAX a call, taking up where a short
 // write stopped; the buffers are used up as they are written.
 bool WriteAllGathered(int fd, std::span<iovec> buffers);
+
+// Copies what is left to read of from into to, to its end; false with errno
+// set when a read or a write fails.
+bool CopyRemainingBytes(int from, int to);

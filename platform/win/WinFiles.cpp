@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr size_t kCopyBlockSize = 64 * 1024;
-
 bool StatPath(const std::string& path, struct stat& info)
 {
     return stat(path.c_str(), &info) == 0;
@@ -39,28 +37,10 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Copies the remaining bytes of one open file into another.
-bool CopyBytes(int from, int to)
-{
-    std::vector<char> block(kCopyBlockSize);
-    for (;;) {
-        ssize_t got = read(from, block.data(), block.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return got == 0;
-        }
-        if (!WriteAllBytes(to, block.data(), static_cast<size_t>(got))) {
-            return false;
-        }
-    }
-}
-
 // Writes the bytes, permissions and times of an open source into to.
 bool CopyContent(int from, int to, const struct stat& sourceInfo)
 {
-    if (!CopyBytes(from, to)) {
+    if (!CopyRemainingBytes(from, to)) {
         return false;
     }
     timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};

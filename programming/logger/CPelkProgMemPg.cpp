@@ -8,6 +8,7 @@
 #include "core/ui/ValidateSampLogIntervals.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "programming/logger/PelkIntervalText.h"
@@ -17,7 +18,6 @@
 #include "widgets/CUploadFlsDlg.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -637,13 +637,16 @@ void CPelkProgMemPg::OnUploadFlash()
         enableButtons(TRUE);
         return;
     }
-    // Each page is appended as it arrives; "Overwrite" starts the file empty.
-    FILE* pFile = std::fopen(dlg.m_strFileName.GetString(), dlg.m_nOutputMode == CUploadFlsDlg::kAppend ? "ab" : "wb");
-    if (pFile == nullptr) {
+    // The pages go, as they arrive, into a temporary file beside the chosen
+    // one, which takes its name once every page is there: a failed or
+    // cancelled upload leaves the file as it was. "Append" starts the
+    // temporary with the file's old content, "Overwrite" empty.
+    CAtomicReplace dump(dlg.m_strFileName.GetString());
+    const bool bStarted = dlg.m_nOutputMode == CUploadFlsDlg::kAppend ? dump.BeginAppending() : dump.Begin();
+    if (!bStarted) {
         enableButtons(TRUE);
         return;
     }
-    std::fclose(pFile);
 
     auto* pMsg = new CMsgDlg(this);
     CMsgDlgProgressBox* pBox = nullptr;
@@ -663,14 +666,16 @@ void CPelkProgMemPg::OnUploadFlash()
     m_strPageSize.Format("%d bytes", nPageSize);
     UpdateData(FALSE);
     BOOL bCancelled = FALSE;
-    const int nStopped = UploadPages(*pComm, nAddr, dlg.m_strFileName, dlg.m_nFirstPage, dlg.m_nNumPages, pBox,
-                                     bCancelled);
+    const int nStopped = UploadPages(*pComm, nAddr, dump.TemporaryPath().c_str(), dlg.m_nFirstPage, dlg.m_nNumPages,
+                                     pBox, bCancelled);
     if (pSheet != nullptr)
         pSheet->EnableWindow(TRUE);
     delete pBox;
 
     CString text;
-    if (nStopped >= 0 && bCancelled) {
+    if (nStopped < 0 && !dump.Commit()) {
+        Fail(dump.GetErrorText().c_str());
+    } else if (nStopped >= 0 && bCancelled) {
         text.Format("Flash upload cancelled at page %d.", nStopped);
         Fail(text);
     } else if (nStopped >= 0) {

@@ -92,6 +92,11 @@ int WriteCapXml(LPCTSTR path, CReportExportTable& table, const CReportExportOpti
     LONG last = table.lastDataTime;
     GetDebugObj().DiagLine(FormatCapLocal(last, "Previous rept last data timestamp: %Y-%m-%d %H:%M:%S"));
     const int recordCount = table.GetRecordCount();
+    // Alert files are named by the schedule's time or by their place in
+    // the run ("_312"): one killed while being written leaves a temporary
+    // that no later run of the same names may meet. Each run clears those
+    // of every file of its kind (its extension) in its folder.
+    RemoveStaleTemporariesOfKind(NormalizeWinPath(path));
     CXmlOutputText xmlText;
     for (int row = table.nFirstRow; row < recordCount; ++row) {
         bool first = true;

@@ -4,15 +4,18 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommOrra.h"
 #include "comm/CommChain.h"
+#include "platform/afx/AtomicReplace.h"
 #include "tests/comm/KorvaneTestRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,38 @@ TEST_F(CameraTest, ImageLengthAndImage)
 
     EXPECT_FALSE(m_comm.CameraReadImage("/nonexistent-folder/image.jpg", 10));
     EXPECT_TRUE(m_shell.DiagHas("Fail to open file '/nonexistent-folder/image.jpg'."));
+}
+
+// What downloads of earlier photos left when they were killed: each photo
+// has a name of its own, so the next download clears them all, and leaves
+// the download still running, other kinds of file and the photos alone.
+TEST_F(CameraTest, ADownloadClearsWhatKilledDownloadsOfEarlierPhotosLeft)
+{
+    const std::string folder = std::string(::testing::TempDir()) + "camera-photos";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto plant = [&](const std::string& name) { std::ofstream(folder + "/" + name) << "cut"; };
+    const std::vector<std::string> gone = {".photo_0901.jpg.~Ab12Cd", "photo_0902.jpg.part"};
+    const std::vector<std::string> kept = {"photo_0900.jpg", ".notes.txt.~Ab12Cd", ".photo_0903.png.~Ab12Cd"};
+    for (const std::string& name : gone)
+        plant(name);
+    for (const std::string& name : kept)
+        plant(name);
+    CAtomicReplace running(folder + "/photo_0904.jpg");
+    ASSERT_TRUE(running.Begin());
+
+    const std::string image(10, 'i');
+    std::string command;
+    std::thread camera = Answer(16, std::string("\x76\x00\x32\x00\x00", 5) + image, &command);
+    ASSERT_TRUE(m_comm.CameraReadImage((folder + "/photo_1000.jpg").c_str(), 10));
+    camera.join();
+
+    for (const std::string& name : gone)
+        EXPECT_FALSE(std::filesystem::exists(folder + "/" + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(running.TemporaryPath()));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/photo_1000.jpg"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
+#include "comm/CCommOrra.h"
 #include "comm/CCommPortInfo.h"
 #include "comm/CXferFile.h"
 #include "tests/comm/CommTempHome.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace save_interruption;
@@ -115,6 +118,47 @@ TEST_F(CommSavesTest, AReceiveThatRunsOutOfRoomKeepsTheOldFile)
     }));
     EXPECT_EQ(ReadWhole(target), "old");
     EXPECT_TRUE(StrayTemporaries(home.Path() + "/Users", "received.dat").empty());
+}
+
+// One burst block of the samples: a 20-byte header whose bytes 2 and 3 give
+// the length that follows byte 4, then the samples as floats.
+std::vector<BYTE> CommSavesBurstBlock(const std::vector<float>& samples)
+{
+    std::vector<BYTE> block(20, 0);
+    const int length = 16 + 4 * static_cast<int>(samples.size());
+    block[2] = static_cast<BYTE>(length & 0xFF);
+    block[3] = static_cast<BYTE>(length >> 8);
+    for (float value : samples) {
+        BYTE bytes[4];
+        std::memcpy(bytes, &value, 4);
+        block.insert(block.end(), bytes, bytes + 4);
+    }
+    return block;
+}
+
+// The wave file of a burst replaces the one an earlier fetch of the record
+// left only when it is whole; a bad block still ends the file where it is.
+TEST_F(CommSavesTest, AWaveBurstFileThatRunsOutOfRoomKeepsTheOldFile)
+{
+    const std::string path = home.Path() + "/Users/wave_231114_221330.csv";
+    const std::vector<BYTE> small = CommSavesBurstBlock({1.5F, 2.25F});
+    ASSERT_EQ(CCommOrra::WriteWaveRawFile(path.c_str(), small.data(), static_cast<int>(small.size()), 1700000010), 0);
+    const std::string old = ReadWhole(path);
+    EXPECT_NE(old.find("SampleTime=231114_221330\r\n1.5000\r\n2.2500\r\n"), std::string::npos) << old;
+
+    const std::vector<BYTE> large = CommSavesBurstBlock(std::vector<float>(1024, 12.5F));
+    EXPECT_FALSE(SaveUnderFileSizeLimit(4096, [&] {
+        return CCommOrra::WriteWaveRawFile(path.c_str(), large.data(), static_cast<int>(large.size()), 1700000010) == 0;
+    }));
+    EXPECT_TRUE(ReadWhole(path) == old) << ReadWhole(path).size() << " bytes";
+    EXPECT_TRUE(StrayTemporaries(home.Path() + "/Users", "wave_231114_221330.csv").empty());
+
+    std::vector<BYTE> cut = CommSavesBurstBlock({3.0F});
+    cut.insert(cut.end(), {0, 0, 18, 0});
+    cut.resize(cut.size() + 18, 0);
+    EXPECT_EQ(CCommOrra::WriteWaveRawFile(path.c_str(), cut.data(), static_cast<int>(cut.size()), 1700000010), -10);
+    const std::string kept = ReadWhole(path);
+    EXPECT_TRUE(kept.ends_with("SampleTime=231114_221330\r\n3.0000\r\n")) << kept;
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 
 #include "comm/CIridium.h"
 #include "comm/CLoggerLogLayout.h"
+#include "platform/afx/AtomicReplace.h"
 #include "tests/comm/OrraTestRig.h"
 
 #include <arpa/inet.h>
 #include <chrono>
 #include <dirent.h>
+#include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -263,6 +265,34 @@ TEST_F(SatelliteMailboxTest, OnlyMessagesReadWholeAreDeleted)
         closedir(d);
     }
     EXPECT_EQ(nSaved, 3);
+}
+
+// Each message file has a name of its own: what reads killed while saving
+// one left goes at the next read, and a save still running, other kinds of
+// file and the message files stay.
+TEST_F(SatelliteMailboxTest, AReadClearsWhatKilledReadsLeftOfEarlierMessageFiles)
+{
+    const std::string folder = CIridium::MessageFolder(m_layout.strProjectName).GetString();
+    std::filesystem::create_directories(folder);
+    const std::string earlier = std::string(kImei) + "_231201_120000_00";
+    const std::vector<std::string> gone = {"." + earlier + "7.sbd.~Ab12Cd", "." + earlier + "7.msg.~Ab12Cd"};
+    const std::vector<std::string> kept = {earlier + "6.sbd", earlier + "6.msg", ".notes.txt.~Ab12Cd"};
+    for (const std::string& name : gone)
+        std::ofstream(folder + name, std::ios::binary) << std::string(700 * 1024, 'k');
+    for (const std::string& name : kept)
+        std::ofstream(folder + name, std::ios::binary) << "kept";
+    CAtomicReplace running(folder + earlier + "8.sbd");
+    ASSERT_TRUE(running.Begin());
+
+    const std::string subject = std::string("SBD Msg From Unit: ") + kImei;
+    m_server.Deliver("1.a", SbdMessage(subject, Base64(Records({kSatelliteMailboxBase + 60})), std::string(kImei) + "_000012.sbd"));
+    EXPECT_EQ(Poll(TempPath("raw.bin"), SatelliteMailboxWallClock(kSatelliteMailboxBase)), 1);
+
+    for (const std::string& name : gone)
+        EXPECT_FALSE(std::filesystem::exists(folder + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder + name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(running.TemporaryPath()));
 }
 
 TEST_F(SatelliteMailboxTest, NothingIsDeletedWhenTheRecordsCannotBeStored)

@@ -6,10 +6,15 @@
 #include "core/ui/ValidateSampLogIntervals.h"
 
 #include "programming/logger/PelkIntervalText.h"
+#include "tests/support/KillDuringSave.h"
 #include "widgets/CUploadFlsDlg.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace progsheettest {
 namespace {
@@ -152,6 +157,77 @@ TEST_F(PelkProgSheetTest, TheFlashUploadCopiesTheLoggersPagesAndTheTestReportsBa
         batches.push_back(args.substr(0, 10));
     EXPECT_EQ(batches, (std::vector<std::string>{"0800000a00", "080a000a00", "080e000a00", "0818000100"}))
         << "0-9, 10-19 with page 13 bad, then 14-23 and 24";
+}
+
+// The bytes the simulated logger streams for its pages first to last - 1
+// (byte i of page p is 7p + i).
+std::string FlashPages(int first, int last, int pageSize)
+{
+    std::string bytes;
+    for (int page = first; page < last; ++page)
+        for (int i = 0; i < pageSize; ++i)
+            bytes += static_cast<char>((7 * page + i) & 0xFF);
+    return bytes;
+}
+
+std::string FlashFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A logger whose flash fails at page 7: an upload that reaches it leaves
+// the file as it was, whether it was to overwrite or to append; one that
+// completes replaces the file, or adds its pages to the old content.
+TEST_F(PelkProgSheetTest, AFlashUploadThatFailsPartWayLeavesTheFileAsItWas)
+{
+    constexpr int kPageSize = 264;
+    const std::string folder = testing::TempDir() + "/pelk-flash-cut";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string upload = folder + "/flash.bin";
+    const std::string oldDump(3000, 'o');
+    std::ofstream(upload, std::ios::binary) << oldDump;
+    StartLogger({"--device", "addr=1,model=612,flashpages=12,flashpagesize=264,flashcut=7"});
+    struct Step {
+        const char* what;
+        bool append;
+        int first; // -1: the whole flash
+        int count;
+        std::string message;
+        std::string content;
+    };
+    const std::string firstSeven = FlashPages(0, 7, kPageSize);
+    const std::string withLastFour = firstSeven + FlashPages(8, 12, kPageSize);
+    const Step steps[] = {
+        {"a whole dump cut at page 7", false, -1, 0, "Fail uploading page 7.", oldDump},
+        {"pages 0 to 6", false, 0, 7, "Successfully uploaded flash memory page 0 to 6.", firstSeven},
+        {"pages 8 to 11 appended", true, 8, 4, "Successfully uploaded flash memory page 8 to 11.", withLastFour},
+        {"pages 5 to 8 appended, cut at 7", true, 5, 4, "Fail uploading page 7.", withLastFour},
+    };
+    RunSheet([&](CPelkProgSheet& sheet) {
+        Connect(sheet, 1);
+        ASSERT_NE(Activate<CPelkProgMemPg>(sheet), nullptr);
+        CPelkProgMemPg& mem = *Activate<CPelkProgMemPg>(sheet);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            responder.ExpectWindow([&](CWnd& dlg) {
+                CUserInput::Type(dlg, CUploadFlsDlg::IDC_FILE_NAME, upload.c_str());
+                if (step.append)
+                    CUserInput::SetCheck(dlg, CUploadFlsDlg::IDC_APPEND, BST_CHECKED);
+                if (step.first >= 0) {
+                    CUserInput::SetCheck(dlg, CUploadFlsDlg::IDC_PARTIAL, BST_CHECKED);
+                    CUserInput::Type(dlg, CUploadFlsDlg::IDC_FIRST_PAGE, std::to_string(step.first).c_str());
+                    CUserInput::Type(dlg, CUploadFlsDlg::IDC_NUM_PAGES, std::to_string(step.count).c_str());
+                }
+                CUserInput::Press(dlg, IDOK);
+            });
+            CUserInput::Press(mem, CPelkProgMemPg::IDC_UPLOAD_FLASH);
+            EXPECT_EQ(Messages().back(), step.message);
+            EXPECT_TRUE(FlashFileText(upload) == step.content) << FlashFileText(upload).size() << " bytes";
+            EXPECT_EQ(SaveTemporariesBeside(folder, "flash.bin"), std::vector<std::string>{});
+        }
+    });
 }
 
 } // namespace

@@ -18,6 +18,8 @@ Device fields (besides pelk_sim.py's):
                     byte (7 * page + i) & 255 at offset i (command 41)
   flashinfo=N       answer command 42 with N bytes (9 or 43 are right)
   flashdump=PATH    the simulator writes every page of its flash to PATH
+  flashcut=P        a dump (command 41) that reaches page P is refused
+                    (NAK), as a logger that loses its flash there
   ks230temps=T/T    the temperatures of the string's sensors in degrees C
                     (command 95; default 20.00 each); more values than
                     the string has sensors make a reply too long for it
@@ -38,7 +40,7 @@ SETTING_DEFAULTS = {
     "mode": "1", "proto": "0", "slaves": "", "batlow": "11.2", "bathigh": "12.0", "schedoff": "0",
     "elev": "0", "diodir": "5", "diostate": "0", "irdintv": "60", "irdoff": "0", "maint": "0/0",
     "flashsize": "4", "flashpages": "32", "flashpagesize": "528", "flashused": "4", "recsize": "24",
-    "flashstatus": "3", "flashinfo": "43", "flashbad": "", "ks230temps": "",
+    "flashstatus": "3", "flashinfo": "43", "flashbad": "", "flashcut": "-1", "ks230temps": "",
 }
 
 FLASH_PREFIX = bytes([0xA5, 0x5A, 0x5A, 0xA5])
@@ -202,6 +204,10 @@ class SheetSettings:
 
     def cmd_41(self, request, args, reply):
         first, count = struct.unpack("<HH", bytes(args[:4]))
+        if first <= self.setting_int("flashcut") < first + count:
+            self.log_op(request, args)
+            self.nak(request, reply)
+            return
         self.ack_op(request, args, reply)
         body = b"".join(self.flash_page(p) for p in range(first, first + count))
         counted = struct.pack("<I", len(body)) + body

@@ -153,6 +153,112 @@ TEST_F(AtomicReplaceTest, ATemporaryOfARunningSaveStaysAndAnAbandonedOneGoes)
     EXPECT_EQ(ReadWhole(path), "new");
 }
 
+// A process in the middle of a save of path, with content written to its
+// temporary: it tells so on its pipe and goes on holding the save until it
+// is killed or its pipe is closed.
+struct SaveInProgress {
+    pid_t pid = -1;
+    int hold = -1;
+
+    bool Start(const std::string& path, const std::string& content)
+    {
+        int told[2];
+        int held[2];
+        if (::pipe2(told, O_CLOEXEC) != 0 || ::pipe2(held, O_CLOEXEC) != 0)
+            return false;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(told[0]);
+            ::close(held[1]);
+            CAtomicReplace save(path);
+            const char ready = 1;
+            if (!save.Begin() || !save.Write(content.data(), content.size()) || ::write(told[1], &ready, 1) != 1)
+                ::_exit(1);
+            char never = 0;
+            [[maybe_unused]] const ssize_t n = ::read(held[0], &never, 1);
+            ::_exit(0);
+        }
+        ::close(told[1]);
+        ::close(held[0]);
+        hold = held[1];
+        char ready = 0;
+        const bool started = ::read(told[0], &ready, 1) == 1;
+        ::close(told[0]);
+        return started;
+    }
+    void Kill()
+    {
+        ::kill(pid, SIGKILL);
+        End();
+    }
+    void End()
+    {
+        ::close(hold);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+// Writers that name each file anew (a time in the name) never save the name
+// a killed save left its temporary for: clearing the kind removes it, and
+// leaves live saves and other kinds alone.
+TEST_F(AtomicReplaceTest, ClearingAKindRemovesTheTemporariesOfKilledSavesOfAnyFileOfIt)
+{
+    SaveInProgress killed;
+    ASSERT_TRUE(killed.Start(PathOf("unit_120101_000001.sbd"), std::string(700 * 1024, 'k')));
+    killed.Kill();
+    const std::vector<std::string> left = StrayTemporaries(m_dir, "unit_120101_000001.sbd");
+    ASSERT_EQ(left.size(), 1u) << "the kill leaves the temporary behind";
+    SaveInProgress running;
+    ASSERT_TRUE(running.Start(PathOf("unit_120101_000002.sbd"), "live"));
+    const std::vector<std::string> live = StrayTemporaries(m_dir, "unit_120101_000002.sbd");
+    ASSERT_EQ(live.size(), 1u);
+    // What killed saves of earlier versions left, of this kind and of others.
+    const std::vector<std::string> gone = {"unit_120101_000003.sbd.saving", ".unit_120101_000004.sbd.part-Ab12Cd",
+                                           "unit_120101_000005.sbd.~Ab12Cd"};
+    const std::vector<std::string> kept = {"unit_120101_000006.sbd", ".notes.txt.~Ab12Cd", ".sbd.~Ab12Cd",
+                                           ".unit.sbd.~Ab12", ".unit.sbdx.~Ab12Cd"};
+    for (const std::string& name : gone)
+        WriteFile(PathOf(name), "cut");
+    for (const std::string& name : kept)
+        WriteFile(PathOf(name), "other");
+
+    RemoveStaleTemporariesOfKind(PathOf("unit_120102_000001.sbd"));
+
+    EXPECT_FALSE(fs::exists(PathOf(left[0])));
+    for (const std::string& name : gone)
+        EXPECT_FALSE(fs::exists(PathOf(name))) << name;
+    EXPECT_TRUE(fs::exists(PathOf(live[0])));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(PathOf(name))) << name;
+    running.End();
+}
+
+TEST_F(AtomicReplaceTest, AnAppendingSaveKeepsTheOldContentUntilTheWholeAdditionIsCommitted)
+{
+    const std::string path = PathOf("dump.bin");
+    WriteFile(path, Content('o'));
+    {
+        CAtomicReplace dropped(path);
+        ASSERT_TRUE(dropped.BeginAppending());
+        ASSERT_TRUE(dropped.Write("cut", 3));
+    }
+    EXPECT_EQ(ReadWhole(path), Content('o'));
+    CAtomicReplace append(path);
+    ASSERT_TRUE(append.BeginAppending());
+    ASSERT_TRUE(append.Write("new", 3));
+    EXPECT_EQ(ReadWhole(path), Content('o'));
+    ASSERT_TRUE(append.Commit());
+    EXPECT_EQ(ReadWhole(path), Content('o') + "new");
+
+    const std::string fresh = PathOf("fresh.bin");
+    CAtomicReplace first(fresh);
+    ASSERT_TRUE(first.BeginAppending());
+    ASSERT_TRUE(first.Write("first", 5));
+    ASSERT_TRUE(first.Commit());
+    EXPECT_EQ(ReadWhole(fresh), "first");
+    EXPECT_TRUE(StrayTemporaries(m_dir, "dump.bin").empty());
+}
+
 TEST_F(AtomicReplaceTest, DiscardAndDestructionLeaveTheTargetAndNoTemporary)
 {
     const std::string path = PathOf("data.bin");
@@ -439,6 +545,23 @@ TEST(TemporaryNames, OnlyTheSaveTemporariesOfThatFileMatch)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsTemporaryNameOf(c.entry, "data.ini"), c.matches) << c.entry;
+}
+
+TEST(TemporaryNames, TemporariesOfAKindAreThoseOfFilesEndingInItsExtension)
+{
+    struct Case {
+        const char* entry;
+        bool matches;
+    };
+    const Case cases[] = {
+        {".out_312.cap.~a1B2c3", true}, {"out_312.cap.~a1B2c3", true},   {".out.cap.part-a1B2c3", true},
+        {"out.cap.saving", true},       {"out_312.cap", false},          {".cap.~a1B2c3", false},
+        {".out.capx.~a1B2c3", false},   {".out.cap.~a1B2c", false},      {".out.xml.~a1B2c3", false},
+        {".out.cap.~a1B2c3.bak", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsTemporaryOfKind(c.entry, ".cap"), c.matches) << c.entry;
+    EXPECT_FALSE(IsTemporaryOfKind(".out.cap.~a1B2c3", ""));
 }
 
 } // namespace

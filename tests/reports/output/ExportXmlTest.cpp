@@ -5,10 +5,12 @@
 #include "reports/output/NdbcXmlWriter.h"
 
 #include "ExportTestSupport.h"
+#include "platform/afx/AtomicReplace.h"
 
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 
@@ -340,6 +342,32 @@ TEST_F(CapXmlTest, EveryRowIsAnAlertFileOfItsOwn)
     }
     EXPECT_EQ(identifiers.size(), 3u);
     EXPECT_EQ(table.lastDataTime, kNoon2010 + 2 * 3600);
+}
+
+// Alert files are named by the run's time or their place in it: what a
+// run killed while writing one left goes at the next run, and an alert
+// still being written, other kinds of file and the alerts stay.
+TEST_F(CapXmlTest, ARunClearsWhatKilledRunsLeftOfEarlierAlertFiles)
+{
+    const std::vector<std::string> gone = {".out_312.cap.~Ab12Cd", ".45005_20091231.cap.~Xy34Zw"};
+    const std::vector<std::string> kept = {"out_312.cap", ".out.xml.~Ab12Cd", ".notes.txt.~Ab12Cd"};
+    for (const std::string& name : gone)
+        std::ofstream(home / name, std::ios::binary) << std::string(700 * 1024, 'k');
+    for (const std::string& name : kept)
+        std::ofstream(home / name, std::ios::binary) << "kept";
+    CAtomicReplace running(home / "other_2.cap");
+    ASSERT_TRUE(running.Begin());
+
+    CReportExportTable table = ThreeRows();
+    std::vector<CString> files;
+    ASSERT_EQ(WriteCapXml((home / "out.cap").c_str(), table, options, FALSE, files), 1);
+    ASSERT_EQ(files.size(), 3u);
+
+    for (const std::string& name : gone)
+        EXPECT_FALSE(std::filesystem::exists(home / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(home / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(running.TemporaryPath()));
 }
 
 TEST_F(CapXmlTest, TextsXmlCannotHoldAreReplacedAndLogged)
