@@ -9,13 +9,13 @@
 #include "tests/comm/FirmwareImageMaker.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/core/CoreTempDir.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -247,11 +247,7 @@ namespace {
 
 std::vector<std::string> ReadLines(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return testtext::SplitLines(fwimage::ReadText(path));
 }
 
 } // namespace
@@ -300,18 +296,6 @@ TEST_F(ImageProgrammerTest, GoodImagesReachTheBootLoaderAsRecorded)
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string JoinLines(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -351,7 +335,7 @@ TEST_F(ImageProgrammerTest, CorruptImagesStopWithTheirMessage)
 
     // 63 data records of 16 bytes and the end record: image line n is line
     // 9 + n of the container, after its header.
-    const std::vector<std::string> good = SplitLines(MakeImage(1000, fwimage::HexTool::Objcopy, 0, 60));
+    const std::vector<std::string> good = testtext::SplitLines(MakeImage(1000, fwimage::HexTool::Objcopy, 0, 60));
     ASSERT_EQ(good.size(), 64u);
     const auto badChecksum = [](std::string& line, std::vector<std::string>&) {
         line.back() = line.back() == '0' ? '1' : '0';
