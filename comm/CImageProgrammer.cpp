@@ -56,12 +56,22 @@ void Box(LPCTSTR text)
     GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// A check walks the image by the same rules as the programming and sends
+// nothing: every fault of the image (a line that is no record, a bad
+// checksum, a gap in the addresses, a cut file, data where the CRC belongs)
+// shows its message before the flash is erased. Only a programming talks to
+// the logger, moves the progress and writes the diagnostic output of the
+// loads.
+enum class RunMode { Check, Program };
+
 // One run over the image's lines.
 class CImageRun {
 public:
-    CImageRun(CImageProgramView& view, CImageTarget& target, CBaseFile& file, HexSource source, int nStartPage)
-        : m_view(view), m_target(target), m_file(file), m_source(source), m_nStartPage(nStartPage),
-          m_texts(source == HexSource::Container ? kWizardTexts : kDialogTexts)
+    CImageRun(CImageProgramView& view, CImageTarget& target, CBaseFile& file, HexSource source, int nStartPage,
+              RunMode mode)
+        : m_view(view), m_target(target), m_file(file), m_source(source), m_nStartPage(nStartPage), m_mode(mode),
+          m_texts(source == HexSource::Container ? kWizardTexts : kDialogTexts),
+          m_nLinesBefore(source == HexSource::Container ? static_cast<int>(file.GetLineCount()) : 0)
     {
         m_record.Reset();
         TakeCpu();
@@ -89,11 +99,14 @@ public:
             // Lines ran out before the end record: the image is cut short.
             ReportUnreadable();
         }
-        m_target.wImageCrc = m_record.GetCrc();
+        if (Sending())
+            m_target.wImageCrc = m_record.GetCrc();
         return !m_bError && !m_view.IsCancelled();
     }
 
 private:
+    bool Sending() const { return m_mode == RunMode::Program; }
+
     void Step(const char* line)
     {
         if (m_bTrackProgress)
@@ -128,11 +141,13 @@ private:
     void ReportUnreadable()
     {
         CString text;
+        // The line being read, also when the file ends inside it.
+        const int nFileLine = m_nLinesBefore + m_record.m_nLineNum;
         if (m_source == HexSource::Container)
             text.Format("Corrupted codeupdate file '%s'.\n\nError reading line '%d'.", m_file.GetPathName().GetString(),
-                        static_cast<int>(m_file.GetLineCount()));
+                        nFileLine);
         else
-            text = "Error reading .hex file.";
+            text.Format("Error reading .hex file at line %d.", nFileLine);
         Fail(text);
     }
 
@@ -170,8 +185,8 @@ private:
 
         ShowLoading(nPage);
         if (m_bEnd)
-            FinishFlashCrc(m_record, blockEnd, m_target.dwCpuSignature);
-        if (BlockInvadesCrcPage(nPage, nLength)) {
+            FinishCrc(blockEnd);
+        if (TooBig(nPage, nLength)) {
             Fail(m_texts.tooBig);
             return;
         }
@@ -197,10 +212,13 @@ private:
             m_stagingAddr = nextAddr;
     }
 
-    // Image data may use the CRC page only in the image's last block, and
-    // must end before the CRC word.
-    bool BlockInvadesCrcPage(int nPage, int nLength) const
+    // Image data must end before the CRC word: it may use the CRC page only
+    // in the image's last block, and nothing of it lies past that page (the
+    // end of the application flash).
+    bool TooBig(int nPage, int nLength) const
     {
+        if (nPage > m_nCrcPage)
+            return true;
         if (nPage != m_nCrcPage)
             return false;
         if (!m_bEnd)
@@ -215,7 +233,7 @@ private:
     // ended): the last page and the CRC page still have to be written.
     void CompleteAtEnd()
     {
-        FinishFlashCrc(m_record, m_nextFree, m_target.dwCpuSignature);
+        FinishCrc(m_nextFree);
         if (m_nFilled > 0) {
             ProgramPage(m_nLastPage);
             return;
@@ -224,8 +242,17 @@ private:
             WriteCrcPage();
     }
 
+    // The CRC goes only into what is sent; a check leaves it be.
+    void FinishCrc(DWORD firstFree)
+    {
+        if (Sending())
+            FinishFlashCrc(m_record, firstFree, m_target.dwCpuSignature);
+    }
+
     void ShowLoading(int nPage)
     {
+        if (!Sending())
+            return;
         CString text;
         text.Format("Loading address 0x%05X...", m_stagingAddr);
         if (m_source == HexSource::Container) {
@@ -239,7 +266,7 @@ private:
 
     void ProgramPage(int nPage)
     {
-        if (m_source == HexSource::PlainFile) {
+        if (Sending() && m_source == HexSource::PlainFile) {
             CString text;
             text.Format("Programming page %03d...", nPage);
             m_view.SetStatusLine(CImageProgramView::STATUS1, text);
@@ -249,7 +276,8 @@ private:
             Fail("Error programming flash page.");
             return;
         }
-        GetDebugObj().DiagPrintf("Successfully programmed page %d[0x%05X]\r\n", nPage, m_stagingAddr);
+        if (Sending())
+            GetDebugObj().DiagPrintf("Successfully programmed page %d[0x%05X]\r\n", nPage, m_stagingAddr);
         m_nFilled = 0;
         if (m_bEnd && nPage != m_nCrcPage)
             WriteCrcPage();
@@ -318,6 +346,8 @@ private:
     template <class Command>
     BOOL Retry(Command command, LPCTSTR retryText)
     {
+        if (!Sending())
+            return TRUE;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             if (command())
                 return TRUE;
@@ -332,7 +362,11 @@ private:
     CBaseFile& m_file;
     HexSource m_source;
     int m_nStartPage;
+    RunMode m_mode;
     VariantTexts m_texts;
+    // The container's lines before the image (its header and section
+    // line); a plain file is read from its start.
+    int m_nLinesBefore;
 
     HexRecord m_record;
     std::vector<BYTE> m_staged;
@@ -350,6 +384,16 @@ private:
     ULONGLONG m_progressStart = 0;
 
 };
+
+BOOL RewindToImage(CPelkHexFile& container, int nImage)
+{
+    if (container.RewindToImage(nImage))
+        return TRUE;
+    CString text;
+    text.Format("Fail searching for code image '%d'.", nImage);
+    Box(text);
+    return FALSE;
+}
 
 BOOL EraseFlash(CImageTarget& target)
 {
@@ -399,17 +443,17 @@ BOOL ProgramImage(CImageProgramView& view, CImageTarget& target, CPelkHexFile& c
         Box(text);
         return FALSE;
     }
-    if (!container.RewindToImage(nImage)) {
-        CString text;
-        text.Format("Fail searching for code image '%d'.", nImage);
-        Box(text);
+    if (!RewindToImage(container, nImage))
         return FALSE;
-    }
+    if (!CImageRun(view, target, container, HexSource::Container, 0, RunMode::Check).Run())
+        return FALSE;
+    if (!RewindToImage(container, nImage))
+        return FALSE;
     view.SetStatusLine(CImageProgramView::STATUS1, "Erasing flash...");
     if (!EraseFlash(target))
         return FALSE;
 
-    CImageRun run(view, target, container, HexSource::Container, 0);
+    CImageRun run(view, target, container, HexSource::Container, 0, RunMode::Program);
     run.StartCrc();
     view.ShowProgress(CImageProgramView::BAR1);
     view.ShowStatusLine(CImageProgramView::STATUS1);
@@ -426,13 +470,8 @@ BOOL ProgramImage(CImageProgramView& view, CImageTarget& target, CPelkHexFile& c
 
 BOOL ProgramImage(CImageProgramView& view, CImageTarget& target, CBaseFile& hexFile, int nStartPage)
 {
-    if (nStartPage != 0) {
-        view.SetStatusLine(CImageProgramView::STATUS1, "Skipp erasing flash...");
-    } else {
-        view.SetStatusLine(CImageProgramView::STATUS1, "Erasing flash...");
-        if (!EraseFlash(target))
-            return FALSE;
-    }
+    // The check of the image needs the CPU's CRC page, and the erase waits
+    // for the check: the CPU is settled first.
     if (GetCrcPage(target.dwCpuSignature) == 0) {
         const int answer = GetShellServices().MessageBox(
             "ERROR: Unrecognized CPU Signature.\n\nDo you want to manually pick the CPU type?  Select 'No' to abort "
@@ -446,7 +485,18 @@ BOOL ProgramImage(CImageProgramView& view, CImageTarget& target, CBaseFile& hexF
             return FALSE;
         target.dwCpuSignature = picked;
     }
-    CImageRun run(view, target, hexFile, HexSource::PlainFile, nStartPage);
+    const ULONGLONG start = hexFile.GetPosition();
+    if (!CImageRun(view, target, hexFile, HexSource::PlainFile, nStartPage, RunMode::Check).Run())
+        return FALSE;
+    hexFile.Seek(static_cast<LONGLONG>(start), CFile::begin);
+    if (nStartPage != 0) {
+        view.SetStatusLine(CImageProgramView::STATUS1, "Skipp erasing flash...");
+    } else {
+        view.SetStatusLine(CImageProgramView::STATUS1, "Erasing flash...");
+        if (!EraseFlash(target))
+            return FALSE;
+    }
+    CImageRun run(view, target, hexFile, HexSource::PlainFile, nStartPage, RunMode::Program);
     run.StartCrc();
     return run.Run();
 }

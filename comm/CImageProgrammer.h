@@ -1,5 +1,9 @@
 #pragma once
-// Writes a firmware image into the flash of a logger whose boot loader runs:
+// Writes a firmware image into the flash of a logger whose boot loader runs.
+// The whole image is read and checked first: a fault of the image (a line
+// that is no record, a bad checksum, a gap in the addresses, a file cut
+// short, data past the CRC word) stops it with its message before anything
+// reaches the logger, so the logger keeps the program it has. Then it
 // erases the application flash, streams the image's Intel HEX records in
 // blocks of at most 128 bytes into the boot loader's page buffer, has each
 // 256-byte page programmed, and writes a CRC-16 of the image into the last

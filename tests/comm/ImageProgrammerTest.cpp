@@ -9,6 +9,7 @@
 #include "tests/comm/FirmwareImageMaker.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/core/CoreTempDir.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,8 @@ protected:
     {
         m_cpu = cpu;
         std::vector<std::string> args = {"--latency", "0", "--device",
-                                         "addr=1,boot=1,flash=" + FlashPath() + ",sig=" + cpu.simSig +
-                                             ",verat=0x40" + extraFields};
+                                         "addr=1,boot=1,flash=" + FlashPath() + ",wire=" + WirePath() +
+                                             ",sig=" + cpu.simSig + ",verat=0x40" + extraFields};
         args.insert(args.end(), extra.begin(), extra.end());
         std::string error;
         ASSERT_TRUE(m_link.Start(args, error)) << error;
@@ -83,6 +84,8 @@ protected:
     }
 
     std::string FlashPath() const { return m_dir / "flash.bin"; }
+    // Every request frame the boot loader received, in hex, one a line.
+    std::string WirePath() const { return m_dir / "wire.log"; }
     unsigned CrcWordAddr() const { return m_cpu.crcPage * 256 + 254; }
 
     // Random bytes as a HEX file; its text.
@@ -240,52 +243,174 @@ TEST_F(ImageProgrammerTest, ShortImageGoesOutInBlocksThenTheCrcPage)
     EXPECT_TRUE(m_shell.DiagHas("CRCWordAddr = 0x1EFFE, FirstUnused = 0x000D0,NumJunk = 3961, LeftOver=14."));
 }
 
-// Faults of the image: the run stops with the user's message and nothing
-// reaches the flash past what the image had written, so the boot loader
-// refuses to start the application.
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    return testtext::SplitLines(fwimage::ReadText(path));
+}
+
+} // namespace
+
+// Good images reach the boot loader frame for frame, byte for byte, as the
+// recordings in tests/fixtures/firmware hold them: erase, loads, programs
+// and the CRC page of each image shape, of both callers.
+TEST_F(ImageProgrammerTest, GoodImagesReachTheBootLoaderAsRecorded)
+{
+    struct WireCase {
+        const char* image;
+        const CpuLayout* cpu;
+        bool container;
+        int startPage;
+        const char* recording;
+    };
+    const WireCase cases[] = {
+        {"short-last-block.hex", &kImgProgMega128, true, 0, "short-last-block.wire"},
+        {"segment-change.hex", &kImgProgMega128, true, 0, "segment-change.wire"},
+        {"crc-block.hex", &kImgProgMega128, true, 0, "crc-block.wire"},
+        {"block-end.hex", &kImgProgMega2561, true, 0, "block-end.wire"},
+        {"plain.hex", &kImgProgMega128, false, 0, "plain.wire"},
+        {"plain.hex", &kImgProgMega128, false, 2, "plain-from-page-2.wire"},
+    };
+    const std::string fixtures = QUORIX_FIXTURES_DIR "/firmware/";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recording);
+        StartLogger(*c.cpu);
+        CRecordingView view;
+        if (c.container) {
+            ASSERT_TRUE(ProgramContainer(fwimage::ReadText(fixtures + c.image), view));
+        } else {
+            CBaseFile file((fixtures + c.image).c_str());
+            ASSERT_TRUE(file.OpenFile(CBaseFile::OpenRead));
+            ASSERT_TRUE(ProgramImage(view, m_target, file, c.startPage));
+        }
+        EXPECT_TRUE(m_shell.boxes.empty());
+        const std::vector<std::string> recorded = ReadLines(fixtures + c.recording);
+        ASSERT_FALSE(recorded.empty());
+        EXPECT_EQ(ReadLines(WirePath()), recorded);
+        m_comm.Close();
+        m_link.sim.Stop();
+        m_link.comPort.reset();
+    }
+}
+
+namespace {
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The image's lines with line n (from 1) changed by edit; edit may drop it
+// (return false) or add lines after it.
+template <class Edit>
+std::string EditLine(const std::vector<std::string>& lines, std::size_t n, Edit edit)
+{
+    std::vector<std::string> out(lines.begin(), lines.begin() + static_cast<long>(n - 1));
+    std::string line = lines[n - 1];
+    std::vector<std::string> after;
+    if (edit(line, after))
+        out.push_back(line);
+    out.insert(out.end(), after.begin(), after.end());
+    out.insert(out.end(), lines.begin() + static_cast<long>(n), lines.end());
+    return JoinLines(out);
+}
+
+} // namespace
+
+// Faults of the image are found before anything reaches the logger: the
+// run stops with the user's message, the boot loader is sent nothing (no
+// erase, no load), and the program the logger held is still there for its
+// boot loader to start.
 TEST_F(ImageProgrammerTest, CorruptImagesStopWithTheirMessage)
 {
+    // What the logger holds: an earlier image with its CRC word.
+    MakeImage(600, fwimage::HexTool::Objcopy, 0, 61);
+    const std::vector<unsigned char> installed = ExpectedFlash(0);
+    const std::string installedPath = m_dir / "installed.bin";
+    fwimage::WriteBytes(installedPath, installed);
+
+    // 63 data records of 16 bytes and the end record: image line n is line
+    // 9 + n of the container, after its header.
+    const std::vector<std::string> good = testtext::SplitLines(MakeImage(1000, fwimage::HexTool::Objcopy, 0, 60));
+    ASSERT_EQ(good.size(), 64u);
+    const auto badChecksum = [](std::string& line, std::vector<std::string>&) {
+        line.back() = line.back() == '0' ? '1' : '0';
+        return true;
+    };
+    const auto dropped = [](std::string&, std::vector<std::string>&) { return false; };
+    const auto followedBy = [](const char* next) {
+        return [next](std::string&, std::vector<std::string>& after) {
+            after.push_back(next);
+            return true;
+        };
+    };
+    // The file ends inside line 40.
+    const std::string cut = JoinLines({good.begin(), good.begin() + 39}) + good[39].substr(0, 20);
+    const std::string noEnd = JoinLines({good.begin(), good.end() - 1});
+    const std::string corrupted = "Corrupted codeupdate file '%s'.\n\n";
+
     struct BadImageCase {
         const char* what;
+        bool container;
         std::string hex;
-        std::string box;
+        std::vector<std::string> boxes;  // "%s" is the container's path
     };
-    // The container's header takes nine lines; the image's second line is
-    // the tenth, the last.
-    constexpr int kImgProgLastLine = 10;
-    const std::string noEnd = ":10000000000102030405060708090A0B0C0D0E0F78\n";
     const BadImageCase cases[] = {
-        {"non-contiguous", ":10000000000102030405060708090A0B0C0D0E0F78\n:10002000000102030405060708090A0B0C0D0E0F58\n"
-                           ":00000001FF\n",
-         "Corrupted codeupdate file '%s'.\n\nLine '2' addresses are non-contiguous."},
-        {"data in the CRC page before the end", MakeImage(200, fwimage::HexTool::Objcopy, 0x1EF00, 7),
-         "Error: program size is too big."},
-        {"data over the CRC word", MakeImage(128, fwimage::HexTool::Objcopy, 0x1EF80, 8),
-         "Error: program size is too big."},
-        {"no end record", noEnd, "Corrupted codeupdate file '%s'.\n\nError reading line '%d'."},
-        {"bad checksum (and then the reading fails)", ":10000000000102030405060708090A0B0C0D0E0F79\n:00000001FF\n",
-         "Corrupted code image file.\n\nLine 1: bad checksum."},
+        {"bad checksum late in the image", true, EditLine(good, 20, badChecksum),
+         {"Corrupted code image file.\n\nLine 20: bad checksum.", corrupted + "Error reading line '29'."}},
+        {"file cut inside a line", true, cut, {corrupted + "Error reading line '49'."}},
+        {"no end record", true, noEnd, {corrupted + "Error reading line '72'."}},
+        {"a record left out", true, EditLine(good, 10, dropped),
+         {corrupted + "Line '10' addresses are non-contiguous."}},
+        {"data in the CRC page before the end", true, MakeImage(200, fwimage::HexTool::Objcopy, 0x1EF00, 7),
+         {"Error: program size is too big."}},
+        {"data over the CRC word", true, MakeImage(128, fwimage::HexTool::Objcopy, 0x1EF80, 8),
+         {"Error: program size is too big."}},
+        {"data past the CRC page", true, MakeImage(64, fwimage::HexTool::Objcopy, 0x1F000, 9),
+         {"Error: program size is too big."}},
+        {"container: a blank line in the image", true, EditLine(good, 30, followedBy("")),
+         {corrupted + "Error reading line '40'."}},
+        {"container: the next image's section before the end record", true,
+         EditLine(good, 30, followedBy("[CodeImage1]")), {corrupted + "Error reading line '40'."}},
+        {"plain file: bad checksum", false, EditLine(good, 20, badChecksum),
+         {"Line 20: bad checksum.", "Error reading .hex file at line 20."}},
+        {"plain file: cut inside a line", false, cut, {"Error reading .hex file at line 40."}},
+        {"plain file: no end record", false, noEnd, {"Error reading .hex file at line 63."}},
+        {"plain file: a record left out", false, EditLine(good, 10, dropped),
+         {"Line 10: addresses are not contiguous."}},
+        {"plain file: too big", false, MakeImage(200, fwimage::HexTool::Objcopy, 0x1EF00, 7),
+         {"Error: program size is too big for this device."}},
     };
+    const std::string containerPath = m_dir / "MPU_PELK_061601.HEX";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_shell.boxes.clear();
-        StartLogger(kImgProgMega128);
+        StartLogger(kImgProgMega128, {}, ",flashin=" + installedPath);
         CRecordingView view;
-        EXPECT_FALSE(ProgramContainer(c.hex, view));
-        const std::string path = m_dir / "MPU_PELK_061601.HEX";
-        std::string box = c.box;
-        if (box.find("%s") != std::string::npos) {
-            CString text;
-            text.Format(box.c_str(), path.c_str(), kImgProgLastLine);
-            box = text.GetString();
+        if (c.container) {
+            EXPECT_FALSE(ProgramContainer(c.hex, view));
+        } else {
+            const std::string path = m_dir / "bad.hex";
+            std::ofstream(path, std::ios::binary) << c.hex;
+            CBaseFile file(path.c_str());
+            ASSERT_TRUE(file.OpenFile(CBaseFile::OpenRead));
+            EXPECT_FALSE(ProgramImage(view, m_target, file, 0));
         }
-        EXPECT_NE(std::find(m_shell.boxes.begin(), m_shell.boxes.end(), box), m_shell.boxes.end())
-            << box << " among " << m_shell.boxes.size() << ": " << m_shell.boxes.back();
-        EXPECT_EQ(m_link.sim.CountEvents("BOOT PROG 1 495"), 0);
-        const auto flash = fwimage::ReadBytes(FlashPath());
-        EXPECT_TRUE(std::all_of(flash.begin() + 0x1EF00, flash.end(), [](unsigned char b) { return b == 0xFF; }));
-        EXPECT_FALSE(m_comm.RunAppCode(1));
-        EXPECT_TRUE(m_link.sim.WaitEvent("BOOT BADCRC 1", CSimLink::EventWaitMs));
+        std::vector<std::string> boxes;
+        for (const std::string& box : c.boxes) {
+            CString text;
+            text.Format(box.c_str(), containerPath.c_str());
+            boxes.emplace_back(text.GetString());
+        }
+        EXPECT_EQ(m_shell.boxes, boxes);
+        EXPECT_TRUE(ReadLines(WirePath()).empty()) << ReadLines(WirePath()).size() << " requests sent";
+        EXPECT_FALSE(m_link.sim.HasEvent("BOOT ERASE"));
+        EXPECT_TRUE(fwimage::ReadBytes(FlashPath()) == installed) << "the flash changed";
+        EXPECT_TRUE(AppRuns());
         m_comm.Close();
         m_link.sim.Stop();
         m_link.comPort.reset();

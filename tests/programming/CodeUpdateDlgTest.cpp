@@ -228,6 +228,7 @@ TEST_F(CodeUpdateDlgTest, AnUnknownCpuIsAskedAboutAndDecliningWritesNothing)
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes.front().rfind("ERROR: Unrecognized CPU Signature.", 0), 0u) << shell.boxes.front();
     EXPECT_EQ(status, "Fail!");
+    EXPECT_EQ(sim.CountEvents("BOOT ERASE"), 0) << "the question comes before the erase";
     EXPECT_EQ(sim.CountEvents("BOOT FILL"), 0);
     EXPECT_FALSE(sim.HasEvent("BOOT RUN")) << "the logger stays in its boot loader";
 }

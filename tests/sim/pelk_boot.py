@@ -20,7 +20,9 @@ flash, as an interrupted update leaves it). Commands:
          flash below it; the application then reports the version stored in
          its flash at verat=ADDR (version word, low byte first, then the
          build), when given. Otherwise NAK and the boot loader stays.
-With flashin=FILE the flash starts with the file's bytes. After every
+With flashin=FILE the flash starts with the file's bytes. With wire=FILE
+every request that reaches the boot loader goes to FILE as it arrived, the
+whole frame in hex, one a line. After every
 erase and program the flash goes to PATH (the application
 area, up to the end of the CRC page). mute=N: after N loads the boot loader
 answers nothing more.
@@ -79,6 +81,9 @@ class BootLoader:
         self.boot_version = int(fields.get("bootver", "250"))
         self.version_at = int(fields["verat"], 0) if "verat" in fields else None
         self.mute_after = int(fields["mute"]) if "mute" in fields else None
+        self.wire_path = fields.get("wire")
+        if self.wire_path is not None:
+            open(self.wire_path, "w").close()
         self.muted = False
         self.fills = 0
         crc_page = CRC_PAGES.get(self.signature)
@@ -111,6 +116,12 @@ class BootLoader:
             f.write(self.flash)
         os.replace(tmp, self.path)
 
+    def record_wire(self, request):
+        if self.wire_path is None:
+            return
+        with open(self.wire_path, "a") as f:
+            f.write(bytes(request).hex() + "\n")
+
     def handle(self, request, args, reply):
         """True when the boot loader (or the application's boot-loader
         commands) took the request."""
@@ -130,6 +141,7 @@ class BootLoader:
             return False
         if self.muted:
             return True
+        self.record_wire(request)
         if bytes(request) == self.last_request:
             self.log("RETRY %d" % cmd)
             for frame in self.last_frames:

@@ -10,6 +10,7 @@
 #include "tests/reports/ReportWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SystemPython.h"
+#include "tests/support/TextLines.h"
 
 #include "reports/document/ReportTemplateClasses.h"
 #include "reports/model/CReptSchedule.h"
@@ -38,14 +39,7 @@ using reportbrowser::WaitFor;
 
 inline std::vector<std::string> Lines(const std::string& text)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return testtext::SplitLines(text);
 }
 
 inline CommandResult RunPython(const std::string& script, const std::vector<std::string>& args)
