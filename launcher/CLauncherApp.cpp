@@ -91,9 +91,25 @@ bool CLauncherApp::OfferUpdate(const Paths& paths)
     return bInstalled;
 }
 
+void CLauncherApp::RecoverInterruptedUpdate(const Paths& paths)
+{
+    if (paths.installRoot.empty())
+        return;
+    CUpdateInstaller installer(paths.installRoot);
+    std::string error;
+    if (installer.Recover(error))
+        return;
+    const std::string text = std::string(kInstallFailed) + "\n" + error;
+    if (HasDisplay())
+        ShowMessage(text);
+    else
+        std::fprintf(stderr, "_quorix: %s\n", text.c_str());
+}
+
 int CLauncherApp::StartProgram()
 {
     const Paths paths = BuildPaths();
+    RecoverInterruptedUpdate(paths);
     OfferUpdate(paths);
     return StartMainProgram(paths.program);
 }

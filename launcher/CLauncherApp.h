@@ -15,6 +15,10 @@
 // written, so the same update is not offered again; a refused or failed
 // update is told, the installation stays as it was, and the marker is
 // written too. In every case the main program starts.
+//
+// Before anything else, an update install that was killed midway is
+// finished or put back (CUpdateInstaller::Recover), so that the program
+// started is never a mix of two versions.
 
 #include <string>
 
@@ -58,6 +62,7 @@ private:
         std::string program;
     };
     Paths BuildPaths() const;
+    void RecoverInterruptedUpdate(const Paths& paths);
     // Installs the update when one waits and the user agrees; TRUE when
     // an update was installed.
     bool OfferUpdate(const Paths& paths);

@@ -1,5 +1,6 @@
 #include "launcher/CUpdateInstaller.h"
 
+#include "launcher/CUpdateJournal.h"
 #include "platform/afx/WholeWrite.h"
 
 #include <archive.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,40 @@ std::string SystemError()
 {
     return std::strerror(errno);
 }
+
+// A lock on the installation's root folder, held while an install or a
+// recovery runs and let go by the system when the process dies.
+class CInstallLock {
+public:
+    enum class Result { Taken, Busy, Failed };
+
+    CInstallLock() = default;
+    CInstallLock(const CInstallLock&) = delete;
+    CInstallLock& operator=(const CInstallLock&) = delete;
+    ~CInstallLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // Failed leaves errno set.
+    Result Take(const std::string& root)
+    {
+        m_fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return Result::Failed;
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return Result::Taken;
+        const int error = errno;
+        ::close(m_fd);
+        m_fd = -1;
+        errno = error;
+        return error == EWOULDBLOCK ? Result::Busy : Result::Failed;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 } // namespace
 
@@ -220,92 +256,112 @@ bool CUpdateInstaller::Check(const std::string& archivePath, std::string& error)
 
 bool CUpdateInstaller::Install(const std::string& archivePath, std::string& error)
 {
-    if (!Check(archivePath, error))
+    CInstallLock lock;
+    const CInstallLock::Result locked = lock.Take(m_root);
+    if (locked != CInstallLock::Result::Taken) {
+        error = locked == CInstallLock::Result::Busy
+                    ? "Another update of the installation '" + m_root + "' is being installed."
+                    : "Cannot lock the installation '" + m_root + "': " + SystemError();
+        return false;
+    }
+    if (!RecoverHeld(error) || !Check(archivePath, error))
         return false;
     // Beside the installation, so that every rename stays on one file system.
-    const std::string staging = m_root + ".quorix-update-" + std::to_string(::getpid()) + "/";
+    const std::string staging = m_root + kStagingPrefix + std::to_string(::getpid()) + "/";
     std::error_code ec;
-    fs::remove_all(staging, ec);
     if (!fs::create_directories(staging + "new", ec)) {
         error = "Cannot make the folder '" + staging + "': " + ec.message();
         return false;
     }
     const std::string fresh = staging + "new/";
-    bool bDone = ReadArchive(archivePath, &fresh, error) && RenameIn(staging, error);
-    fs::remove_all(staging, ec);
-    if (bDone && ec) {
-        // The update is in; only the old files are left behind.
-        std::fprintf(stderr, "_quorix: cannot remove '%s': %s\n", staging.c_str(), ec.message().c_str());
+    CUpdateJournal journal(m_root, staging);
+    bool bStaged = ReadArchive(archivePath, &fresh, error);
+    if (bStaged) {
+        std::vector<std::string> files;
+        for (const Entry& entry : m_entries)
+            files.push_back(entry.path);
+        bStaged = journal.Plan(files, error) && journal.Commit(error);
     }
-    return bDone;
+    if (!bStaged) {
+        RemoveStaging(journal, staging);
+        return false;
+    }
+    return Finish(journal, staging, error) == CUpdateJournal::Outcome::Applied;
 }
 
-bool CUpdateInstaller::RenameIn(const std::string& staging, std::string& error)
+std::vector<std::string> CUpdateInstaller::StagingFolders() const
 {
-    struct Step {
-        std::string target;
-        std::string saved; // the old file's place, empty when there was none
-    };
-    std::vector<Step> steps;
-    std::vector<std::string> madeFolders;
-    const auto undo = [&]() {
-        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-            ::unlink(step->target.c_str());
-            if (!step->saved.empty() && ::rename(step->saved.c_str(), step->target.c_str()) != 0)
-                std::fprintf(stderr, "_quorix: cannot put back '%s': %s\n", step->target.c_str(), SystemError().c_str());
-        }
-        for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder)
-            ::rmdir(folder->c_str());
-    };
-    const auto makeParents = [&](const std::string& path) {
-        std::vector<fs::path> missing;
-        for (fs::path folder = fs::path(path).parent_path(); !folder.empty() && !fs::exists(folder);
-             folder = folder.parent_path())
-            missing.push_back(folder);
-        for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
-            if (::mkdir(folder->c_str(), 0755) != 0)
-                return false;
-            madeFolders.push_back(folder->string());
-        }
-        return true;
-    };
-
-    for (const Entry& entry : m_entries) {
-        const std::string target = m_root + entry.path;
-        const std::string fresh = staging + "new/" + entry.path;
-        Step step{target, {}};
-        struct stat info {};
-        const bool bExists = ::lstat(target.c_str(), &info) == 0;
-        bool bOk = makeParents(target);
-        // A folder in the file's place would go with all it holds.
-        if (bOk && bExists && S_ISDIR(info.st_mode)) {
-            errno = EISDIR;
-            bOk = false;
-        }
-        if (bOk && bExists) {
-            step.saved = staging + "old/" + entry.path;
-            std::error_code ec;
-            fs::create_directories(fs::path(step.saved).parent_path(), ec);
-            bOk = ::rename(target.c_str(), step.saved.c_str()) == 0;
-            if (!bOk)
-                step.saved.clear();
-        }
-        if (bOk) {
-            bOk = ::rename(fresh.c_str(), target.c_str()) == 0;
-            if (!bOk && !step.saved.empty()) {
-                const int renameError = errno;
-                ::rename(step.saved.c_str(), target.c_str());
-                errno = renameError;
-                step.saved.clear();
-            }
-            else if (bOk)
-                steps.push_back(step);
-        }
-        if (!bOk) {
-            error = "Cannot install '" + target + "': " + SystemError() + ". The installation is as it was.";
-            undo();
-            return false;
-        }
+    std::vector<std::string> folders;
+    std::error_code ec;
+    for (fs::directory_iterator entry(m_root, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (StartsWith(name, kStagingPrefix) && entry->symlink_status().type() == fs::file_type::directory)
+            folders.push_back(m_root + name + "/");
     }
-    return true;
+    return folders;
+}
+
+bool CUpdateInstaller::Recover(std::string& error)
+{
+    // Without a staging folder there is nothing to lock for.
+    if (StagingFolders().empty())
+        return true;
+    CInstallLock lock;
+    switch (lock.Take(m_root)) {
+    case CInstallLock::Result::Taken: return RecoverHeld(error);
+    case CInstallLock::Result::Busy: return true; // the folders are a running install's
+    case CInstallLock::Result::Failed: break;
+    }
+    error = "Cannot lock the installation '" + m_root + "': " + SystemError();
+    return false;
+}
+
+bool CUpdateInstaller::RecoverHeld(std::string& error)
+{
+    bool bAll = true;
+    for (const std::string& staging : StagingFolders()) {
+        CUpdateJournal journal(m_root, staging);
+        if (!fs::exists(fs::symlink_status(journal.JournalPath()))) {
+            // Killed before its journal was written: the installation was
+            // never touched.
+            RemoveStaging(journal, staging);
+            continue;
+        }
+        std::string told;
+        CUpdateJournal::Outcome outcome = CUpdateJournal::Outcome::Unfinished;
+        if (journal.Load(told))
+            outcome = Finish(journal, staging, told);
+        if (outcome == CUpdateJournal::Outcome::Unfinished) {
+            if (bAll)
+                error = told;
+            bAll = false;
+        }
+        else if (outcome == CUpdateJournal::Outcome::Applied)
+            std::fprintf(stderr, "_quorix: an interrupted update of '%s' was finished.\n", m_root.c_str());
+        else
+            std::fprintf(stderr, "_quorix: an interrupted update of '%s' was put back: %s\n", m_root.c_str(),
+                         told.c_str());
+    }
+    return bAll;
+}
+
+CUpdateJournal::Outcome CUpdateInstaller::Finish(CUpdateJournal& journal, const std::string& staging,
+                                                 std::string& error)
+{
+    const CUpdateJournal::Outcome outcome = journal.Complete(error);
+    if (outcome != CUpdateJournal::Outcome::Unfinished)
+        RemoveStaging(journal, staging);
+    return outcome;
+}
+
+void CUpdateInstaller::RemoveStaging(const CUpdateJournal& journal, const std::string& staging)
+{
+    // The journal first: a folder without one is only left to remove.
+    std::error_code ec;
+    if (::unlink(journal.JournalPath().c_str()) != 0 && errno != ENOENT)
+        ec = std::error_code(errno, std::generic_category());
+    if (!ec)
+        fs::remove_all(staging, ec);
+    if (ec)
+        std::fprintf(stderr, "_quorix: cannot remove '%s': %s\n", staging.c_str(), ec.message().c_str());
 }

@@ -27,7 +27,9 @@ inline std::map<std::string, std::string> TreeOf(const fs::path& root)
 {
     std::map<std::string, std::string> tree;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string relative = fs::relative(entry.path(), root).string();
+        // Lexically: the walk's paths all lie under root, and resolving
+        // each one on the disk costs more than reading the file.
+        const std::string relative = entry.path().lexically_relative(root).string();
         tree[relative] = entry.is_directory() ? std::string("<dir>") : ReadWholeFile(entry.path());
     }
     return tree;

@@ -1,12 +1,17 @@
 // The update installer on archives written by Python's tarfile: a good
 // update installs files equal to the archive's, and every bad one (names
 // outside the tree, links, devices, damaged or cut short, too large) is
-// refused whole with the installation unchanged; a step that fails midway
-// puts back what was already renamed in.
+// refused whole with the installation unchanged, as is one that would put a
+// file where a folder stands; what killed installs leave beside the
+// installation is cleared by the next recovery, unless another install runs.
 
 #include "launcher/CUpdateInstaller.h"
 
 #include "LauncherTestSupport.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,10 +109,10 @@ TEST_F(UpdateInstallerTest, TheUpdatesSizeLimitsHold)
     }
 }
 
-TEST_F(UpdateInstallerTest, AStepThatFailsPutsBackEveryFileRenamedIn)
+TEST_F(UpdateInstallerTest, AFolderWhereTheUpdateHasAFileRefusesItWhole)
 {
-    // bin/quorix goes in first; the folder share/quorix/DEVLIB then stands
-    // where the update has a file.
+    // bin/quorix comes first in the archive; the folder share/quorix/DEVLIB
+    // stands where the update has a file.
     MakeUpdate("clash", archive);
     const auto before = TreeOf(root);
     CUpdateInstaller installer(root.string());
@@ -118,6 +123,63 @@ TEST_F(UpdateInstallerTest, AStepThatFailsPutsBackEveryFileRenamedIn)
     EXPECT_EQ(TreeOf(root), before);
     EXPECT_EQ(ReadWholeFile(root / "bin/quorix"), kOldProgram);
     EXPECT_TRUE(NothingLeftBeside());
+}
+
+TEST_F(UpdateInstallerTest, RecoveryRemovesWhatKilledInstallsLeftAndKeepsADamagedJournal)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string journal; // empty: none
+        bool bRecovered;
+    };
+    const Case cases[] = {
+        {"killed while unpacking", "", true},
+        {"a damaged journal", "quorix-update-journal\0apply\0Rbin/quo"s, false},
+        {"a journal naming a file outside", "quorix-update-journal\0apply\0R../escape.txt\0end\0"s, false},
+    };
+    const auto before = TreeOf(root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path staging = root / ".quorix-update-999999";
+        fs::remove_all(staging);
+        WriteWholeFile(staging / "new/bin/quorix", "half\n");
+        WriteWholeFile(tmp.Path() / "escape.txt", "outside\n");
+        if (!c.journal.empty())
+            WriteWholeFile(staging / "journal", c.journal);
+        CUpdateInstaller installer(root.string());
+        std::string error;
+        EXPECT_EQ(installer.Recover(error), c.bRecovered) << error;
+        EXPECT_EQ(NothingLeftBeside(), c.bRecovered);
+        if (!c.bRecovered) {
+            EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+        }
+        EXPECT_EQ(ReadWholeFile(tmp.Path() / "escape.txt"), "outside\n");
+        fs::remove_all(staging);
+        EXPECT_EQ(TreeOf(root), before);
+    }
+}
+
+TEST_F(UpdateInstallerTest, WhileAnInstallRunsNoOtherInstallsOrClearsItsFolder)
+{
+    MakeUpdate("good", archive);
+    const fs::path staging = tmp.Make("install/.quorix-update-999999/new");
+    const auto before = TreeOf(root);
+    // The lock a running install holds.
+    const int held = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    CUpdateInstaller installer(root.string());
+    std::string error;
+    EXPECT_TRUE(installer.Recover(error)) << error;
+    EXPECT_FALSE(installer.Install(archive.string(), error));
+    EXPECT_NE(error.find("Another update"), std::string::npos) << error;
+    EXPECT_EQ(TreeOf(root), before);
+
+    ::close(held);
+    ASSERT_TRUE(installer.Install(archive.string(), error)) << error;
+    EXPECT_TRUE(NothingLeftBeside()) << "the killed install's folder goes with the next install";
+    EXPECT_NE(ReadWholeFile(root / "bin/quorix"), kOldProgram);
 }
 
 TEST_F(UpdateInstallerTest, NamesInsideTheTreeOnly)

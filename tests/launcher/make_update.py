@@ -21,6 +21,10 @@ KIND is one of:
   empty       no member at all
   big         share/quorix/big.bin of 300000 bytes
   cut-N       the good archive cut to N percent of its length
+  many        a large update: bin/quorix, 2400 changed files of the
+              many-before tree and 600 new ones in 12 new folders
+  many-before the installation that many updates, 3000 small files under
+              share/quorix/ and bin/quorix (written as an archive too)
 
 With --expected, the good archive's files are also unpacked into FOLDER, for
 comparison with what the launcher installs.
@@ -65,6 +69,30 @@ def good_members(tar):
     add_file(tar, "share/quorix/System/new.txt", bytes(range(256)) * 40)
 
 
+MANY_OLD_FILES = 3000
+MANY_CHANGED = 2400
+MANY_NEW_FOLDERS = 12
+MANY_NEW_PER_FOLDER = 50
+
+
+def many_old_name(i):
+    return "share/quorix/D%02d/f%04d.txt" % (i % 30, i)
+
+
+def many_members(tar, before):
+    if before:
+        add_file(tar, "bin/quorix", b"#!/bin/sh\necho old \"$@\" > \"$QUORIX_TEST_STARTED\"\n", 0o755)
+        for i in range(MANY_OLD_FILES):
+            add_file(tar, many_old_name(i), b"old %d\n" % i * (1 + i % 7))
+        return
+    add_file(tar, "bin/quorix", NEW_PROGRAM, 0o755)
+    for i in range(MANY_CHANGED):
+        add_file(tar, many_old_name(i), b"new %d\n" % i * (1 + i % 5))
+    for folder in range(MANY_NEW_FOLDERS):
+        for j in range(MANY_NEW_PER_FOLDER):
+            add_file(tar, "share/quorix/Added%02d/Sub/g%03d.txt" % (folder, j), b"added %d %d\n" % (folder, j))
+
+
 def write(kind, path):
     if kind.startswith("cut-"):
         percent = int(kind[4:])
@@ -80,6 +108,8 @@ def write(kind, path):
     with tarfile.open(path, "w:gz", format=tarfile.GNU_FORMAT) as tar:
         if kind == "good":
             good_members(tar)
+        elif kind in ("many", "many-before"):
+            many_members(tar, kind == "many-before")
         elif kind == "clash":
             add_file(tar, "bin/quorix", NEW_PROGRAM, 0o755)
             add_file(tar, "share/quorix/DEVLIB", b"not a folder\n")
