@@ -154,7 +154,12 @@ TEST_F(FileOpsTest, SourcesThatAreNoRegularFileAreRefusedWithoutWaiting)
         EXPECT_EQ(bytes, "");
     }
     // Shown to the user when the caller asks.
-    EXPECT_EQ(CopyFileBlocks(P("copy").c_str(), P("report.csv").c_str(), FALSE, TRUE), 0);
+    bool bInTime = false;
+    EXPECT_EQ(quorix_test::RunBesideFifos({P("report.csv")}, kPromptMs, bInTime, [&] {
+                  return CopyFileBlocks(P("copy").c_str(), P("report.csv").c_str(), FALSE, TRUE);
+              }),
+              0);
+    EXPECT_TRUE(bInTime);
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0], "Error copying file.  Source '" + P("report.csv") + "' is not a regular file.");
     EXPECT_FALSE(Exists("copy"));
