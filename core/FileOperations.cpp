@@ -13,9 +13,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -27,6 +31,73 @@ void Report(BOOL bShow, UINT nID, LPCTSTR path)
     CString message;
     message.Format(LoadCoreString(nID).GetString(), path);
     ShowOrDiagMessage(message, bShow, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ReportNotRegular(BOOL bShow, const char* action, LPCTSTR path)
+{
+    CString message;
+    message.Format("Error %s file.  Source '%s' is not a regular file.", action, path);
+    ShowOrDiagMessage(message, bShow, MB_OK | MB_ICONEXCLAMATION);
+}
+
+enum class SourceOpen { opened, unopened, notRegular };
+
+// A descriptor of path for reading, or -1. A name that is no regular file
+// is turned away before it is opened, so a device is never opened at all;
+// the open itself does not wait either, and the opened file is looked at
+// again, so a FIFO put in the file's place between the two is refused too.
+int OpenRegularDescriptor(LPCTSTR path, SourceOpen& outcome)
+{
+    outcome = SourceOpen::unopened;
+    const CString full = AfxFullPath(path);
+    struct stat named {};
+    if (full.IsEmpty() || ::stat(full, &named) != 0)
+        return -1;
+    if (!S_ISREG(named.st_mode)) {
+        outcome = SourceOpen::notRegular;
+        return -1;
+    }
+    const int fd = ::open(full, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        outcome = SourceOpen::notRegular;
+        return -1;
+    }
+    outcome = SourceOpen::opened;
+    return fd;
+}
+
+// Opens the source of a copy or append on file, shared as shareDenyWrite
+// shares it: a writer of this program that holds the file exclusively
+// makes the open fail.
+SourceOpen OpenRegularSource(CFile& file, LPCTSTR path)
+{
+    SourceOpen outcome = SourceOpen::unopened;
+    const int fd = OpenRegularDescriptor(path, outcome);
+    if (fd < 0)
+        return outcome;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return SourceOpen::unopened;
+    }
+    file.m_hFile = fd;
+    file.m_bCloseOnDelete = TRUE;
+    file.SetFilePath(path);
+    return SourceOpen::opened;
+}
+
+// Opens the source, or reports why not; false when it is not open.
+bool OpenSourceOrReport(CFile& file, LPCTSTR path, BOOL bShow, const char* action)
+{
+    const SourceOpen outcome = OpenRegularSource(file, path);
+    if (outcome == SourceOpen::notRegular)
+        ReportNotRegular(bShow, action, path);
+    else if (outcome == SourceOpen::unopened)
+        Report(bShow, IDS_UNABLE_TO_OPEN_FILE, path);
+    return outcome == SourceOpen::opened;
 }
 
 // True when both paths name one existing file, however they are spelled.
@@ -92,10 +163,8 @@ int CopyFileBlocks(LPCTSTR destination, LPCTSTR source, BOOL bAsk, BOOL bShow)
             return 0;
     }
     CFile in;
-    if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite)) {
-        Report(bShow, IDS_UNABLE_TO_OPEN_FILE, source);
+    if (!OpenSourceOrReport(in, source, bShow, "copying"))
         return 0;
-    }
     // The copy replaces the destination only once it is whole, so a copy
     // that fails part way (a full disk) leaves an existing file as it was.
     // A file is never copied onto itself.
@@ -126,10 +195,8 @@ int AppendFileData(LPCTSTR destination, LPCTSTR source, BOOL bShow)
         return 0;
     }
     CFile in;
-    if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite)) {
-        Report(bShow, IDS_UNABLE_TO_OPEN_FILE, source);
+    if (!OpenSourceOrReport(in, source, bShow, "concatenating"))
         return 0;
-    }
     // Appending a file to itself would never reach its end.
     CFile out;
     if (IsSameFile(destination, source) ||
@@ -181,6 +248,43 @@ DWORD CopyFileDataCount(CFile& destination, CFile& source, DWORD nCount)
         return 0;
     }
     return nCopied;
+}
+
+RegularFileRead ReadRegularFile(LPCTSTR path, std::size_t nMaxBytes, std::string& bytes)
+{
+    bytes.clear();
+    SourceOpen outcome = SourceOpen::unopened;
+    const int fd = OpenRegularDescriptor(path, outcome);
+    if (fd < 0)
+        return outcome == SourceOpen::notRegular ? REGULAR_FILE_NOT_REGULAR : REGULAR_FILE_UNOPENED;
+    RegularFileRead result = REGULAR_FILE_READ;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && static_cast<unsigned long long>(info.st_size) > nMaxBytes) {
+        result = REGULAR_FILE_TOO_LARGE;
+    } else {
+        // The file may grow while it is read: one byte past the limit tells.
+        std::string block(kCopyBlockSize, '\0');
+        for (;;) {
+            const ssize_t nRead = ::read(fd, block.data(), block.size());
+            if (nRead < 0 && errno == EINTR)
+                continue;
+            if (nRead < 0) {
+                result = REGULAR_FILE_READ_ERROR;
+                break;
+            }
+            if (nRead == 0)
+                break;
+            bytes.append(block.data(), static_cast<std::size_t>(nRead));
+            if (bytes.size() > nMaxBytes) {
+                result = REGULAR_FILE_TOO_LARGE;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (result != REGULAR_FILE_READ)
+        bytes.clear();
+    return result;
 }
 
 namespace {

@@ -15,12 +15,19 @@
 #include "platform/afx/CString.h"
 
 #include <cstddef>
+#include <string>
 
 class CFile;
 
 // Copy and append block sizes.
 constexpr UINT kCopyBlockSize = 16384;
 constexpr UINT kAppendBlockSize = 1024;
+
+// The sources of the copies and appends below, and ReadRegularFile, are
+// opened without waiting on them and must be regular files: a FIFO named
+// like a file would otherwise hold the open (and its caller) until some
+// writer came, and a device or folder gives no file's bytes. Such a source
+// is refused with its reason.
 
 // Copies source onto destination (created or emptied) in blocks. With
 // bAsk and bShow both set, an existing destination is only replaced after
@@ -32,6 +39,19 @@ int CopyFileBlocks(LPCTSTR destination, LPCTSTR source, BOOL bAsk, BOOL bShow);
 // missing. Every byte is kept, zero bytes included: the files appended are
 // binary satellite messages as well as text. 1 or 0.
 int AppendFileData(LPCTSTR destination, LPCTSTR source, BOOL bShow);
+
+// Outcomes of ReadRegularFile.
+enum RegularFileRead : int {
+    REGULAR_FILE_READ = 0,
+    REGULAR_FILE_UNOPENED = 1,    // missing, or the system refused the open
+    REGULAR_FILE_NOT_REGULAR = 2, // a FIFO, device, socket or folder
+    REGULAR_FILE_TOO_LARGE = 3,   // more than the bytes allowed
+    REGULAR_FILE_READ_ERROR = 4,
+};
+
+// Reads the whole regular file at path, at most nMaxBytes, into bytes
+// (emptied first).
+RegularFileRead ReadRegularFile(LPCTSTR path, std::size_t nMaxBytes, std::string& bytes);
 
 // Copies from the source's position to its end. 0 when a file error was
 // raised during the copy, else 1.

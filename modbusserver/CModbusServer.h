@@ -65,6 +65,12 @@ public:
 
     // Reads new result files of the result folder; the kinds' scans.
     virtual int CheckNProcessFile() { return 0; }
+    // One CheckNProcessFile while the slave may be serving. Meanwhile the
+    // slave answers from a copy of the table as it stood before the scan,
+    // so the register lock is never held across the scan's file work (a
+    // result file that is slow to read, an upload) and the master keeps
+    // its answers; the scanned table is served whole once the scan is done.
+    int ScanWhileServing();
 
     // Sends a result file's temporary copy to the FTP destination when the
     // FTP URL is set: 1 when sent. The scans go through here; an uploader
@@ -109,7 +115,9 @@ public:
     // so several servers answer side by side. The loop reads the register
     // table under LockRegisters(); whoever changes the registers, the slave
     // address or the base register while a server runs holds that lock, so
-    // a reply sees one consistent table. The loop's diagnostic texts wait
+    // a reply sees one consistent table. A scan goes through
+    // ScanWhileServing instead, which takes the lock only to hand the table
+    // over. The loop's diagnostic texts wait
     // in a bounded queue until FlushSlaveDiagnostics passes them on from the
     // user interface's thread.
     enum EReceiveState : BYTE { MBST_IDLE = 0, MBST_RECEPTION = 1, MBST_CTRL_AND_WAITING = 2 };
@@ -174,6 +182,8 @@ private:
     void WaitForPort();
     void SendReply();
     void BuildRegisterReply(int nBlock, int nOffset, int nCount);
+    // The table the slave answers from; read with the registers locked.
+    const CModbusRegArray& ServedRegs() const { return m_pScanCopy != nullptr ? *m_pScanCopy : GetRegArray(); }
     void SlaveDiag(LPCTSTR text);
 
     std::unique_ptr<CCommBase> m_pPort;
@@ -186,6 +196,9 @@ private:
     int m_nRxLen = 0;
     int m_nRxPos = 0;
     mutable std::mutex m_RegLock;
+    // While a scan runs: the table as it stood before it, which the slave
+    // answers from.
+    const CModbusRegArray* m_pScanCopy = nullptr;
     std::thread m_ServeThread;
     std::mutex m_WaitLock;
     std::condition_variable m_WaitWake;

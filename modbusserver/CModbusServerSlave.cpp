@@ -293,7 +293,7 @@ int CModbusServer::ProcessRequest()
             byException = kIllegalDataValue;
         } else {
             const int nBase = GetBaseReg();
-            const int nRegs = GetRegArray().GetSize();
+            const int nRegs = ServedRegs().GetSize();
             int nBlock = -1;
             int nFirst = 0;
             for (int k = 0; k < 4 && nBlock < 0; ++k) {
@@ -327,7 +327,7 @@ int CModbusServer::ProcessRequest()
 // count - 1 (in registers) whole.
 void CModbusServer::BuildRegisterReply(int nBlock, int nOffset, int nCount)
 {
-    const CModbusRegArray& regs = GetRegArray();
+    const CModbusRegArray& regs = ServedRegs();
     m_FrameBuf[1] = static_cast<BYTE>(2 * nCount);
     m_byFrameLen = static_cast<BYTE>(2 * nCount + 2);
     BYTE* pOut = m_FrameBuf + 2;
@@ -371,6 +371,29 @@ void CModbusServer::SendReply()
         m_pPort->WriteBuffer(m_FrameBuf, nLen + 2, kReplyWriteTimeoutMs);
     }
     SlaveDiag("Modbus server sending Resp");
+}
+
+// ---------------------------------------------------------------- scanning
+
+int CModbusServer::ScanWhileServing()
+{
+    CModbusRegArray before;
+    {
+        std::lock_guard<std::mutex> lock(m_RegLock);
+        before.Copy(GetRegArray());
+        m_pScanCopy = &before;
+    }
+    // The slave goes back to the table however the scan ends: the copy is
+    // gone after this function.
+    struct CServeTableAgain {
+        CModbusServer& server;
+        ~CServeTableAgain()
+        {
+            std::lock_guard<std::mutex> lock(server.m_RegLock);
+            server.m_pScanCopy = nullptr;
+        }
+    } serveAgain{*this};
+    return CheckNProcessFile();
 }
 
 // ---------------------------------------------------------------- serving

@@ -256,13 +256,7 @@ void CServerDoc::ScanResultFolder()
 {
     GetDebugObj().DiagPrintf("%s", m_info.checkName);
     m_pServer->SetRestartCOMRequest(1);
-    int nResult = 0;
-    {
-        // The serve thread reads the table under this lock: a reply never
-        // mixes two scans.
-        auto lock = m_pServer->LockRegisters();
-        nResult = m_pServer->CheckNProcessFile();
-    }
+    const int nResult = m_pServer->ScanWhileServing();
     ForEachServerView([](CServerView& view) { view.RefreshReadings(); });
     CInterrogateSch& sch = m_pServer->GetSchedule();
     if (m_info.bRescanAfterFiles && nResult == 0) {

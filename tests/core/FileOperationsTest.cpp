@@ -6,8 +6,11 @@
 #include "CoreTempDir.h"
 #include "CoreTestShell.h"
 #include "tests/platform/afx/SaveInterruption.h"
+#include "tests/support/FifoReaderRelease.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -109,6 +112,73 @@ TEST_F(FileOpsTest, CopyOntoItselfLeavesTheFileIntact)
     EXPECT_EQ(Read("same.txt"), "precious");
     EXPECT_EQ(AppendFileData(other.c_str(), P("same.txt").c_str(), FALSE), 0);
     EXPECT_EQ(Read("same.txt"), "precious");
+}
+
+// A FIFO named like a file would hold an open until some writer came (for
+// ever, in an unattended scan), a device gives bytes no file holds, and a
+// folder none: each is refused at once, with its reason, and the
+// destination stays as it was.
+TEST_F(FileOpsTest, SourcesThatAreNoRegularFileAreRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(P("report.csv").c_str(), 0600), 0);
+    std::filesystem::create_directory(P("folder.csv"));
+    const std::string sources[] = {P("report.csv"), "/dev/null", P("folder.csv")};
+    constexpr int kPromptMs = 10000;
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        Write("dst", "old");
+        shell.diag.clear();
+        bool bInTime = false;
+        const int nCopied = quorix_test::RunBesideFifos({P("report.csv")}, kPromptMs, bInTime, [&] {
+            return CopyFileBlocks(P("dst").c_str(), source.c_str(), FALSE, FALSE);
+        });
+        EXPECT_TRUE(bInTime) << "the copy waited on its source";
+        EXPECT_EQ(nCopied, 0);
+        EXPECT_EQ(Read("dst"), "old");
+        EXPECT_EQ(shell.diag, "Error copying file.  Source '" + source + "' is not a regular file.\r\n");
+
+        shell.diag.clear();
+        const int nAppended = quorix_test::RunBesideFifos({P("report.csv")}, kPromptMs, bInTime, [&] {
+            return AppendFileData(P("dst").c_str(), source.c_str(), FALSE);
+        });
+        EXPECT_TRUE(bInTime) << "the append waited on its source";
+        EXPECT_EQ(nAppended, 0);
+        EXPECT_EQ(Read("dst"), "old");
+        EXPECT_EQ(shell.diag, "Error concatenating file.  Source '" + source + "' is not a regular file.\r\n");
+
+        std::string bytes = "stale";
+        const RegularFileRead read = quorix_test::RunBesideFifos(
+            {P("report.csv")}, kPromptMs, bInTime, [&] { return ReadRegularFile(source.c_str(), 1024, bytes); });
+        EXPECT_TRUE(bInTime) << "the reading waited on its source";
+        EXPECT_EQ(read, REGULAR_FILE_NOT_REGULAR);
+        EXPECT_EQ(bytes, "");
+    }
+    // Shown to the user when the caller asks.
+    bool bInTime = false;
+    EXPECT_EQ(quorix_test::RunBesideFifos({P("report.csv")}, kPromptMs, bInTime, [&] {
+                  return CopyFileBlocks(P("copy").c_str(), P("report.csv").c_str(), FALSE, TRUE);
+              }),
+              0);
+    EXPECT_TRUE(bInTime);
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0], "Error copying file.  Source '" + P("report.csv") + "' is not a regular file.");
+    EXPECT_FALSE(Exists("copy"));
+}
+
+TEST_F(FileOpsTest, ReadRegularFileTakesTheWholeFileUpToItsLimit)
+{
+    const std::string bytes = BinaryBytes();
+    Write("whole.bin", bytes);
+    std::string got = "stale";
+    EXPECT_EQ(ReadRegularFile(P("whole.bin").c_str(), bytes.size(), got), REGULAR_FILE_READ);
+    EXPECT_EQ(got, bytes);
+    // One byte over the limit is refused whole.
+    EXPECT_EQ(ReadRegularFile(P("whole.bin").c_str(), bytes.size() - 1, got), REGULAR_FILE_TOO_LARGE);
+    EXPECT_EQ(got, "");
+    Write("empty", "");
+    EXPECT_EQ(ReadRegularFile(P("empty").c_str(), 0, got), REGULAR_FILE_READ);
+    EXPECT_EQ(ReadRegularFile(P("missing").c_str(), 10, got), REGULAR_FILE_UNOPENED);
+    EXPECT_EQ(ReadRegularFile("", 10, got), REGULAR_FILE_UNOPENED);
 }
 
 TEST_F(FileOpsTest, AppendKeepsZeroBytes)

@@ -11,6 +11,7 @@
 #include "modbusserver/CChromeleonModbusServer.h"
 #include "modbusserver/CDorevorModbusServer.h"
 #include "modbusserver/CFisherModbusServer.h"
+#include "modbusserver/CResultFolderScan.h"
 #include "modbusserver/CThermoTracefinderModbusServer.h"
 
 #include "comm/CCommPortInfo.h"
@@ -22,9 +23,12 @@
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FifoReaderRelease.h"
 #include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -309,18 +313,14 @@ TEST_F(ModbusServerEndToEndTest, ScannedResultsOfEveryKindReachTwoMastersAtOnce)
         const fs::path results[] = {resultsLib, resultsPy};
         nCom += 2;
 
-        // The scans run while the servers serve, each holding its server's
-        // registers, as whoever changes them while a server runs must.
+        // The scans run while the servers serve, as the documents run them.
         for (const auto& server : servers)
             ASSERT_EQ(server->StartServing(), 1);
         for (size_t i = 0; i < 2; ++i) {
             const EndToEndKind& kind = kinds[static_cast<size_t>(servers[i]->GetKind())];
             SCOPED_TRACE(kind.fixture);
             shell.diag.clear();
-            {
-                auto lock = servers[i]->LockRegisters();
-                EXPECT_EQ(servers[i]->CheckNProcessFile(), 0) << shell.diag;
-            }
+            EXPECT_EQ(servers[i]->ScanWhileServing(), 0) << shell.diag;
             const fs::path written = results[i] / kind.written / kind.fixture;
             const fs::path filed = kind.filed.empty() ? written : results[i] / kind.filed / kind.fixture;
             EXPECT_EQ(ReadEndToEndFile(filed), Fixture(kind)) << shell.diag;
@@ -375,6 +375,93 @@ TEST_F(ModbusServerEndToEndTest, ScannedResultsOfEveryKindReachTwoMastersAtOnce)
         for (const auto& server : servers)
             ExpectConfigurationRoundTrip(*server);
     }
+}
+
+// A FIFO named like a result file, where each kind's instrument writes it:
+// the scan refuses it at once with the reason instead of waiting for a
+// writer that never comes, and a master polling meanwhile is answered.
+TEST_F(ModbusServerEndToEndTest, FifoNamedLikeAResultFileIsRefusedWhileTheMasterIsAnswered)
+{
+    constexpr int kScanPromptMs = 10000;
+    int nCom = 41;
+    for (const EndToEndKind& kind : EndToEndKinds()) {
+        SCOPED_TRACE(kind.fixture);
+        CPtyPair pair;
+        std::string error;
+        ASSERT_TRUE(pair.Start(error)) << error;
+        const CScopedComPort map(nCom, pair.EndA());
+        const fs::path results = Home() / ("Fifo" + std::to_string(nCom));
+        const std::unique_ptr<CModbusServer> server = MakeServer(kind, results, nCom, 1, 0);
+        ++nCom;
+        const fs::path fifo = results / kind.written / kind.fixture;
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        ASSERT_EQ(server->StartServing(), 1);
+
+        auto master = std::async(std::launch::async, [&] {
+            return RunPymodbus(pair.EndB(), 1, {"read:0:2", "read:3000:4", "read:0:2"});
+        });
+        shell.diag.clear();
+        bool bInTime = false;
+        const int nResult = quorix_test::RunBesideFifos({fifo.string()}, kScanPromptMs, bInTime,
+                                                        [&] { return server->ScanWhileServing(); });
+        const std::vector<std::string> answers = master.get();
+        server->StopServing();
+
+        EXPECT_TRUE(bInTime) << "the scan waited on the FIFO\n" << shell.diag;
+        EXPECT_EQ(nResult, 0) << shell.diag;
+        EXPECT_TRUE(shell.DiagHas("is not a regular file")) << shell.diag;
+        EXPECT_TRUE(shell.DiagHas(fs::path(fifo).filename().string().c_str())) << shell.diag;
+        for (int i = 0; i < server->GetRegArray().GetSize(); ++i) {
+            const CTimeStampData& value = server->GetRegArray().GetAt(i)->m_Value;
+            EXPECT_EQ(value.GetValue(), -3.0) << i;
+            EXPECT_EQ(value.GetStatus(), 2u) << i;
+        }
+        ASSERT_EQ(answers.size(), 3u);
+        for (const std::string& answer : answers)
+            EXPECT_EQ(answer.rfind("OK ", 0), 0u) << answer;
+    }
+}
+
+// The register lock is not held across a scan's work on its files: a master
+// asking while the scan is between copying the result file and reading it
+// (here, inside the upload of the copy) is answered with the whole table
+// as it stood before the scan, and with the file's results once the scan is
+// done. The next scan, after the file has been archived, marks every
+// register as not read (-3.0, status 2) again, as every scan begins.
+TEST_F(ModbusServerEndToEndTest, MasterIsAnsweredFromTheLastTableWhileTheScanWorksOnItsFiles)
+{
+    CPtyPair pair;
+    std::string error;
+    ASSERT_TRUE(pair.Start(error)) << error;
+    const int nCom = 51;
+    const CScopedComPort map(nCom, pair.EndA());
+    const EndToEndKind dorevor = EndToEndKinds()[kServerDorevor];
+    const fs::path results = Home() / "Polled";
+    const std::unique_ptr<CModbusServer> server = MakeServer(dorevor, results, nCom, 1, 0);
+    {
+        auto lock = server->LockRegisters();
+        server->GetRegArray().GetAt(0)->m_Value = CTimeStampData(0, CTime(1700000000), 7.5);
+        server->GetRegArray().GetAt(1)->m_Value = CTimeStampData(0, CTime(1700000000), 2.0);
+    }
+    std::vector<std::string> duringScan;
+    server->SetResultUploader([&](CModbusServer&, LPCTSTR) {
+        duringScan = RunPymodbus(pair.EndB(), 1, {"read:0:2", "read:3000:4"});
+        return 1;
+    });
+    ASSERT_EQ(server->StartServing(), 1);
+
+    EXPECT_EQ(server->ScanWhileServing(), 0) << shell.diag;
+    EXPECT_TRUE(fs::exists(results / dorevor.filed / dorevor.fixture)) << shell.diag;
+    const std::vector<std::string> afterScan = RunPymodbus(pair.EndB(), 1, {"read:0:2", "read:3000:4"});
+    EXPECT_EQ(server->ScanWhileServing(), CResultFolderScan::kNoFile) << shell.diag;
+    const std::vector<std::string> afterArchive = RunPymodbus(pair.EndB(), 1, {"read:0:2", "read:3000:4"});
+    server->StopServing();
+
+    EXPECT_EQ(duringScan, (std::vector<std::string>{"OK 750 20", "OK 0 0 0 0"}));
+    EXPECT_EQ(afterScan, (std::vector<std::string>{"OK 1250 65486", "OK 0 0 0 4"}));
+    // -3.0 at 2 and at 1 decimals: -300 and -30.
+    EXPECT_EQ(afterArchive, (std::vector<std::string>{"OK 65236 65506", "OK 0 2 0 2"}));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include "drivers/instruments/lab/LabResultRegisters.h"
 
+#include "core/FileOperations.h"
+
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 using namespace labresult;
 
@@ -87,18 +89,15 @@ BOOL CESRFile::LoadLines()
 {
     if (m_bLoaded)
         return TRUE;
-    std::ifstream in(m_strPath.GetString(), std::ios::binary);
-    if (!in) {
+    std::string text;
+    const RegularFileRead read = ReadRegularFile(m_strPath, kMaxFileBytes, text);
+    if (read == REGULAR_FILE_NOT_REGULAR)
+        DiagLine("ESR input file '%s' is not a regular file.", m_strPath);
+    if (read != REGULAR_FILE_READ) {
         DiagLine("Unable to open ESR input file '%s'\n", m_strPath);
         return FALSE;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || static_cast<std::size_t>(size) > kMaxFileBytes) {
-        DiagLine("Unable to open ESR input file '%s'\n", m_strPath);
-        return FALSE;
-    }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

@@ -2,9 +2,9 @@
 
 #include "drivers/instruments/lab/LabResultRegisters.h"
 
+#include "core/FileOperations.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -34,27 +34,31 @@ void WriteParseError(const std::string& text, const pugi::xml_parse_result& resu
                         static_cast<unsigned>(result.status), result.description());
 }
 
+// The parser's status for a file that was not read.
+pugi::xml_parse_status UnreadStatus(RegularFileRead read)
+{
+    switch (read) {
+    case REGULAR_FILE_TOO_LARGE: return pugi::status_out_of_memory;
+    case REGULAR_FILE_READ_ERROR: return pugi::status_io_error;
+    default: return pugi::status_file_not_found;
+    }
+}
+
 }  // namespace
 
 BOOL CLabXmlDocument::Load(LPCTSTR lpszPath)
 {
-    std::ifstream in(lpszPath != nullptr ? lpszPath : "", std::ios::binary);
+    const char* path = lpszPath != nullptr ? lpszPath : "";
     std::string text;
-    pugi::xml_parse_result refused;
-    if (!in) {
-        refused.status = pugi::status_file_not_found;
+    const RegularFileRead read = ReadRegularFile(path, kMaxFileBytes, text);
+    if (read != REGULAR_FILE_READ) {
+        if (read == REGULAR_FILE_NOT_REGULAR)
+            labresult::DiagLine("'%s' is not a regular file.", path);
+        pugi::xml_parse_result refused;
+        refused.status = UnreadStatus(read);
         WriteParseError(text, refused);
         return FALSE;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || static_cast<std::size_t>(size) > kMaxFileBytes) {
-        refused.status = pugi::status_out_of_memory;
-        WriteParseError(text, refused);
-        return FALSE;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const pugi::xml_parse_result result = m_doc.load_buffer(text.data(), text.size());
     if (!result) {
         WriteParseError(text, result);
