@@ -5,6 +5,21 @@
 #   SUBDIRS folders under it. Headers are reached from the source root:
 #   #include "platform/afx/CString.h".
 #
+# quorix_sanitized_copy(<library>)
+#   For the fuzzing replays of the test suite (tests/fuzz/): <library>_sanitized,
+#   the library's sources with its options and links, compiled with the
+#   sanitizers of QUORIX_REPLAY_SANITIZERS and linking the sanitized copies of
+#   the program's libraries it links. Made at the end of the calling folder,
+#   so that it has all the folder gave the library, and built only for a
+#   program that links it. Nothing in the sanitizer build (every library
+#   there is sanitized) or without the tests. quorix_library calls it; a
+#   library made otherwise that a replay reaches calls it itself.
+#
+# quorix_missing_libraries(<target> <out-var>)
+#   The program's libraries (quorix_*) that <target> reaches through its
+#   links and that are no target of this build: to the linker only names, so
+#   that a build would fail late at the link with undefined references.
+#
 # quorix_test(<name> [GUI] [WEBENGINE] DEPS <libs...>)
 #   One GoogleTest executable from every .cpp in the calling folder,
 #   registered with CTest suite by suite (a process runs a suite's tests). GUI tests share the Qt headers
@@ -66,6 +81,93 @@ function(quorix_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     quorix_unity_build(${name})
+    quorix_sanitized_copy(${name})
+endfunction()
+
+# The flags of the replays' sanitized code: every finding ends the program,
+# so that a replay fails on it. -O1 compiles in about the time of the plain
+# build's -O2 and keeps the sanitizers' stack traces whole.
+set(QUORIX_REPLAY_SANITIZER_COMPILE_OPTIONS
+    -O1 -fno-omit-frame-pointer -fsanitize=${QUORIX_REPLAY_SANITIZERS} -fno-sanitize-recover=all)
+set(QUORIX_REPLAY_SANITIZER_LINK_OPTIONS -fsanitize=${QUORIX_REPLAY_SANITIZERS})
+
+function(quorix_sanitized_copy name)
+    if(QUORIX_SANITIZE OR NOT QUORIX_BUILD_TESTS OR "${QUORIX_REPLAY_SANITIZERS}" STREQUAL "")
+        return()
+    endif()
+    # A deferred call's arguments are read when it runs: the name goes in
+    # as text now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL quorix_make_sanitized_copy [[${name}]])")
+endfunction()
+
+# The program's libraries among a link list, as their sanitized copies.
+function(quorix_sanitized_link_list out)
+    set(mapped "")
+    foreach(item IN LISTS ARGN)
+        if(item MATCHES "^quorix_[A-Za-z0-9_]+$")
+            set(item ${item}_sanitized)
+        elseif(item MATCHES "^\\$<LINK_ONLY:(quorix_[A-Za-z0-9_]+)>$")
+            set(item "$<LINK_ONLY:${CMAKE_MATCH_1}_sanitized>")
+        endif()
+        list(APPEND mapped "${item}")
+    endforeach()
+    set(${out} "${mapped}" PARENT_SCOPE)
+endfunction()
+
+function(quorix_collect_missing_libraries item missing_var seen_var)
+    set(missing ${${missing_var}})
+    set(seen ${${seen_var}})
+    if(NOT TARGET ${item})
+        if(item MATCHES "^quorix_")
+            list(APPEND missing ${item})
+        endif()
+    else()
+        get_target_property(links ${item} LINK_LIBRARIES)
+        get_target_property(interface_links ${item} INTERFACE_LINK_LIBRARIES)
+        foreach(link IN LISTS links interface_links)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+            if(link AND NOT link IN_LIST seen)
+                list(APPEND seen ${link})
+                quorix_collect_missing_libraries(${link} missing seen)
+            endif()
+        endforeach()
+    endif()
+    set(${missing_var} ${missing} PARENT_SCOPE)
+    set(${seen_var} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(quorix_missing_libraries target out)
+    set(missing "")
+    set(seen "")
+    quorix_collect_missing_libraries(${target} missing seen)
+    list(REMOVE_DUPLICATES missing)
+    set(${out} ${missing} PARENT_SCOPE)
+endfunction()
+
+function(quorix_make_sanitized_copy name)
+    set(copy ${name}_sanitized)
+    get_target_property(sources ${name} SOURCES)
+    add_library(${copy} STATIC EXCLUDE_FROM_ALL ${sources})
+    foreach(property
+            COMPILE_DEFINITIONS COMPILE_FEATURES COMPILE_OPTIONS INCLUDE_DIRECTORIES PRECOMPILE_HEADERS
+            INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_FEATURES INTERFACE_COMPILE_OPTIONS
+            INTERFACE_INCLUDE_DIRECTORIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES INTERFACE_LINK_OPTIONS
+            AUTOMOC AUTOMOC_MOC_OPTIONS AUTOUIC AUTORCC POSITION_INDEPENDENT_CODE
+            UNITY_BUILD UNITY_BUILD_MODE UNITY_BUILD_BATCH_SIZE)
+        get_target_property(value ${name} ${property})
+        if(NOT value STREQUAL "value-NOTFOUND")
+            set_property(TARGET ${copy} PROPERTY ${property} "${value}")
+        endif()
+    endforeach()
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        get_target_property(value ${name} ${property})
+        if(NOT value STREQUAL "value-NOTFOUND")
+            quorix_sanitized_link_list(value ${value})
+            set_property(TARGET ${copy} PROPERTY ${property} "${value}")
+        endif()
+    endforeach()
+    target_compile_options(${copy} PRIVATE ${QUORIX_REPLAY_SANITIZER_COMPILE_OPTIONS})
+    target_link_options(${copy} INTERFACE ${QUORIX_REPLAY_SANITIZER_LINK_OPTIONS})
 endfunction()
 
 # The GUI test programs share one precompiled form of the Qt and GoogleTest

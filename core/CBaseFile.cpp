@@ -114,6 +114,10 @@ int CBaseFile::TakeLineRun(char* dest, int nRoom)
         return 0;
     UINT nLeft = 0;
     const BYTE* ahead = PeekReadAhead(nLeft);
+    // An empty read-ahead has no buffer to scan: the byte just taken was its
+    // last, or the file was read in larger blocks past it.
+    if (ahead == nullptr || nLeft == 0)
+        return 0;
     const UINT nLimit = nLeft < static_cast<UINT>(nRoom) ? nLeft : static_cast<UINT>(nRoom);
     UINT n = nLimit;
     if (const void* lf = std::memchr(ahead, '\n', n))

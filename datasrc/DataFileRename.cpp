@@ -46,7 +46,7 @@ std::vector<std::string> MonthFolders(LPCTSTR projectPath)
     std::vector<std::string> months;
     for (const std::string& year : years) {
         for (int month = 1; month <= 12; ++month) {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "/%02d/", month);
             months.push_back(year + name);
         }

@@ -150,4 +150,48 @@ TEST_F(BaseFileReadAheadTest, LinesTakenFromTheReadAheadAreTheLinesReadByteByByt
     }
 }
 
+// Short lines that fill exactly nBytes, so that what follows starts there.
+std::string LinesOfExactly(std::size_t nBytes)
+{
+    std::string bytes;
+    while (nBytes - bytes.size() > 101)
+        bytes += std::string(100, 'f') + "\n";
+    bytes += std::string(nBytes - bytes.size() - 1, 'f') + "\n";
+    return bytes;
+}
+
+// The byte a line reader just took can be the read-ahead's last: a file of
+// one byte, or a line's first byte or its CR at the read-ahead's end. The
+// rest of the line then comes from the next read, and the lines are the
+// same as read byte by byte.
+TEST_F(BaseFileReadAheadTest, ALineByteThatEmptiesTheReadAheadEndsNoLine)
+{
+    const std::size_t nAhead = CFile::kReadAheadSize;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string lastLine;
+    } cases[] = {
+        {"one byte", "x", "x"},
+        {"one NUL byte", std::string(1, '\0'), ""},
+        {"a line's first byte last", LinesOfExactly(nAhead - 1) + "bc\r\n", "bc"},
+        {"a continued line's CR last", LinesOfExactly(nAhead - 4) + "k=\\\r\n on\r\n", "k= on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCoreTempDir::WriteFile(dir / "edge.cfg", c.bytes);
+        CBaseFile plain((dir / "edge.cfg").c_str());
+        CReadAheadLineFile ahead((dir / "edge.cfg").c_str());
+        ASSERT_TRUE(plain.OpenFile(CBaseFile::OpenRead));
+        ASSERT_TRUE(ahead.OpenFile(CBaseFile::OpenRead));
+        const std::vector<ReadLineResult> expected = ReadAllLines(plain, CBaseFile::LineBufferSize);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(expected.back().text, c.lastLine);
+        EXPECT_TRUE(ReadAllLines(ahead, CBaseFile::LineBufferSize) == expected);
+        EXPECT_EQ(ahead.GetLineCount(), plain.GetLineCount());
+        plain.Close();
+        ahead.Close();
+    }
+}
+
 } // namespace
