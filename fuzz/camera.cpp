@@ -60,10 +60,7 @@ void ReadPhoto(CCommOrra& link, DWORD nLength)
 
 void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommOrra> link((flags & fuzz::kCancelAtEnd) != 0);
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<CCommOrra> link(stream, flags, kTiming);
     DWORD nLength = 0;
     switch (operation) {
     case OP_RESET:

@@ -86,10 +86,7 @@ void ReadMeasurements(CCommPanaDF868& link, CPanaConfig& config)
 
 void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommPanaDF868> link((flags & fuzz::kCancelAtEnd) != 0);
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<CCommPanaDF868> link(stream, flags, kTiming);
     CPanaConfig config;
     switch (operation) {
     case OP_DEVID:

@@ -59,10 +59,7 @@ void CheckBufferFile()
 
 void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommHandar> link((flags & fuzz::kCancelAtEnd) != 0);
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<CCommHandar> link(stream, flags, kTiming);
     switch (operation) {
     case OP_LOGIN:
         link.Login("secret");

@@ -47,10 +47,7 @@ void CheckValue(const CDWordArray& values)
 
 void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t)
 {
-    fuzz::CFuzzLink<CCommKalesto> link((flags & fuzz::kCancelAtEnd) != 0);
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<CCommKalesto> link(stream, flags, kTiming);
     switch (operation) {
     case OP_WAKE:
         link.KalestoWake();

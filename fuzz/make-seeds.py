@@ -794,6 +794,9 @@ def clientserver_seeds():
     seed("clientserver", "data-replies", bytes([0, 4]) + frame(b"OK:NUMPARM=3" + samples + b"\r\n\0") +
          frame(b"OK:NUMPARM=2;0x3A4F1C00;0x00000000\0") + frame(b"ERR:BAD DEVUNIQUEID:3\0") +
          frame(b"OK:NUMPARM=9" + samples + b"\0"))
+    # The client's frame limit, met and passed.
+    filler = b"OK:NUMPARM=0" + b";" * (16374 - 13) + b"\0"
+    seed("clientserver", "data-reply-at-limit", bytes([0, 0]) + frame(filler) + frame(filler + b"x"))
     seed("clientserver", "data-reply-utf16", bytes([0, 2]) +
          frame(utf16("OK:NUMPARM=1;0x3A4F1C00;0x00000000;0x41480000\r\n")) + b"0001")
 
@@ -898,15 +901,8 @@ class OneWireAdapterModel:
 
 
 def onewire_crc8(data):
-    crc = 0
-    for byte in data:
-        for _ in range(8):
-            mix = (crc ^ byte) & 1
-            crc >>= 1
-            if mix:
-                crc ^= 0x8C
-            byte >>= 1
-    return crc
+    """The ROM id CRC, as the nano-Q tools of tests/sim compute it."""
+    return simulator("nanoq_mission").crc8(data)
 
 
 def onewire_rom(family, serial):
@@ -1021,6 +1017,9 @@ def camera_seeds():
     seed("camera", "photo", bytes([0x85, 0]) + reset + frame_reply + length(len(jpeg)) + image + jpeg + frame_reply)
     seed("camera", "photo-cut-short", bytes([0x85, 0]) + reset + frame_reply + length(4000) + image + jpeg)
     seed("camera", "bad-reset", bytes([0x80, 0]) + bytes.fromhex("76002601"))
+    large = jpeg * 6
+    seed("camera", "photo-large", bytes([0x85, 0]) + reset + frame_reply + length(len(large)) + image + large +
+         frame_reply)
 
 
 def kalesto_seeds():
@@ -1121,6 +1120,7 @@ def handar_seeds():
     seed("handar", "store-bad-checksum", bytes([0x81, 1]) + replies(
         sim.Handar3P, login + [b"2\r", b"1\r", b"03/01/09 10:00:00\r", b"03/02/09 10:00:00\r", b"?", b"\r", b"\r",
                                b"\r"], bad_checksum=1))
+    seed("handar", "store-overlong-line", bytes([0x81, 1]) + replies(sim.Handar3P, login + upload, overlong=True))
     seed("handar", "buffer", bytes([0x82, 0]) + replies(
         sim.Handar555, [b"RDATA"], buffer=["3/1/9 10:00:00 12.5 3.2", "3/1/9 10:15:00 12.7 3.1"]))
 
@@ -1151,6 +1151,7 @@ def sontek_seeds():
     deployed = meter("--start", "deployed")
     seed("sontek", "last-sample", bytes([0x86, 0]) + b"".join(replies(deployed, [b"\r", b"o"])))
     seed("sontek", "record", bytes([0x87, 0x20]) + sim.transfer_record(bytes(range(40))))
+    seed("sontek", "record-longest", bytes([0x87, 0xFF]) + sim.transfer_record(bytes(range(256)) * 9 + bytes(204)))
     copy = meter("--file", "TEST001:4")
     seed("sontek", "copy-file", bytes([0x88, 0]) + b"".join(replies(copy, [b"download TEST001\r"] + [b"a"] * 12 +
                                                                    [b"d"])))

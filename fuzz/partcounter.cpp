@@ -38,10 +38,7 @@ void CheckCounts(BOOL bRead, const CDWordArray& counts)
 
 void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommATIPartCounter> link((flags & fuzz::kCancelAtEnd) != 0);
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<CCommATIPartCounter> link(stream, flags, kTiming);
     const int nStation = detail % kStations;
     CDWordArray counts;
     switch (operation) {

@@ -59,10 +59,7 @@ void CheckResponse(int nResult, const std::string& response)
 
 void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommOrra> link((flags & fuzz::kCancelAtEnd) != 0);
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<CCommOrra> link(stream, flags, kTiming);
     CFuzzR7 r7;
     r7.SetPassThru(FALSE);
     r7.SetLink(&link, 0, kR7Address);

@@ -109,10 +109,7 @@ void CopyRecorderFile(CCommSontek& link)
 
 void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommSontek> link((flags & fuzz::kCancelAtEnd) != 0);
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<CCommSontek> link(stream, flags, kTiming);
     int nValue = 0;
     int nOther = 0;
     switch (operation) {
