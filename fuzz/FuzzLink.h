@@ -220,6 +220,22 @@ private:
     CCommOption m_chain;
 };
 
+// The link most link harnesses drive: the rest of the input is its
+// received stream, it sits on a direct chain of its own with the harness's
+// time-outs, and the selector's kCancelAtEnd bit makes the used-up input
+// cancel the dialogue.
+template <class TBase>
+class CStreamLink : public CFuzzLink<TBase> {
+public:
+    CStreamLink(const CInput& stream, uint8_t selector, const int (&timing)[CCommTiming::NumValues])
+        : CFuzzLink<TBase>((selector & kCancelAtEnd) != 0)
+    {
+        this->Queue(stream.Data(), stream.Size());
+        this->UseDirectChain();
+        SetLinkTiming(*this, timing);
+    }
+};
+
 // A link that answers each write with the next answer of the input: a kind
 // byte, a length byte and that many bytes. Kind 0 sends the bytes as they
 // are, 1 and 2 wrap them as the arguments of an ACK or NAK logger packet

@@ -5,6 +5,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinUser.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <netinet/in.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace fuzz {
@@ -112,6 +115,42 @@ std::string AsCString(const uint8_t* data, size_t size)
     if (nul != std::string::npos)
         text.resize(nul);
     return text;
+}
+
+CLoopbackPeer::CLoopbackPeer()
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(m_listener, 4) != 0
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("cannot listen on the loopback interface");
+    m_port = ntohs(address.sin_port);
+}
+
+CLoopbackPeer::~CLoopbackPeer()
+{
+    if (m_listener >= 0)
+        ::close(m_listener);
+}
+
+bool CLoopbackPeer::SendAndClose(const uint8_t* data, size_t size) const
+{
+    const int peer = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (peer < 0)
+        return false;
+    size_t sent = 0;
+    while (sent < size) {
+        const ssize_t n = ::send(peer, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += static_cast<size_t>(n);
+    }
+    ::close(peer);
+    return sent == size;
 }
 
 uint8_t CInput::TakeByte()

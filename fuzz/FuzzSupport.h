@@ -85,6 +85,28 @@ std::string ReadSourceFile(const std::string& relativePath);
 // see a C string.
 std::string AsCString(const uint8_t* data, size_t size);
 
+// A TCP listener on the loopback interface standing in for the peer of the
+// code under test: the code connects to Port(), the harness accepts the
+// connection, sends an input's bytes and closes its end, so every read of
+// the code finds the bytes there and then the orderly close, never a wait.
+class CLoopbackPeer {
+public:
+    // Listens on a free port; throws when the interface refuses.
+    CLoopbackPeer();
+    ~CLoopbackPeer();
+    CLoopbackPeer(const CLoopbackPeer&) = delete;
+    CLoopbackPeer& operator=(const CLoopbackPeer&) = delete;
+
+    unsigned Port() const { return m_port; }
+    // Accepts the next connection, sends the bytes and closes it; false
+    // when no connection came or not every byte went.
+    bool SendAndClose(const uint8_t* data, size_t size) const;
+
+private:
+    int m_listener = -1;
+    unsigned m_port = 0;
+};
+
 // Takes bytes off the front of an input: a selector byte, then the rest.
 class CInput {
 public:

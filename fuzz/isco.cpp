@@ -43,10 +43,7 @@ constexpr int kTiming[CCommTiming::NumValues] = {2, 250, 100, 0, 50, 2000, 0, 0}
 
 void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommISCO6700> link((flags & fuzz::kCancelAtEnd) != 0);
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<CCommISCO6700> link(stream, flags, kTiming);
     CISCOPartition partition;
     partition.m_Status[0] = detail;
     switch (operation) {

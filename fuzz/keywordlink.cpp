@@ -43,10 +43,7 @@ std::string SavePath()
 template <class TLink>
 void RunOn(const uint8_t* data, size_t size, int operation, bool bCancelAtEnd)
 {
-    fuzz::CFuzzLink<TLink> link(bCancelAtEnd);
-    link.Queue(data, size);
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<TLink> link(fuzz::CInput(data, size), bCancelAtEnd ? fuzz::kCancelAtEnd : 0, kTiming);
     CString text;
     if constexpr (std::is_same_v<TLink, CCommSentex>) {
         switch (operation) {

@@ -588,15 +588,6 @@ def modbusascii_seeds():
     seed("modbusascii", "data-read", b":01030180001E5D\r\n")
 
 
-def modbus_crc(body):
-    crc = 0xFFFF
-    for b in body:
-        crc ^= b
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-    return body + bytes([crc & 0xFF, crc >> 8])
-
-
 def slave_steps(frame, gap=2):
     """A frame byte by byte, gap half milliseconds apart, after a silence."""
     steps = bytes([0x80 | 100, 0])
@@ -607,13 +598,13 @@ def slave_steps(frame, gap=2):
 
 def modbusslave_seeds():
     head = bytes([0x01, 0x00, 0x01])  # slave 1, base register 1
-    seed("modbusslave", "read-block0", head + slave_steps(modbus_crc(bytes([1, 3, 0, 1, 0, 5]))))
-    seed("modbusslave", "read-floats", head + slave_steps(modbus_crc(bytes([1, 3, 0x07, 0xD1, 0, 8]))))
-    seed("modbusslave", "read-status", head + slave_steps(modbus_crc(bytes([1, 3, 0x0B, 0xB9, 0, 4]))))
-    seed("modbusslave", "function-06", head + slave_steps(modbus_crc(bytes([1, 6, 0, 1, 0, 5]))))
-    seed("modbusslave", "broadcast", head + slave_steps(modbus_crc(bytes([0, 3, 0, 1, 0, 1]))))
-    seed("modbusslave", "char-gap", head + slave_steps(modbus_crc(bytes([1, 3, 0, 1, 0, 1])), gap=40))
-    seed("modbusslave", "wrapping-base", bytes([7, 0xFF, 0xF0]) + slave_steps(modbus_crc(bytes([7, 3, 0x03, 0xD8, 0, 0x20]))))
+    seed("modbusslave", "read-block0", head + slave_steps(rtu(bytes([1, 3, 0, 1, 0, 5]))))
+    seed("modbusslave", "read-floats", head + slave_steps(rtu(bytes([1, 3, 0x07, 0xD1, 0, 8]))))
+    seed("modbusslave", "read-status", head + slave_steps(rtu(bytes([1, 3, 0x0B, 0xB9, 0, 4]))))
+    seed("modbusslave", "function-06", head + slave_steps(rtu(bytes([1, 6, 0, 1, 0, 5]))))
+    seed("modbusslave", "broadcast", head + slave_steps(rtu(bytes([0, 3, 0, 1, 0, 1]))))
+    seed("modbusslave", "char-gap", head + slave_steps(rtu(bytes([1, 3, 0, 1, 0, 1])), gap=40))
+    seed("modbusslave", "wrapping-base", bytes([7, 0xFF, 0xF0]) + slave_steps(rtu(bytes([7, 3, 0x03, 0xD8, 0, 0x20]))))
     seed("modbusslave", "long-frame", head + slave_steps(bytes([1]) + bytes(300)))
 
 
@@ -664,23 +655,39 @@ def update_seeds():
 
 # ---------------------------------------------------------------- instrument links by their simulators
 
-def simulator_replies(module, device_class, fixture, requests):
-    """What the simulator of tests/sim answers to each request, in turn,
-    with no delay."""
+def simulator(module):
+    """A simulator module of tests/sim."""
     sys.path.insert(0, os.path.join(ROOT, "tests", "sim"))
-    sim = __import__(module)
+    return __import__(module)
+
+
+def replies_each(make, requests, feed="on_bytes"):
+    """What a simulated device answers to each request, request by request,
+    with no delay; make(send) builds the device."""
     sent = bytearray()
+    device = make(sent.extend)
+    answers = []
+    for request in requests:
+        start = len(sent)
+        getattr(device, feed)(request)
+        answers.append(bytes(sent[start:]))
+    return answers
+
+
+def simulator_replies(module, device_class, fixture, requests, defer=True):
+    """What the simulator of tests/sim answers to each request, in turn,
+    with no delay; the device reads its fixture from a file."""
+    sim = simulator(module)
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
         json.dump(fixture, f)
         path = f.name
+    extra = [lambda seconds, callback: callback()] if defer else []
     try:
-        device = getattr(sim, device_class)(path, [], lambda text: None, sent.extend,
-                                            lambda seconds, callback: callback())
-        for request in requests:
-            device.on_bytes(request)
+        answers = replies_each(lambda send: getattr(sim, device_class)(path, [], lambda text: None, send, *extra),
+                               requests)
     finally:
         os.unlink(path)
-    return bytes(sent)
+    return b"".join(answers)
 
 
 def isco_request(opcode, seq, body=b""):
@@ -761,6 +768,397 @@ def keywordlink_seeds():
     seed("keywordlink", "inficon-summary", bytes([0x85]) + b"OK: Uploading file: 'D:\\reports\\run7.rql_sum'\r\n" +
          xmodem_stream(result, 128, False))
     seed("keywordlink", "remote-name", bytes([0x86]) + b"C:\\reports\\..\\run7.rql_sum")
+
+
+# ---------------------------------------------------------------- messages between programs
+
+def clientserver_seeds():
+    """Frames as the peer sends them: requests to the server (selector 1)
+    and the server's replies to the client (selector 0, then the client's
+    room for samples)."""
+    def frame(body):
+        return b"%06d" % len(body) + body
+
+    def utf16(text):
+        return b"\xff\xfe" + text.encode("utf-16-le") + b"\0\0"
+
+    tag = b"000004D2"
+    seed("clientserver", "requests", bytes([1, 0]) + frame(tag + b"PING\0") +
+         frame(tag + b"DATA FROM DEVTYPE=0x00010002;UNIQUEID=7\0") +
+         frame(tag + b"DATA FROM DEVTYPE=0x00010003;UNIQUEID=7\0") + frame(tag + b"DATA FROM DEVTYPE=0x1;UNIQUEID=\0") +
+         frame(tag + b"HELLO\0") + frame(tag + b"QUIT\0"))
+    seed("clientserver", "requests-utf16", bytes([1, 0]) + frame(utf16("000004D2PING")) +
+         frame(utf16("000004D2DATA FROM DEVTYPE=0x00030001;UNIQUEID=12")) + frame(b""))
+    seed("clientserver", "request-too-long", bytes([1, 0]) + b"040000" + b"x" * 64)
+    samples = b"".join(b";0x%08X;0x%08X;0x%08X" % (0x3A4F1C00 + 600 * i, i, 0x41480000 + i) for i in range(3))
+    seed("clientserver", "data-replies", bytes([0, 4]) + frame(b"OK:NUMPARM=3" + samples + b"\r\n\0") +
+         frame(b"OK:NUMPARM=2;0x3A4F1C00;0x00000000\0") + frame(b"ERR:BAD DEVUNIQUEID:3\0") +
+         frame(b"OK:NUMPARM=9" + samples + b"\0"))
+    # The client's frame limit, met and passed.
+    filler = b"OK:NUMPARM=0" + b";" * (16374 - 13) + b"\0"
+    seed("clientserver", "data-reply-at-limit", bytes([0, 0]) + frame(filler) + frame(filler + b"x"))
+    seed("clientserver", "data-reply-utf16", bytes([0, 2]) +
+         frame(utf16("OK:NUMPARM=1;0x3A4F1C00;0x00000000;0x41480000\r\n")) + b"0001")
+
+
+def remoteaccess_seeds():
+    """Chunks as the port finds them waiting: a length byte, the bytes."""
+    def chunks(*parts):
+        return b"".join(bytes([len(part)]) + part for part in parts)
+
+    seed("remoteaccess", "commands", chunks(b"ID\r", b"help\r\n", b"DATA\rREPORT\r", b"open\r", b"CLOSE\r\n",
+                                            b"UPLOADDOREVORRQLSUMFILE\r"))
+    seed("remoteaccess", "sentex-commands", chunks(b"UPLOADALLSENTEXFILE\r", b"DETETEALLSENTEXFILE\r",
+                                                   b"uploadsentexascfile\r", b"DELETESENTEASCXFILE\r",
+                                                   b"UPLOADSENTEXIDXFILE\rDELETESENTEIDXXFILE\r",
+                                                   b"UPLOADSENTEXLOGFILE\r", b"DELETESENTELOGXFILE\r"))
+    seed("remoteaccess", "split-and-empty", chunks(b"UPLOADSEN", b"TEXASCFILE", b"\r\r\n", b"\0ID\0\r",
+                                                   b"unknown\r"))
+    seed("remoteaccess", "overlong-line", chunks(*([b"X" * 250] * 11)) + chunks(b"tail\rID\r"))
+
+
+def instancechannel_seeds():
+    """A message as the listener reads it off the line: chunks, each a
+    length byte and the bytes one read brings."""
+    def message(kind, data, size=None):
+        return b"QRXC" + struct.pack("<II", kind, len(data) if size is None else size) + data
+
+    def chunks(data, *cuts):
+        out, start = b"", 0
+        for cut in list(cuts) + [len(data)]:
+            out += bytes([cut - start]) + data[start:cut]
+            start = cut
+        return out
+
+    path = b"/srv/surveys/Lake Survey.qpr"
+    whole = message(1, path)
+    seed("instancechannel", "open-file", chunks(whole))
+    seed("instancechannel", "open-file-in-pieces", chunks(whole, 3, 12, 20))
+    seed("instancechannel", "empty-data", chunks(message(7, b"")))
+    seed("instancechannel", "not-ours", chunks(b"GET / HTTP/1.0\r\n\r\n"))
+    seed("instancechannel", "too-large", chunks(message(1, b"", 0x10001)))
+    seed("instancechannel", "more-after", chunks(whole + b"extra", len(whole)))
+
+
+# ---------------------------------------------------------------- 1-Wire adapter
+
+class OneWireAdapterModel:
+    """The requests the serial 1-Wire adapter writes, with its command and
+    data modes, for the seeds: each exchange yields (request, reply count)."""
+
+    def __init__(self):
+        self.data_mode = False
+
+    def command(self, out):
+        if self.data_mode:
+            out.append(0xE3)
+        self.data_mode = False
+
+    def data(self, out):
+        if not self.data_mode:
+            out.append(0xE1)
+        self.data_mode = True
+
+    @staticmethod
+    def escaped(data):
+        out = bytearray()
+        for byte in data:
+            out.append(byte)
+            if byte == 0xE3:
+                out.append(0xE3)
+        return out
+
+    def detect(self):
+        return bytes([0xC1, 0x17, 0x45, 0x5B, 0x0F, 0x91])
+
+    def reset(self):
+        out = bytearray()
+        self.command(out)
+        out.append(0xC1)
+        return bytes(out)
+
+    def block(self, data):
+        out = bytearray()
+        self.data(out)
+        out += self.escaped(data)
+        return bytes(out)
+
+    def search(self, command, directions):
+        request = bytearray(16)
+        for i in range(64):
+            bit = (directions >> i) & 1
+            request[i // 4] |= bit << (2 * (i % 4) + 1)
+        out = bytearray()
+        self.data(out)
+        out.append(command)
+        self.command(out)
+        out.append(0xB1)
+        self.data(out)
+        out += self.escaped(request)
+        self.command(out)
+        out.append(0xA1)
+        return bytes(out)
+
+
+def onewire_crc8(data):
+    """The ROM id CRC, as the nano-Q tools of tests/sim compute it."""
+    return simulator("nanoq_mission").crc8(data)
+
+
+def onewire_rom(family, serial):
+    body = bytes([family]) + serial.to_bytes(6, "little")
+    return (body + bytes([onewire_crc8(body)])).hex()
+
+
+def onewire_seeds():
+    """The line driver's answer to each exchange, from the simulator's model
+    of a line driver with loggers on its net. Input: the operation, the
+    detail, then the answers (a length byte and the bytes)."""
+    sim = simulator("onewire_sim")
+
+    class Quiet:
+        removed = False
+
+        def log(self, text):
+            pass
+
+    def run(roms, script):
+        """The answers to the exchanges script(talk) makes; talk(request)
+        gives the driver's reply."""
+        quiet = Quiet()
+        loggers = [sim.Logger({"rom": rom}, quiet) for rom in roms]
+        driver = sim.LineDriver(sim.OneWireNet(loggers, quiet), 9600)
+        answers = []
+
+        def talk(request):
+            answers.append(driver.feed(request))
+            return answers[-1]
+
+        script(talk)
+        return b"".join(bytes([len(reply)]) + reply for reply in answers)
+
+    def opening(adapter, talk):
+        talk(adapter.detect())
+        talk(adapter.reset())
+
+    def search(command, family=None):
+        """Every pass of a search, each after a reset, as the adapter
+        steers it from the last pass's discrepancies."""
+        def script(talk):
+            adapter = OneWireAdapterModel()
+            opening(adapter, talk)
+            rom, last_zero = (family or 0), (64 if family is not None else -1)
+            while True:
+                directions = 0
+                for i in range(64):
+                    bit = (rom >> i) & 1 if i < last_zero else (1 if i == last_zero else 0)
+                    directions |= bit << i
+                talk(adapter.reset())
+                reply = talk(adapter.search(command, directions))
+                if len(reply) != 17:
+                    return
+                rom, discrepancies = 0, 0
+                for i in range(64):
+                    pair = reply[1 + i // 4] >> (2 * (i % 4))
+                    discrepancies |= (pair & 1) << i
+                    rom |= ((pair >> 1) & 1) << i
+                if rom == (1 << 64) - 1:
+                    return
+                zeros = [i for i in range(64) if (discrepancies >> i) & 1 and not (rom >> i) & 1]
+                if not zeros:
+                    return
+                last_zero = zeros[-1]
+        return script
+
+    one = [onewire_rom(0x21, 0x0102030405)]
+    two = one + [onewire_rom(0x41, 0x0A0B0C0D0E)]
+    seed("onewire", "search-one", bytes([0, 0]) + run(one, search(0xF0)))
+    seed("onewire", "search-two", bytes([0, 0]) + run(two, search(0xF0)))
+    seed("onewire", "search-empty-net", bytes([0, 0]) + run([], search(0xF0)))
+    seed("onewire", "alarm-search", bytes([1, 0]) + run(one, search(0xEC)))
+    seed("onewire", "family-search", bytes([2, 0x41]) + run(two, search(0xF0, 0x41)))
+    rom = bytes([0x21, 1, 2, 3, 4, 5, 6])
+    rom += bytes([onewire_crc8(rom)])
+
+    def access(talk):
+        adapter = OneWireAdapterModel()
+        opening(adapter, talk)
+        talk(adapter.reset())
+        talk(adapter.block(b"\x55" + rom))
+        talk(adapter.block(b"\xe2" * 0x21))
+
+    def single_bytes(talk):
+        adapter = OneWireAdapterModel()
+        opening(adapter, talk)
+        talk(adapter.reset())
+        for byte in (b"\xcc", b"\xff", b"\xe3"):
+            talk(adapter.block(byte))
+
+    seed("onewire", "access-block", bytes([3, 0x21]) + run([rom.hex()], access))
+    seed("onewire", "bytes", bytes([4, 0xE3]) + run(one, single_bytes))
+    seed("onewire", "not-a-line-driver", bytes([0, 0]) + bytes([6]) + b"ATZ\r\n\0")
+
+
+# ---------------------------------------------------------------- instrument replies
+
+def camera_seeds():
+    """The camera's replies from its command table: reset 76 00 26 00,
+    freeze and resume 76 00 36 00 00, the length 76 00 34 00 04 and four
+    bytes, the image read 76 00 32 00 00 and the bytes."""
+    reset, frame_reply = bytes.fromhex("76002600"), bytes.fromhex("7600360000")
+    length = lambda n: bytes.fromhex("7600340004") + n.to_bytes(4, "big")
+    image = bytes.fromhex("7600320000")
+    jpeg = b"\xff\xd8\xff\xe0" + bytes(range(256)) * 2 + b"\xff\xd9"
+    seed("camera", "reset", bytes([0x80, 0]) + reset)
+    seed("camera", "freeze", bytes([0x81, 0]) + frame_reply)
+    seed("camera", "resume", bytes([0x82, 0]) + frame_reply)
+    seed("camera", "length", bytes([0x83, 0]) + length(len(jpeg)))
+    seed("camera", "read", bytes([0x84, 4]) + image + jpeg[:256])
+    seed("camera", "photo", bytes([0x85, 0]) + reset + frame_reply + length(len(jpeg)) + image + jpeg + frame_reply)
+    seed("camera", "photo-cut-short", bytes([0x85, 0]) + reset + frame_reply + length(4000) + image + jpeg)
+    seed("camera", "bad-reset", bytes([0x80, 0]) + bytes.fromhex("76002601"))
+    large = jpeg * 6
+    seed("camera", "photo-large", bytes([0x85, 0]) + reset + frame_reply + length(len(large)) + image + large +
+         frame_reply)
+
+
+def kalesto_seeds():
+    sim = simulator("kalesto_sim")
+    wake, setup, measure = b"\x81\x00", b"\xc5\x00", b"\x7e\x00"
+    seed("kalesto", "wake", bytes([0x80, 0]) + wake)
+    seed("kalesto", "setup", bytes([0x81, 0]) + setup)
+    seed("kalesto", "measure", bytes([0x82, 0]) + wake + measure + bytes(sim.measurement(1234, "good")))
+    seed("kalesto", "value", bytes([0x83, 0]) + b"\x00\x00" + wake + measure + bytes(sim.measurement(65535, "good")))
+    seed("kalesto", "value-bad-xor", bytes([0x83, 0]) + wake + measure + bytes(sim.measurement(7, "bad-xor")) +
+         wake + measure + bytes(sim.measurement(7, "good")))
+
+
+def df868_seeds():
+    sim = simulator("df868_sim")
+    fixture = {"id": 0x12345678, "model": "DF868", "flow_channels": 2,
+               "channels": [["CH1", "Channel 1"], ["CH2", "A channel with a long name"]],
+               "codes": {"0/1": {"short": "VEL", "long": "Velocity", "third": "m/s", "scale": 2},
+                         "0/2": {"short": "VOLUME", "long": "Volumetric flow", "third": "m3/h", "scale": 1},
+                         "1/1": {"short": "VEL2", "long": "Velocity 2", "third": "m/s", "scale": 3},
+                         "1/2": {"short": "SS", "long": "Signal strength", "third": "", "scale": 0}},
+               "values": {"0/1": 1234, "0/2": -56789, "1/1": [1, 0], "1/2": 77}}
+
+    sequence = [0]
+
+    def request(body):
+        packet = bytes([sequence[0], 1]) + bytes(body)
+        sequence[0] = (sequence[0] + 1) & 0xFF
+        crc = sim.crc16_umts(packet)
+        return sim.frame(packet + bytes([crc >> 8, crc & 0xFF]))
+
+    def replies(bodies):
+        sequence[0] = 0
+        return simulator_replies("df868_sim", "Meter", fixture, [request(b) for b in bodies], defer=False)
+
+    codes = [[0x4F, c, k, 1] for c in range(2) for k in (1, 2)]
+    measure = [0x50, 4, 0, 1, 0, 2, 1, 1, 1, 2]
+    seed("df868", "devid", bytes([0x80, 0]) + replies([[0x30]]))
+    seed("df868", "channels", bytes([0x81, 0]) + replies([[0x0C]]))
+    seed("df868", "codes", bytes([0x82, 2]) + replies(codes))
+    # Two flow channels of two codes each, scale 1.
+    seed("df868", "measurements", bytes([0x83, 0x1A]) + replies([measure]))
+    seed("df868", "whole-read", bytes([0x84, 0]) + replies([[0x30], [0x0C]] + codes + [measure]))
+    seed("df868", "nak", bytes([0x80, 0]) + replies([[0x99]]))
+
+
+def partcounter_seeds():
+    counts = "".join(" %04X" % c for c in range(1, 9))
+    seed("partcounter", "present", bytes([0x80, 0]) + b"COUNT= 00" + counts.encode() + b" \r\n")
+    seed("partcounter", "counts-with-channel", bytes([0x81, 12]) + b"COUNT= 12" + counts.encode() + b" \r\n")
+    seed("partcounter", "counts-alone", bytes([0x81, 3]) + b"COUNT=" + counts.encode() + b" \r\n")
+    seed("partcounter", "counts-after-silence", bytes([0x01, 3]) + b"ERR?\r\n")
+    seed("partcounter", "parse", bytes([0x82, 7]) + b"COUNT= 07" + counts.encode() + b" ")
+
+
+def r7modbus_seeds():
+    """The R7's Modbus RTU replies (address 252): reads with function 4,
+    writes with function 16."""
+    address = 252
+
+    def read_reply(words):
+        return rtu(bytes([address, 4, len(words)]) + words)
+
+    def write_reply(register, count):
+        return rtu(bytes([address, 16, register >> 8, register & 0xFF, count >> 8, count & 0xFF]))
+
+    seed("r7modbus", "hardware", bytes([0x80, 0]) + read_reply(b"\x00\x03"))
+    seed("r7modbus", "firmware", bytes([0x81, 0]) + read_reply(b"\x00\x01\x02\x07"))
+    seed("r7modbus", "reg-8084", bytes([0x82, 0]) + read_reply(b"\x12\x34\x56\x78"))
+    seed("r7modbus", "cmd-status", bytes([0x83, 0]) + read_reply(b"\x00\x01"))
+    seed("r7modbus", "event", bytes([0x84, 0]) + read_reply(b"\x00\x20"))
+    seed("r7modbus", "power", bytes([0x85, 1]) + write_reply(0x7A01, 1))
+    seed("r7modbus", "sleep-timer", bytes([0x86, 0]) + write_reply(0x71D2, 1))
+    seed("r7modbus", "at-cmd", bytes([0x87, 6]) + write_reply(0x7A02, 123))
+    response = b"\r\n+CSQ: 20,3\r\n\r\nOK\r\n"
+    area = response + bytes(246 - len(response))
+    seed("r7modbus", "at-resp", bytes([0x88, 0]) + read_reply(area))
+    seed("r7modbus", "at-resp-full", bytes([0x88, 0]) + read_reply(b"A" * 246))
+    seed("r7modbus", "exception", bytes([0x88, 0]) + rtu(bytes([address, 0x84, 2])))
+
+
+def handar_seeds():
+    import argparse
+    sim = simulator("handar_sim")
+    lines = ["1|03/01/09 10:00:00 12.5 3.2", "1|03/01/09 10:15:00 12.7 3.1", "1|03/01/09 10:30:00 12.6 3.3"]
+    options = dict(password="secret", repeat="?", interval="00:15:00", line=lines, buffer=[], command="RDATA",
+                   bad_checksum=0, no_checksum=0, split_line=0, split_pause_ms=0, overlong=False,
+                   no_menu_after=False, silent=False)
+
+    def replies(model, requests, **changes):
+        args = argparse.Namespace(**dict(options, **changes))
+        return b"".join(replies_each(lambda send: model(args, lambda text: None, send), requests))
+
+    login = [b"\r", b"secret\r"]
+    upload = [b"2\r", b"1\r", b"03/01/09 10:00:00\r", b"03/02/09 10:00:00\r"] + [b"\r"] * 3
+    seed("handar", "login", bytes([0x80, 0]) + replies(sim.Handar3P, login))
+    seed("handar", "store", bytes([0x81, 1]) + replies(sim.Handar3P, login + upload))
+    seed("handar", "store-bad-checksum", bytes([0x81, 1]) + replies(
+        sim.Handar3P, login + [b"2\r", b"1\r", b"03/01/09 10:00:00\r", b"03/02/09 10:00:00\r", b"?", b"\r", b"\r",
+                               b"\r"], bad_checksum=1))
+    seed("handar", "store-overlong-line", bytes([0x81, 1]) + replies(sim.Handar3P, login + upload, overlong=True))
+    seed("handar", "buffer", bytes([0x82, 0]) + replies(
+        sim.Handar555, [b"RDATA"], buffer=["3/1/9 10:00:00 12.5 3.2", "3/1/9 10:15:00 12.7 3.1"]))
+
+
+def sontek_seeds():
+    sim = simulator("sontek_sim")
+
+    def meter(*options):
+        args = sim.parser().parse_args(list(options))
+        return lambda send: sim.Meter(args, lambda text: None, send)
+
+    def replies(make, requests):
+        return replies_each(make, requests, feed="feed")
+
+    plain = meter("--file", "ARG001:3", "--file", "ARG002:2")
+    seed("sontek", "enter-command", bytes([0x80, 0]) + b"".join(replies(plain, [b"\0"])))
+    seed("sontek", "log-interval", bytes([0x81, 0]) + b"".join(replies(plain, [b"si\r"])))
+    seed("sontek", "avg-interval", bytes([0x82, 0]) + b"".join(replies(plain, [b"ai\r"])))
+    seed("sontek", "directory", bytes([0x83, 0]) + b"".join(replies(plain, [b"dir\r"])))
+    # The run from sample 1, three records, room for all of them; the file
+    # is opened first, out of the run's sight.
+    run = replies(plain, [b"od ARG001\r", b"gs 1\r", b"rsb 3\r"])
+    # Three samples from the first, room for 128 bytes, or for 48.
+    seed("sontek", "sample-run", bytes([0x84, 0x3A]) + b"".join(run[1:]))
+    seed("sontek", "sample-run-small-room", bytes([0x84, 0x12]) + b"".join(run[1:]))
+    seed("sontek", "poll-log", bytes([0x85, 0]) + b"".join(replies(plain, [
+        b"dir\r", b"od ARG002\r", b"ns\r", b"gs 1\r", b"rsb 2\r", b"od ARG001\r", b"ns\r", b"gs 1\r", b"rsb 3\r"])))
+    deployed = meter("--start", "deployed")
+    seed("sontek", "last-sample", bytes([0x86, 0]) + b"".join(replies(deployed, [b"\r", b"o"])))
+    seed("sontek", "record", bytes([0x87, 0x20]) + sim.transfer_record(bytes(range(40))))
+    seed("sontek", "record-longest", bytes([0x87, 0xFF]) + sim.transfer_record(bytes(range(256)) * 9 + bytes(204)))
+    copy = meter("--file", "TEST001:4")
+    seed("sontek", "copy-file", bytes([0x88, 0]) + b"".join(replies(copy, [b"download TEST001\r"] + [b"a"] * 12 +
+                                                                   [b"d"])))
+    seed("sontek", "compass", bytes([0x89, 0]) + b"".join(replies(plain, [b"compass\r"])))
+    seed("sontek", "ctd", bytes([0x8A, 0]) + b"".join(replies(plain, [b"ctd\r"])))
+    seed("sontek", "flow", bytes([0x8B, 0]) + b"".join(replies(meter("--flow", "header"), [b"veq\r"])))
+    seed("sontek", "config", bytes([0x8C, 0]) + b"".join(replies(plain, [b"show conf\r"])))
 
 
 def main():
@@ -846,6 +1244,17 @@ def main():
     isco_seeds()
     ott_seeds()
     keywordlink_seeds()
+    clientserver_seeds()
+    remoteaccess_seeds()
+    instancechannel_seeds()
+    onewire_seeds()
+    camera_seeds()
+    kalesto_seeds()
+    df868_seeds()
+    partcounter_seeds()
+    r7modbus_seeds()
+    handar_seeds()
+    sontek_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))

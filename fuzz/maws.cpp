@@ -49,10 +49,7 @@ std::string SavePath()
 
 void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommMAWS> link((flags & fuzz::kCancelAtEnd) != 0);
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<CCommMAWS> link(stream, flags, kTiming);
     const CTime since = CTime(2005, 1, 1, 0, 0, 0) + CTimeSpan(0, detail & 0x3F, 0, 0);
     switch (operation) {
     case OP_LOG_SHOW:

@@ -55,10 +55,7 @@ std::string SavePath()
 
 void Run(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommOTT> link((flags & fuzz::kCancelAtEnd) != 0);
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
+    fuzz::CStreamLink<CCommOTT> link(stream, flags, kTiming);
     CCommOTT::SetTransferAbandoned(FALSE);
     const int nChannel = 1 + detail % 8;
     const CTime start(2005, 1, 1, 0, 0, 0);

@@ -62,14 +62,10 @@ std::string SavePath()
     return fuzz::ProgramFolder() + "upload/SONDE.DAT";
 }
 
-// The received stream, the sonde's time-outs and the year form the flags
-// pick, on either link.
+// The year form the flags pick, on either link.
 template <class TLink>
-void PrepareLink(fuzz::CFuzzLink<TLink>& link, const fuzz::CInput& stream, uint8_t flags)
+void PrepareLink(TLink& link, uint8_t flags)
 {
-    link.Queue(stream.Data(), stream.Size());
-    link.UseDirectChain();
-    fuzz::SetLinkTiming(link, kTiming);
     link.SetFourDigitYear((flags & kFourDigitYear) != 0 ? 1 : 0);
 }
 
@@ -84,8 +80,8 @@ void UploadWindow(TLink& link, uint8_t detail)
 
 void Run6000(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CComm6000> link((flags & fuzz::kCancelAtEnd) != 0);
-    PrepareLink(link, stream, flags);
+    fuzz::CStreamLink<CComm6000> link(stream, flags, kTiming);
+    PrepareLink(link, flags);
     switch (operation) {
     case OP_6000_DIRECTORY: {
         CSondeFilePtrArray files;
@@ -114,8 +110,8 @@ void Run6000(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 
 void RunMenu(fuzz::CInput& stream, int operation, uint8_t flags, uint8_t detail)
 {
-    fuzz::CFuzzLink<CCommSonde> link((flags & fuzz::kCancelAtEnd) != 0);
-    PrepareLink(link, stream, flags);
+    fuzz::CStreamLink<CCommSonde> link(stream, flags, kTiming);
+    PrepareLink(link, flags);
     switch (operation) {
     case OP_MENU_STATE:
         link.DetectSondeState();

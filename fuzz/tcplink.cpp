@@ -11,12 +11,8 @@
 
 #include "comm/CCDPDSocket.h"
 
-#include <arpa/inet.h>
 #include <cstdlib>
-#include <netinet/in.h>
-#include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -29,40 +25,6 @@ enum ERead : uint8_t { READ_BYTE, READ_STRING, READ_BUFFER, READ_CLEAR };
 // that cheap.
 constexpr DWORD kReadTimeoutMs = 1;
 constexpr int kMaxReads = 16;
-
-int g_listener = -1;
-UINT g_port = 0;
-
-void Listen()
-{
-    g_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (g_listener < 0 || ::bind(g_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(g_listener, 4) != 0
-        || ::getsockname(g_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("cannot listen on the loopback interface");
-    g_port = ntohs(address.sin_port);
-}
-
-// Sends the stream from the accepted end and closes it.
-bool SendAndClose(const uint8_t* data, size_t size)
-{
-    const int peer = ::accept4(g_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (peer < 0)
-        return false;
-    size_t sent = 0;
-    while (sent < size) {
-        const ssize_t n = ::send(peer, data + sent, size - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
-        sent += static_cast<size_t>(n);
-    }
-    ::close(peer);
-    return sent == size;
-}
 
 void RunReads(CCDPDSocket& socket, const std::vector<uint8_t>& reads)
 {
@@ -92,12 +54,14 @@ void RunReads(CCDPDSocket& socket, const std::vector<uint8_t>& reads)
     }
 }
 
+std::unique_ptr<fuzz::CLoopbackPeer> g_peer;
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Setup();
-    Listen();
+    g_peer = std::make_unique<fuzz::CLoopbackPeer>();
     return 0;
 }
 
@@ -110,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         reads.push_back(input.TakeByte());
 
     CCDPDSocket socket;
-    if (!socket.Create() || !socket.Connect("127.0.0.1", g_port))
+    if (!socket.Create() || !socket.Connect("127.0.0.1", g_peer->Port()))
         std::abort();
-    if (!SendAndClose(input.Data(), input.Size()))
+    if (!g_peer->SendAndClose(input.Data(), input.Size()))
         return 0;
     RunReads(socket, reads);
     // Whatever is left is drained and dropped.

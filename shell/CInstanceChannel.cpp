@@ -2,6 +2,7 @@
 
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
+#include "platform/win/CopyDataMessage.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QByteArray>
@@ -21,33 +22,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
 
-constexpr char kMagic[4] = {'Q', 'R', 'X', 'C'};
-constexpr int kHeaderBytes = 12;
 constexpr char kAccepted = 'A';
 constexpr char kRefused = 'R';
 // How long a second copy tries to reach the first before it starts on its own.
 constexpr int kConnectTimeoutMs = 2000;
 
 using Clock = std::chrono::steady_clock;
-
-quint32 ReadUint32(const char* p)
-{
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(p[i]);
-    return value;
-}
-
-void AppendUint32(QByteArray& bytes, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 
 void LogRefusal(const char* reason)
 {
@@ -301,7 +288,7 @@ void CInstanceChannel::OnReadable(const std::shared_ptr<Connection>& held)
         const ssize_t n = ::recv(connection.fd, chunk, sizeof chunk, 0);
         if (n > 0) {
             connection.bytes.append(chunk, static_cast<qsizetype>(n));
-            if (connection.bytes.size() > kHeaderBytes + static_cast<qsizetype>(kMaxDataBytes))
+            if (connection.bytes.size() > static_cast<qsizetype>(copydata::kMaxUsefulBytes))
                 break; // too much either way: judged below
             continue;
         }
@@ -315,32 +302,19 @@ void CInstanceChannel::OnReadable(const std::shared_ptr<Connection>& held)
         return;
     }
     const QByteArray& bytes = connection.bytes;
-    if (bytes.size() >= static_cast<qsizetype>(sizeof kMagic) && std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0) {
-        LogRefusal("it is not a message of this program");
+    const copydata::SJudgement judgement =
+        copydata::Judge(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (judgement.verdict == copydata::EVerdict::Incomplete)
+        return;
+    if (judgement.verdict != copydata::EVerdict::Whole) {
+        LogRefusal(copydata::RefusalReason(judgement.verdict));
         Finish(connection, kRefused);
         return;
     }
-    if (bytes.size() < kHeaderBytes)
-        return;
-    const quint32 dwData = ReadUint32(bytes.constData() + 4);
-    const quint32 cbData = ReadUint32(bytes.constData() + 8);
-    if (cbData > kMaxDataBytes) {
-        LogRefusal("its data is too large");
-        Finish(connection, kRefused);
-        return;
-    }
-    const qsizetype whole = kHeaderBytes + static_cast<qsizetype>(cbData);
-    if (bytes.size() < whole)
-        return;
-    if (bytes.size() > whole) {
-        LogRefusal("more follows its data");
-        Finish(connection, kRefused);
-        return;
-    }
-    QByteArray data = bytes.mid(kHeaderBytes);
+    QByteArray data = bytes.mid(static_cast<qsizetype>(copydata::kHeaderBytes));
     COPYDATASTRUCT message;
-    message.dwData = dwData;
-    message.cbData = cbData;
+    message.dwData = judgement.dwData;
+    message.cbData = judgement.cbData;
     message.lpData = data.data();
     const BOOL bTaken = m_receiver ? m_receiver(message) : FALSE;
     Finish(connection, bTaken ? kAccepted : kRefused);
@@ -377,16 +351,13 @@ BOOL CInstanceChannel::Send(const CString& name, ULONG_PTR dwData, const void* p
 {
     if (name.IsEmpty() || cbData > kMaxDataBytes || (pData == nullptr && cbData > 0) || dwData > 0xFFFFFFFFu)
         return FALSE;
-    QByteArray message(kMagic, sizeof kMagic);
-    AppendUint32(message, static_cast<quint32>(dwData));
-    AppendUint32(message, cbData);
-    message.append(static_cast<const char*>(pData), static_cast<qsizetype>(cbData));
+    const std::string message = copydata::Encode(static_cast<std::uint32_t>(dwData), pData, cbData);
 
     const CSocketFd fd(ConnectWithin(name, kConnectTimeoutMs));
     if (fd.Get() < 0)
         return FALSE;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
-    if (!WriteAll(fd.Get(), message.constData(), static_cast<size_t>(message.size()), deadline))
+    if (!WriteAll(fd.Get(), message.data(), message.size(), deadline))
         return FALSE;
     for (;;) {
         char answer = 0;

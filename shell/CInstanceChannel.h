@@ -9,18 +9,15 @@
 // peer runs as the same user: a peer of another user is refused unheard.
 // It is a plain Unix stream socket, served from the event loop (the network
 // module and the libraries it brings are not loaded for it).
-// One connection carries one message, the data of a WM_COPYDATA:
-//
-//   "QRXC"  dwData (uint32, little-endian)  cbData (uint32, little-endian)
-//   cbData bytes of data
-//
-// and the listener answers one byte: 'A' when the window took the data,
-// 'R' when it did not. A message that is not of this form, is larger than
-// kMaxDataBytes or does not arrive within kReadTimeoutMs is refused and
-// logged; nothing reaches the window.
+// One connection carries one message, the data of a WM_COPYDATA in the form
+// of platform/win/CopyDataMessage.h, and the listener answers one byte: 'A'
+// when the window took the data, 'R' when it did not. A message that is not
+// of this form, is larger than kMaxDataBytes or does not arrive within
+// kReadTimeoutMs is refused and logged; nothing reaches the window.
 
 #include "platform/afx/CString.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/win/CopyDataMessage.h"
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -36,7 +33,7 @@ public:
     // What the data of a message is.
     static constexpr ULONG_PTR kCopyDataOpenFile = 1; // a file's absolute path, UTF-8, no terminator
 
-    static constexpr DWORD kMaxDataBytes = 64 * 1024;
+    static constexpr DWORD kMaxDataBytes = copydata::kMaxDataBytes;
     // A peer that starts a message finishes it within this time.
     static constexpr int kReadTimeoutMs = 5000;
     // How long a second copy waits for the first one's answer.
