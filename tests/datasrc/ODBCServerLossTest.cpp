@@ -6,8 +6,6 @@
 
 #include "datasrc/CProjectDbSchema.h"
 
-#include "core/CTimeStampData.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,11 +112,15 @@ TEST_P(DatabaseLoss, StatementsWaitInTheBackupFileUntilTheServerIsBack)
 // statement is done; only statements the database truly refused are left.
 TEST_P(DatabaseLoss, AReplayedRowTheServerHoldsCountsAsDone)
 {
-    CBaseDataSrc& src = *env.DataSrcs().front();
+    // As the sample logging path keeps it: a plain INSERT, whatever the
+    // product.
+    CBaseDataSrc* pSrc = env.DataSrcs().front();
     auto insert = [&](int nHour) {
-        const CBoundSQL row =
-            db.BuildDataInsertSQL(src, 0, CTimeStampData(0, CTime(2024, 3, 1, nHour, 0, 0), 1.5), "Lake");
-        return std::string(db.GetDialect().RenderSQL(row));
+        std::vector<CDBParam> params;
+        CString sql = "INSERT INTO " + db.GetDataTableIdent(pSrc, "Lake") + "(_DevUniqueID," +
+                      db.GetTimeColumnIdent() + "," + db.GetParmColumnIdent(pSrc, 0) + ") VALUES(5," +
+                      db.AddTimeValue(CTime(2024, 3, 1, nHour, 0, 0), params) + ",1.50);";
+        return std::string(db.GetDialect().RenderSQL(sql, params));
     };
     EXPECT_TRUE(Post(CTime(2024, 3, 1, 10, 0, 0), 1.5));
     const std::string refused = "INSERT INTO _DevData_404(_DevUniqueID) VALUES(5);";
