@@ -38,18 +38,6 @@ constexpr int kRecordsBeforeOutage = 30;
 // The loggers' data tables, by their unique ids.
 const char* const kDataTables[] = {"_DevData_1", "_DevData_2"};
 
-// Logger times as the database holds them: the records' local time (the
-// rig's zone is UTC) in the "DateTimeFmt" layout.
-std::string DatabaseTime(long seconds)
-{
-    const std::time_t time = seconds;
-    std::tm parts{};
-    ::gmtime_r(&time, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    return text;
-}
-
 size_t Occurrences(const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -117,6 +105,18 @@ protected:
             << kLoggers[nLogger].name << "\n" << shell.diag;
     }
 
+    // The server back on the same data: the second logger's first record
+    // reopens the connection, which replays what could not be posted, and
+    // every record of both loggers is in the database once. The log's text.
+    std::string ResumeAndCatchUp()
+    {
+        EXPECT_TRUE(pServer->Resume()) << server->Failure();
+        Interrogate(1);
+        EXPECT_TRUE(doc.m_ODBC.IsOpen()) << shell.diag;
+        ExpectEveryRecordOnce();
+        return ReadTextFile(LogPath());
+    }
+
     // Every record each simulator made is in its logger's table, once.
     void ExpectEveryRecordOnce()
     {
@@ -125,7 +125,7 @@ protected:
             SCOPED_TRACE(kLoggers[i].name);
             std::string expected;
             for (const auto& [seconds, values] : ReadLoggedValues(simFolder.Path() / valueFiles[i]))
-                expected += (expected.empty() ? "" : "\n") + DatabaseTime(seconds);
+                expected += (expected.empty() ? "" : "\n") + DatabaseTimeText(seconds);
             ASSERT_FALSE(expected.empty());
             const std::string table = kDataTables[i];
             EXPECT_EQ(ClientValue(*server, "SELECT _Time FROM " + table + " ORDER BY _Time;"), expected) << shell.diag;
@@ -163,14 +163,7 @@ TEST_P(SampleProjectOnAServer, AServerStoppedMidInterrogationLosesNoRecord)
     EXPECT_TRUE(doc.m_ODBC.IsLost());
     EXPECT_TRUE(SQLBackupExists(path.c_str()));
 
-    // Back on the same data: the second logger's first record reopens the
-    // connection, which replays what the first could not post.
-    ASSERT_TRUE(pServer->Resume()) << server->Failure();
-    Interrogate(1);
-    EXPECT_TRUE(doc.m_ODBC.IsOpen()) << shell.diag;
-    ExpectEveryRecordOnce();
-
-    const std::string log = ReadTextFile(LogPath());
+    const std::string log = ResumeAndCatchUp();
     EXPECT_EQ(Occurrences(log, "lost; statements wait in the sql backup file"), 1u) << log;
     EXPECT_EQ(Occurrences(log, "' reopened."), 1u) << log;
 }
@@ -185,12 +178,7 @@ TEST_P(SampleProjectOnAServer, AServerDownAtTheStartGetsEveryRecordOnceItIsBack)
     Interrogate(0);
     EXPECT_TRUE(SQLBackupExists(path.c_str()));
 
-    ASSERT_TRUE(pServer->Resume()) << server->Failure();
-    Interrogate(1);
-    EXPECT_TRUE(doc.m_ODBC.IsOpen()) << shell.diag;
-    ExpectEveryRecordOnce();
-
-    const std::string log = ReadTextFile(LogPath());
+    const std::string log = ResumeAndCatchUp();
     EXPECT_EQ(Occurrences(log, "Ecode="), 1u) << log;
     EXPECT_EQ(Occurrences(log, "' reopened."), 1u) << log;
 }
