@@ -21,6 +21,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -63,19 +65,27 @@ protected:
         // The data source the copy names is the user's, on the server: the
         // project uses it as it stands.
         ASSERT_NO_FATAL_FAILURE(NameDataSourceOfServer());
+        std::map<std::string, std::string> account;
+        ASSERT_NO_FATAL_FAILURE(MakeAccount(account));
         std::string error;
-        ASSERT_TRUE(RegisterTestDataSource(*server, DataSource(), error)) << error;
+        ASSERT_TRUE(RegisterTestDataSource(*server, DataSource(), error, account)) << error;
         ASSERT_TRUE(StartSampleLoggerPair(loggers, simFolder.Path(), error)) << error;
         comPort = std::make_unique<CScopedEnv>("QUORIX_COM1", loggers.PtyPath());
     }
 
-    // A data source name of each server, as long as the sample's own: the
-    // driver manager keeps the driver of a data source name for a while, so
-    // two servers in one test program do not share one.
+    // The account the data source logs in with, as connect string elements
+    // in place of the server's own; none by default.
+    virtual void MakeAccount(std::map<std::string, std::string>& /*account*/) {}
+    // The letter that tells this fixture's data sources from the others'.
+    virtual char DataSourceTag() const { return GetParam() == TestDatabaseKind::Postgres ? 'P' : 'M'; }
+
+    // A data source name of each server and fixture, as long as the
+    // sample's own: the driver manager keeps the driver of a data source
+    // name for a while, so two servers in one test program do not share one.
     std::string DataSource() const
     {
         return std::string(sampleproject::kProjectName, std::strlen(sampleproject::kProjectName) - 1) +
-               (GetParam() == TestDatabaseKind::Postgres ? "P" : "M");
+               DataSourceTag();
     }
     void NameDataSourceOfServer()
     {
@@ -105,16 +115,34 @@ protected:
             << kLoggers[nLogger].name << "\n" << shell.diag;
     }
 
-    // The server back on the same data: the second logger's first record
-    // reopens the connection, which replays what could not be posted, and
-    // every record of both loggers is in the database once. The log's text.
-    std::string ResumeAndCatchUp()
+    // The database back: the second logger's first record reopens the
+    // connection, which replays what could not be posted, and every record
+    // of both loggers is in the database once. The log's text.
+    std::string CatchUp()
     {
-        EXPECT_TRUE(pServer->Resume()) << server->Failure();
         Interrogate(1);
         EXPECT_TRUE(doc.m_ODBC.IsOpen()) << shell.diag;
         ExpectEveryRecordOnce();
         return ReadTextFile(LogPath());
+    }
+
+    // The project opens while the database keeps it out, and the first
+    // logger is interrogated; then the database lets it in. The records
+    // were kept meanwhile, and the failed start is the one failure logged.
+    void ExpectAStartWithoutTheDatabaseLosesNothing(const std::function<void()>& keepOut,
+                                                    const std::function<void()>& letIn)
+    {
+        ASSERT_NO_FATAL_FAILURE(keepOut());
+        ASSERT_NO_FATAL_FAILURE(OpenSample());
+        EXPECT_FALSE(doc.m_ODBC.IsOpen());
+        // The interrogation goes on: the records are stored and kept for
+        // the database, and the failed reopen says nothing more.
+        Interrogate(0);
+        EXPECT_TRUE(SQLBackupExists(path.c_str()));
+        ASSERT_NO_FATAL_FAILURE(letIn());
+        const std::string log = CatchUp();
+        EXPECT_EQ(Occurrences(log, "Ecode="), 1u) << log;
+        EXPECT_EQ(Occurrences(log, "' reopened."), 1u) << log;
     }
 
     // Every record each simulator made is in its logger's table, once.
@@ -163,25 +191,53 @@ TEST_P(SampleProjectOnAServer, AServerStoppedMidInterrogationLosesNoRecord)
     EXPECT_TRUE(doc.m_ODBC.IsLost());
     EXPECT_TRUE(SQLBackupExists(path.c_str()));
 
-    const std::string log = ResumeAndCatchUp();
+    // Back on the same data.
+    ASSERT_TRUE(pServer->Resume()) << server->Failure();
+    const std::string log = CatchUp();
     EXPECT_EQ(Occurrences(log, "lost; statements wait in the sql backup file"), 1u) << log;
     EXPECT_EQ(Occurrences(log, "' reopened."), 1u) << log;
 }
 
 TEST_P(SampleProjectOnAServer, AServerDownAtTheStartGetsEveryRecordOnceItIsBack)
 {
-    ASSERT_TRUE(pServer->Interrupt());
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
-    EXPECT_FALSE(doc.m_ODBC.IsOpen());
-    // The interrogation goes on: the records are stored and kept for the
-    // database, and the failed reopen says nothing more.
-    Interrogate(0);
-    EXPECT_TRUE(SQLBackupExists(path.c_str()));
-
-    const std::string log = ResumeAndCatchUp();
-    EXPECT_EQ(Occurrences(log, "Ecode="), 1u) << log;
-    EXPECT_EQ(Occurrences(log, "' reopened."), 1u) << log;
+    ExpectAStartWithoutTheDatabaseLosesNothing([this] { ASSERT_TRUE(pServer->Interrupt()); },
+                                               [this] { ASSERT_TRUE(pServer->Resume()) << server->Failure(); });
 }
+
+// A server that refuses the project's login at the start (its account
+// locked) and lets it in later: as for a server that is down.
+class SampleProjectOnAGuardedServer : public SampleProjectOnAServer {
+protected:
+    void MakeAccount(std::map<std::string, std::string>& account) override
+    {
+        const bool bPostgres = GetParam() == TestDatabaseKind::Postgres;
+        const char* const make = bPostgres ? "CREATE ROLE reader LOGIN; GRANT USAGE, CREATE ON SCHEMA public TO reader;"
+                                           : "CREATE USER 'reader'@'127.0.0.1' IDENTIFIED BY 'pw'; "
+                                             "GRANT ALL ON quorix.* TO 'reader'@'127.0.0.1';";
+        ASSERT_TRUE(server->Query(make).Succeeded());
+        account = bPostgres ? std::map<std::string, std::string>{{"Uid", "reader"}}
+                            : std::map<std::string, std::string>{{"Uid", "reader"}, {"Pwd", "pw"}};
+    }
+    char DataSourceTag() const override { return GetParam() == TestDatabaseKind::Postgres ? 'Q' : 'N'; }
+
+    // Locks or unlocks the account.
+    void LetIn(bool bLetIn)
+    {
+        const bool bPostgres = GetParam() == TestDatabaseKind::Postgres;
+        const std::string sql = bPostgres ? std::string("ALTER ROLE reader ") + (bLetIn ? "LOGIN;" : "NOLOGIN;")
+                                          : std::string("ALTER USER 'reader'@'127.0.0.1' ACCOUNT ") +
+                                                (bLetIn ? "UNLOCK;" : "LOCK;");
+        ASSERT_TRUE(server->Query(sql).Succeeded()) << sql;
+    }
+};
+
+TEST_P(SampleProjectOnAGuardedServer, ALoginRefusedAtTheStartGetsEveryRecordOnceItIsLetIn)
+{
+    ExpectAStartWithoutTheDatabaseLosesNothing([this] { LetIn(false); }, [this] { LetIn(true); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SampleProjectOnAGuardedServer,
+                         ::testing::Values(TestDatabaseKind::Postgres, TestDatabaseKind::MariaDb), KindName);
 
 INSTANTIATE_TEST_SUITE_P(Servers, SampleProjectOnAServer,
                          ::testing::Values(TestDatabaseKind::Postgres, TestDatabaseKind::MariaDb), KindName);
