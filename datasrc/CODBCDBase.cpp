@@ -78,18 +78,31 @@ BOOL CODBCDBase::OpenProject(LPCTSTR projectPath, LPCTSTR connect, BOOL bInterac
 {
     if (CDatabase::IsOpen())
         return TRUE;
+    const OpenFailure failure = bInteractive ? OpenFailure::Shown : OpenFailure::Reported;
+    return OpenWithConnect(ProjectConnect(projectPath, connect, bInteractive, failure), bInteractive, failure);
+}
+
+CString CODBCDBase::ProjectConnect(LPCTSTR projectPath, LPCTSTR connect, BOOL bInteractive, OpenFailure failure)
+{
     // A project restored from a packed copy holds its password masked: the
     // driver is asked without one, and fails as for any connect that lacks
     // it (said in a message box when interactive) unless its data source
     // keeps the password.
     const CString given(connect);
     CString strConnect = WithoutMaskedConnectSecrets(given);
-    if (strConnect != given)
+    if (strConnect != given && failure != OpenFailure::Silent)
         ShowOrDiagMessage(kMaskedPassword, FALSE, MB_OK);
     if ((given.IsEmpty() && bInteractive) || NamesUnregisteredEmbeddedSource(projectPath, strConnect) ||
         NamesOtherProjectsDatabase(projectPath, strConnect))
         strConnect = EmbeddedConnect(projectPath);
-    return OpenWithConnect(strConnect, bInteractive);
+    return strConnect;
+}
+
+CString CODBCDBase::GetReconnectString() const
+{
+    if (m_Config.IsQuotedIdentDB() && !m_Config.GetConnect().IsEmpty())
+        return m_Config.GetConnect();
+    return m_Config.GetDSN();
 }
 
 BOOL CODBCDBase::TakeNewEmbeddedSource()
@@ -140,25 +153,30 @@ BOOL CODBCDBase::NamesOtherProjectsDatabase(LPCTSTR projectPath, const CString& 
     return ours != theirs ? TRUE : FALSE;
 }
 
-BOOL CODBCDBase::OpenWithConnect(const CString& connect, BOOL bInteractive)
+BOOL CODBCDBase::OpenWithConnect(const CString& connect, BOOL bInteractive, OpenFailure failure)
 {
     const UINT nBoxType = MB_OK | MB_ICONEXCLAMATION;
+    const BOOL bShow = failure == OpenFailure::Shown;
+    const BOOL bTell = failure != OpenFailure::Silent;
     try {
         const DWORD dwOptions = bInteractive ? 0 : static_cast<DWORD>(CDatabase::noOdbcDialog);
         if (!OpenEx(connect, dwOptions)) {
-            ShowOrDiagMessage(kFailOpen, bInteractive, nBoxType);
+            if (bTell)
+                ShowOrDiagMessage(kFailOpen, bShow, nBoxType);
             return FALSE;
         }
     } catch (CDBException* e) {
-        ::LogDBException(e);
+        if (bTell)
+            ::LogDBException(e);
         e->Delete();
-        if (bInteractive)
+        if (bShow)
             ShowOrDiagMessage(kFailOpen, TRUE, nBoxType);
         Close();
         return FALSE;
     } catch (CException* e) {
         e->Delete();
-        ShowOrDiagMessage(kFailOpenOther, bInteractive, nBoxType);
+        if (bTell)
+            ShowOrDiagMessage(kFailOpenOther, bShow, nBoxType);
         Close();
         return FALSE;
     }

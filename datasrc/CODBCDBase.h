@@ -14,6 +14,21 @@
 //
 // The connect string may hold a password: texts that show one go through
 // MaskConnectSecrets, and what is stored is the connect string as before.
+//
+// A connection the program lost (a statement refused because the
+// connection itself failed, or an open at project open or at a connection
+// check that failed) is closed and kept "lost": statements wait in the SQL
+// backup file, the next sample post reopens it once, and a reopened
+// connection replays the backup file. A failed reopen is tried again when
+// the next device interrogation begins (AllowReopen), not by every post of
+// the same one, and says nothing: the loss was reported when it happened.
+// Close forgets the loss, so a connection that the user or the
+// interrogation closed stays closed.
+//
+// Before a device's first sample post on a connection, and before the
+// project's backup file is replayed, a data table the database lacks (or a
+// column of it) is made: only Setup Database makes the description tables
+// and rows.
 
 #include "datasrc/CODBCConfig.h"
 #include "datasrc/CSQLDialect.h"
@@ -25,7 +40,10 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
+#include <functional>
+#include <set>
 #include <span>
+#include <string>
 #include <vector>
 
 class CArchive;
@@ -61,6 +79,46 @@ public:
     // failure in a message box, the others report it. TRUE when the
     // connection is open afterwards; an open connection is left as it is.
     BOOL OpenProject(LPCTSTR projectPath, LPCTSTR connect, BOOL bInteractive);
+    // What the project opens again without asking: the data source
+    // element, or the whole connect string where identifiers are quoted and
+    // one is kept.
+    CString GetReconnectString() const;
+    // Closes the connection; a lost one is no longer reopened.
+    void Close() override;
+
+    // The connection was lost and waits to be reopened.
+    BOOL IsLost() const { return m_bLost; }
+    // The project's own open of its connection failed: the next post
+    // tries again. The caller reported the failure.
+    void MarkLost();
+    // A lost connection is no longer reopened (the user sets it up anew).
+    void ForgetLoss() { m_bLost = FALSE; }
+    // The next post may try once more to reopen a lost connection.
+    void AllowReopen() { m_bReopenAllowed = TRUE; }
+    // Opens a lost connection again when a reopen is allowed, without
+    // asking and without a word on failure; a connection that opens
+    // replays the project's SQL backup file. TRUE when it opened.
+    BOOL ReopenLost(LPCTSTR projectPath);
+    // Whether the refusal came from the connection rather than the
+    // statement: a connection error (SQLSTATE class 08), or a driver that
+    // knows the connection to be gone.
+    BOOL IsConnectionFailure(const CDBException* e) const;
+    // Whether the statement met a row the database holds already (SQLSTATE
+    // 23000, or 23505 of PostgreSQL).
+    static BOOL IsDuplicateKey(const CDBException* e);
+
+    // The project's data sources in project order, for the tables made
+    // before a post (the quoted dialect names a table's key by the data
+    // source's place). Without it a data source counts as the first.
+    void SetDataSrcList(std::function<std::vector<CBaseDataSrc*>()> list) { m_dataSrcList = std::move(list); }
+    // Makes the data source's table, or the columns of it, that the
+    // database lacks; once per data source and connection. TRUE when the
+    // table holds every column afterwards.
+    BOOL EnsureDataTable(const CBaseDataSrc& src, LPCTSTR projectPath);
+    // The same for every data source of the list that is not deleted: done
+    // before the project's backup file is replayed, so that its statements
+    // find their tables.
+    void EnsureDataTables(LPCTSTR projectPath);
     // TRUE once after an open that registered the project's own SQLite data
     // source: its database is new and has no tables yet.
     BOOL TakeNewEmbeddedSource();
@@ -105,11 +163,17 @@ public:
     CString GetParmColumnIdent(CBaseDataSrc* pDataSrc, int nParm) override;
     CString AddTimeValue(CTime time, std::vector<CDBParam>& params) override;
     BOOL AppendSQLBackup(LPCTSTR projectPath, const CString& sql, const std::vector<CDBParam>& params) override;
+    // A lost connection is reopened (ReopenLost) and the data source's
+    // table made (EnsureDataTable).
+    void PrepareForPost(CBaseDataSrc* pDataSrc, LPCTSTR projectPath) override;
+    // A refusal that is the connection's (IsConnectionFailure) closes the
+    // connection as lost, said once in the log.
+    void NoteRefusedStatement(const CDBException* e) override;
 
     // The SQL backup file. Appends the statement as one line to fileName
     // (default "fbackup.sql") in the project's ODBC folder, or to fileName
     // as it stands without a project path; a new file starts with the
-    // connection's data source line. FALSE, reported, when the line could
+    // data source line of the connection, open or lost. FALSE, reported, when the line could
     // not be written whole.
     BOOL AppendSQLBackup(LPCTSTR projectPath, const CString& statement, LPCTSTR fileName = nullptr);
     // Runs the project's "fbackup.sql" (ReplaySQLFile); the statements that
@@ -188,7 +252,12 @@ private:
     // Opens with a connect string read from a replay file or kept from an
     // earlier open; failure texts use failFormat with the masked text.
     BOOL OpenForReplay(const CString& connect, const CString& shown, const char* failFormat);
-    BOOL OpenWithConnect(const CString& connect, BOOL bInteractive);
+    // How an open tells of its failure.
+    enum class OpenFailure { Shown, Reported, Silent };
+    // The connect string the project opens with: connect, or the project's
+    // own SQLite data source.
+    CString ProjectConnect(LPCTSTR projectPath, LPCTSTR connect, BOOL bInteractive, OpenFailure failure);
+    BOOL OpenWithConnect(const CString& connect, BOOL bInteractive, OpenFailure failure);
     CString EmbeddedConnect(LPCTSTR projectPath);
     static BOOL NamesUnregisteredEmbeddedSource(LPCTSTR projectPath, const CString& connect);
     static BOOL NamesOtherProjectsDatabase(LPCTSTR projectPath, const CString& connect);
@@ -207,8 +276,16 @@ private:
     RepostResult RepostSample(const CBaseDataSrc& src, int nParm, const CTimeStampData& sample, LPCTSTR projectTitle,
                               CBaseFile* pSQLFile);
 
+    // Closes a connection that failed under a statement and keeps it lost.
+    void LoseConnection();
+
     CODBCConfig m_Config;
     BOOL m_bNewEmbeddedSource = FALSE;
+    BOOL m_bLost = FALSE;
+    BOOL m_bReopenAllowed = FALSE;
+    std::function<std::vector<CBaseDataSrc*>()> m_dataSrcList;
+    // The data tables found whole on this connection.
+    std::set<std::string> m_checkedTables;
 };
 
 // The user data source of a project's own SQLite database: the project's

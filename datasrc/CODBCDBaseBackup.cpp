@@ -118,6 +118,10 @@ BOOL CODBCDBase::AppendSQLBackup(LPCTSTR projectPath, const CString& statement, 
     CString connectPart;
     if (bNew && GetDSNString(dsnPart, connectPart))
         entry = dsnPart + "\r\n";
+    else if (bNew && m_bLost && !m_Config.GetDSN().IsEmpty())
+        // A lost connection was closed for the program, not by the user:
+        // the file still names it, so that a replay by itself finds it.
+        entry = m_Config.GetDSN() + "\r\n";
     entry += statement + "\r\n";
     const ULONGLONG nOldLength = file.GetLength();
     if (file.WriteString(entry)) {
@@ -203,7 +207,14 @@ void CODBCDBase::ReplayStatement(const CString& statement, LPCTSTR failedPath, C
         ExecSQL(statement);
         bDone = TRUE;
     } catch (CDBException* e) {
-        ::LogDBException(e);
+        // A row the database took before its answer was lost (a server
+        // that went away mid-statement) comes back in the backup file: the
+        // database holds it, so the statement is done.
+        bDone = IsDuplicateKey(e);
+        if (bDone)
+            ReportODBC("The database holds the row of this statement already.");
+        else
+            ::LogDBException(e);
         e->Delete();
     } catch (CException* e) {
         ReportFailedStatement(statement, e);
@@ -261,6 +272,9 @@ BOOL CODBCDBase::ReplaySQLBackup(LPCTSTR projectPath)
         return FALSE;
     if (!::FileExists(path))
         return TRUE;
+    // Its rows find their tables, also on a database nobody set up.
+    if (IsOpen())
+        EnsureDataTables(projectPath);
     const CString failed = FailedStatementPath(path, CTime::GetCurrentTime());
     int nGood = 0;
     int nBad = 0;

@@ -256,3 +256,58 @@ BOOL CProjectDbSchema::CreateDevDataTable(const CBaseDataSrc& src, int nIndex)
     bAll &= Run({BuildAddNoteColumnSQL(src), {}});
     return bAll;
 }
+
+// ---- A data table missing before a post
+
+CString CProjectDbSchema::ParmColumn(const CParmObj& parm) const
+{
+    return Ident(ParmColName(parm, m_db.IsMySQLConnect()));
+}
+
+BOOL CProjectDbSchema::QueryRuns(const CBaseDataSrc& src, const std::vector<CString>& columns) const
+{
+    CString list = Ident("_DevUniqueID") + "," + Ident(TimeColName());
+    for (const CString& column : columns)
+        list += "," + column;
+    const CString sql = "SELECT " + list + " FROM " + Ident(DevDataTableName(src, m_strProjectTitle)) + " WHERE 1=0;";
+    try {
+        m_db.ExecuteSQL(sql);
+        return TRUE;
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+    return FALSE;
+}
+
+int CProjectDbSchema::IndexOf(const CBaseDataSrc& src) const
+{
+    for (size_t i = 0; i < m_dataSrcs.size(); ++i) {
+        if (m_dataSrcs[i] == &src)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+BOOL CProjectDbSchema::MakeMissingDevDataTable(const CBaseDataSrc& src)
+{
+    std::vector<CString> columns;
+    for (int i = 0; i < src.GetParmObjCount(); ++i)
+        columns.push_back(ParmColumn(*src.GetParmObj(i)));
+    if (QueryRuns(src, columns))
+        return TRUE;
+    // A query that failed with the connection tells nothing of the table.
+    if (m_db.IsConnectionDead())
+        return FALSE;
+    const CString table = DevDataTableName(src, m_strProjectTitle);
+    if (!QueryRuns(src, {})) {
+        ReportODBC("ODBC: creating data table '%s' of '%s'.", table, src.GetName());
+        CreateDevDataTable(src, IndexOf(src));
+    } else {
+        ReportODBC("ODBC: adding the missing columns of data table '%s'.", table);
+        for (int i = 0; i < src.GetParmObjCount(); ++i) {
+            if (!QueryRuns(src, {columns[static_cast<size_t>(i)]}))
+                Run({BuildAddParmColumnSQL(src, *src.GetParmObj(i)), {}});
+        }
+    }
+    return QueryRuns(src, columns);
+}

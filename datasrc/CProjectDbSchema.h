@@ -35,6 +35,10 @@ public:
     BOOL CreateDevDataTables();
     // The six steps in that order; FALSE when any of them failed.
     BOOL SetUp();
+    // Makes the data table of the data source when the database lacks it,
+    // or adds the parameter columns it lacks; nothing when a query of the
+    // table's columns runs. TRUE when it runs afterwards.
+    BOOL MakeMissingDevDataTable(const CBaseDataSrc& src);
 
     // The statements, apart from running them.
     CString BuildDevDirTableSQL() const;
@@ -52,6 +56,13 @@ private:
     // The same for the description tables' CREATE, which names the table.
     BOOL CreateTable(const CString& sql, const CString& table);
     BOOL CreateDevDataTable(const CBaseDataSrc& src, int nIndex);
+    // Whether a query naming the columns of the table runs (the time column
+    // and the device column when columns is empty). The query is not
+    // shown on the diagnostic output: it is no statement of the project.
+    BOOL QueryRuns(const CBaseDataSrc& src, const std::vector<CString>& columns) const;
+    CString ParmColumn(const CParmObj& parm) const;
+    // The data source's place in the project's list; 0 when it is not in it.
+    int IndexOf(const CBaseDataSrc& src) const;
     CString Ident(const CString& name) const;
     // The plain dialect's words for the table's own key.
     CString TableKey() const;

@@ -48,6 +48,9 @@ CQuorixDoc::CQuorixDoc()
     } else {
         ArmODBCCheckSchedule(m_ODBCCheckSch, 0);
     }
+    // The tables the database makes before a post are named by the data
+    // source's place in the project.
+    m_ODBC.SetDataSrcList([this] { return DataSrcList(); });
     m_RTCSyncSch.Disable();
     m_QLVAlarmSch.Disable();
     m_WebDBSch.Disable();

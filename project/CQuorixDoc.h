@@ -1249,10 +1249,6 @@ private:
     int RepostToFile(const CString& path, CTime from, CTime to);
     // The reconnect and replay of the connection check.
     BOOL ReconnectAndReplay();
-    // The connection check closed the connection and could not open it
-    // again: the next check tries again, so that the backup file does not
-    // wait for a user who never closed the connection.
-    BOOL m_bODBCLostByCheck = FALSE;
 
     // ---- Calibration and the device setup commands.
 public:

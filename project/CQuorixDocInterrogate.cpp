@@ -400,6 +400,9 @@ void CQuorixDoc::FillContext(CInterogateDevContext& context, int nIndex, BOOL bM
     context.m_bUpload = TRUE;
     context.m_pDatabase = &m_ODBC;
     context.m_pProjectDoc = this;
+    // A lost connection gets one reopen from each device interrogation's
+    // posts.
+    m_ODBC.AllowReopen();
 }
 
 void CQuorixDoc::ShowDeviceProgress(BOOL bManual, const CString& name)

@@ -75,7 +75,7 @@ void CQuorixDoc::OnSetupDatabase()
     if (!m_bDoneInit || IsBusy() || !BeginSetup())
         return;
     // The connection is the user's to set up now.
-    m_bODBCLostByCheck = FALSE;
+    m_ODBC.ForgetLoss();
     CODBCConfig& config = m_ODBC.GetConfig();
     BOOL bPreview = config.GetPreview();
     if (ConfirmODBCSetup() && GetProjectServices().RunODBCSetup(*this, m_ODBC, bPreview)) {
@@ -83,7 +83,10 @@ void CQuorixDoc::OnSetupDatabase()
             OnSaveDocument(GetPathName());
         } else {
             config.SetPreview(bPreview);
-            if (OpenODBC(config.GetConnect(), TRUE)) {
+            // As Open Database does: the project opened next reopens what
+            // the user opened here.
+            config.SetConnected(OpenODBC(config.GetConnect(), TRUE));
+            if (m_ODBC.IsOpen()) {
                 SetUpProjectDatabase();
                 OnSaveDocument(GetPathName());
             }
@@ -148,7 +151,6 @@ void CQuorixDoc::OnOpenCloseDatabase()
         text.Format("Close ODBC connection '%s'?", MaskConnectSecrets(config.GetDSN()));
         if (DocMessageBox(text, kOdbcQuestion) == IDYES) {
             m_ODBC.Close();
-            m_bODBCLostByCheck = FALSE;
             ReportODBC("Closed ODBC connection '%s'.", MaskConnectSecrets(config.GetDSN()));
             config.SetConnected(FALSE);
         }
@@ -175,7 +177,7 @@ BOOL CQuorixDoc::CheckODBCAndReplay(BOOL bRequested)
         return FALSE;
     }
     BOOL bReplayed = FALSE;
-    const BOOL bConnection = m_ODBC.IsOpen() || m_bODBCLostByCheck;
+    const BOOL bConnection = m_ODBC.IsOpen() || m_ODBC.IsLost();
     if (bConnection && SQLBackupExists(GetPathName()) && m_nReplayFailCount <= kMaxReplayFailCount)
         bReplayed = ReconnectAndReplay();
     m_ODBCCheckSch.CalcNextTime(0);
@@ -207,9 +209,13 @@ BOOL CQuorixDoc::ReconnectAndReplay()
         ReportODBC("Closed current ODBC connection.");
         m_ODBC.Close();
     }
-    m_bODBCLostByCheck = !OpenODBC(config.GetDSN(), FALSE);
-    if (m_bODBCLostByCheck)
+    if (!OpenODBC(config.GetDSN(), FALSE)) {
+        // Tried again by the next check and the next post, so that the
+        // backup file does not wait for a user who never closed the
+        // connection.
+        m_ODBC.MarkLost();
         return FALSE;
+    }
     if (m_ODBC.ReplaySQLBackup(GetPathName())) {
         ReportODBC("Successfully replay SQL file.");
         m_nReplayFailCount = 0;

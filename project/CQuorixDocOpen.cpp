@@ -383,12 +383,11 @@ void CQuorixDoc::OpenProjectDatabase()
     const CODBCConfig& config = m_ODBC.GetConfig();
     if (!config.IsReconnectable() || !config.GetEnabled())
         return;
-    constexpr int kOracle = 5;
-    const CString connect =
-        (config.GetDBType() == kOracle && !config.GetConnect().IsEmpty()) ? config.GetConnect() : config.GetDSN();
     const CString shownDSN = MaskConnectSecrets(config.GetDSN());
-    if (!m_ODBC.OpenProject(GetPathName(), connect, TRUE)) {
+    if (!m_ODBC.OpenProject(GetPathName(), m_ODBC.GetReconnectString(), TRUE)) {
         GetDebugObj().DiagPrintf("Fail to open ODBC connection '%s'.\r\n", static_cast<LPCTSTR>(shownDSN));
+        // A server that is down: the posts open it once it is back.
+        m_ODBC.MarkLost();
         return;
     }
     GetDebugObj().DiagPrintf("Successfully opened ODBC connection '%s'.\r\n", static_cast<LPCTSTR>(shownDSN));

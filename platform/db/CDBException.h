@@ -20,4 +20,7 @@ public:
     CString m_strError;
     // "State:%s,Native:%ld,Origin:%s" for each diagnostic record.
     CString m_strStateNativeOrigin;
+    // The five-character SQLSTATE of the first diagnostic record, the one
+    // that says why the call failed; empty when the driver gave none.
+    CString m_strSQLState;
 };

@@ -125,6 +125,11 @@ BOOL CDatabase::OpenEx(LPCTSTR lpszConnectString, DWORD dwOptions)
     Close();
 
     SQLRETURN rc = m_pImpl->AllocateHandles();
+    // A driver without a login timeout (SQLite's: no server) refuses the
+    // attribute; the open goes on without it.
+    if (SQL_SUCCEEDED(rc) && m_dwLoginTimeout != 0)
+        SQLSetConnectAttr(m_pImpl->m_hdbc, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_dwLoginTimeout)), 0);
     if (SQL_SUCCEEDED(rc) && (dwOptions & openReadOnly) != 0)
         rc = SQLSetConnectAttr(m_pImpl->m_hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY),
                                0);
@@ -180,6 +185,15 @@ void CDatabase::Close()
 BOOL CDatabase::IsOpen() const
 {
     return m_pImpl->m_connected ? TRUE : FALSE;
+}
+
+BOOL CDatabase::IsConnectionDead() const
+{
+    if (!m_pImpl->m_connected)
+        return FALSE;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc = SQLGetConnectAttr(m_pImpl->m_hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE ? TRUE : FALSE;
 }
 
 CString CDatabase::GetDBMSName() const

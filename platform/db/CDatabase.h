@@ -55,6 +55,10 @@ public:
         CString m_strRemarks;
     };
 
+    // As the class library's: long enough for a distant server, short
+    // enough that a host that never answers does not hold the program.
+    static constexpr DWORD kDefaultLoginTimeout = 15;
+
     CDatabase();
     ~CDatabase() override;
 
@@ -73,6 +77,14 @@ public:
     virtual BOOL OpenEx(LPCTSTR lpszConnectString, DWORD dwOptions = 0);
     virtual void Close();
     BOOL IsOpen() const;
+    // Seconds the next OpenEx waits for the server to accept the login
+    // before it fails (0: the driver's own wait, which may be minutes for a
+    // host that does not answer). 15 until set.
+    void SetLoginTimeout(DWORD dwSeconds) { m_dwLoginTimeout = dwSeconds; }
+    // The driver knows the open connection to be gone (the server went
+    // away or dropped it): only a new open can help. FALSE while closed and
+    // for a driver that cannot tell.
+    BOOL IsConnectionDead() const;
     // "ODBC;" followed by the connect string the driver completed.
     const CString& GetConnect() const { return m_strConnect; }
     // The driver's name of its product ("SQLite", "PostgreSQL", "MySQL",
@@ -128,4 +140,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_pImpl;
     CString m_strConnect;
+    DWORD m_dwLoginTimeout = kDefaultLoginTimeout;
 };

@@ -60,6 +60,8 @@ OdbcMessageParts SplitOdbcMessage(const std::string& message)
 CDBException* NewDBException(short nRetCode, const std::vector<OdbcDiagRecord>& records)
 {
     auto* pException = new CDBException(nRetCode);
+    if (!records.empty())
+        pException->m_strSQLState = records.front().m_state.c_str();
     for (const OdbcDiagRecord& record : records) {
         const OdbcMessageParts parts = SplitOdbcMessage(record.m_message);
         pException->m_strError += CString(parts.m_text) + "\n";

@@ -92,7 +92,9 @@ CSysSetupODBCPg::CSysSetupODBCPg() : CPropertyPage(IDD) {}
 
 BOOL CSysSetupODBCPg::OnInitDialog()
 {
-    m_bKeepConnectionOpen = GetAppProfile().m_bKeepConnectionOpen ? 1 : 0;
+    const CAppProfile& profile = GetAppProfile();
+    m_bKeepConnectionOpen = profile.m_bKeepConnectionOpen ? 1 : 0;
+    m_nCheckODBCIntervalMin = profile.m_nCheckODBCIntervalMin;
     return CPropertyPage::OnInitDialog();
 }
 
@@ -100,13 +102,17 @@ void CSysSetupODBCPg::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Check(pDX, 2718, m_bKeepConnectionOpen);
+    DDX_Text(pDX, IDC_CHECK_INTERVAL, m_nCheckODBCIntervalMin);
+    DDV_MinMaxInt(pDX, m_nCheckODBCIntervalMin, 0, kMaxCheckODBCIntervalMin);
 }
 
 BOOL CSysSetupODBCPg::OnApply()
 {
     if (!UpdateData(TRUE))
         return FALSE;
-    GetAppProfile().m_bKeepConnectionOpen = m_bKeepConnectionOpen;
+    CAppProfile& profile = GetAppProfile();
+    profile.m_bKeepConnectionOpen = m_bKeepConnectionOpen;
+    profile.m_nCheckODBCIntervalMin = m_nCheckODBCIntervalMin;
     return CPropertyPage::OnApply();
 }
 

@@ -35,9 +35,14 @@ protected:
 class CSysSetupODBCPg : public CPropertyPage {
 public:
     enum { IDD = 23242 };
+    // The minutes between checks of a project's connection that replay its
+    // SQL backup file; 0 turns the check off.
+    enum { IDC_CHECK_INTERVAL = 2719 };
+    static constexpr int kMaxCheckODBCIntervalMin = 24 * 60;
     CSysSetupODBCPg();
 
     int m_bKeepConnectionOpen = 0;
+    int m_nCheckODBCIntervalMin = 0;
 
 protected:
     BOOL OnInitDialog() override;

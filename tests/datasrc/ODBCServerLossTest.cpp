@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,59 @@ TEST_P(DatabaseLoss, StatementsWaitInTheBackupFileUntilTheServerIsBack)
     EXPECT_FALSE(db.IsOpen());
     EXPECT_EQ(ClientValue(*server, "SELECT _Time FROM _DevData_5 ORDER BY _Time;"),
               "2024-03-01 11:00:00\n2024-03-01 12:00:00");
+}
+
+// A server that took a row and went away before it answered: the row is
+// kept in the backup file all the same, and its replay meets the row. That
+// statement is done; only statements the database truly refused are left.
+TEST_P(DatabaseLoss, AReplayedRowTheServerHoldsCountsAsDone)
+{
+    // As the sample logging path keeps it: a plain INSERT, whatever the
+    // product.
+    CBaseDataSrc* pSrc = env.DataSrcs().front();
+    auto insert = [&](int nHour) {
+        std::vector<CDBParam> params;
+        CString sql = "INSERT INTO " + db.GetDataTableIdent(pSrc, "Lake") + "(_DevUniqueID," +
+                      db.GetTimeColumnIdent() + "," + db.GetParmColumnIdent(pSrc, 0) + ") VALUES(5," +
+                      db.AddTimeValue(CTime(2024, 3, 1, nHour, 0, 0), params) + ",1.50);";
+        return std::string(db.GetDialect().RenderSQL(sql, params));
+    };
+    EXPECT_TRUE(Post(CTime(2024, 3, 1, 10, 0, 0), 1.5));
+    const std::string refused = "INSERT INTO _DevData_404(_DevUniqueID) VALUES(5);";
+    struct Case {
+        const char* name;
+        std::vector<std::string> statements;
+        bool bReplayed;
+        // What the failed-statement file holds after the data source line.
+        std::string failed;
+    };
+    const std::vector<Case> cases = {
+        {"only the held row", {insert(10)}, true, ""},
+        {"the held row and a new one", {insert(10), insert(11)}, true, ""},
+        {"the held row and a refused one", {insert(10), refused}, false, refused + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& file : project.ODBCFiles())
+            std::filesystem::remove(project.ODBCFolder() + "/" + file);
+        std::string text = DSNLine() + "\r\n";
+        for (const std::string& statement : c.statements)
+            text += statement + "\r\n";
+        WriteText(project.BackupPath(), text);
+        env.Shell().diag.clear();
+        EXPECT_EQ(bool(db.ReplaySQLBackup(project.Path().c_str())), c.bReplayed) << env.Shell().diag;
+        EXPECT_TRUE(env.Shell().DiagHas("Bad SQL statement = " + std::to_string(c.failed.empty() ? 0 : 1)))
+            << env.Shell().diag;
+        EXPECT_FALSE(SQLBackupExists(project.Path().c_str()));
+        const std::vector<std::string> files = project.ODBCFiles();
+        if (c.failed.empty()) {
+            EXPECT_TRUE(files.empty()) << ::testing::PrintToString(files);
+        } else {
+            ASSERT_EQ(files.size(), 1u) << ::testing::PrintToString(files);
+            EXPECT_EQ(ReadTextFile(project.ODBCFolder() + "/" + files[0]), DSNLine() + "\r\n" + c.failed);
+        }
+    }
+    EXPECT_EQ(ClientValue(*server, "SELECT COUNT(*) FROM _DevData_5 WHERE _DevUniqueID=5;"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseLoss,

@@ -54,9 +54,12 @@ OdbcAttributes DataSourceAttributes(const std::map<std::string, std::string>& el
 
 } // namespace
 
-bool RegisterTestDataSource(const CTestDatabase& database, const std::string& name, std::string& error)
+bool RegisterTestDataSource(const CTestDatabase& database, const std::string& name, std::string& error,
+                            const std::map<std::string, std::string>& replaced)
 {
-    const std::map<std::string, std::string> elements = ParseConnect(database.ConnectString());
+    std::map<std::string, std::string> elements = ParseConnect(database.ConnectString());
+    for (const auto& [key, value] : replaced)
+        elements[key] = value;
     const auto driver = elements.find("Driver");
     if (driver == elements.end()) {
         error = "no driver in " + database.ConnectString();

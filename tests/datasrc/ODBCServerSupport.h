@@ -15,14 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace odbctest {
 
 // Registers a user data source of that name for the test database, its
-// connection attributes written under the names each driver reads. FALSE
-// with the reason in error.
-bool RegisterTestDataSource(const CTestDatabase& database, const std::string& name, std::string& error);
+// connection attributes written under the names each driver reads; the
+// elements of replaced ("Uid" to its value, say) take the place of the
+// database's own. FALSE with the reason in error.
+bool RegisterTestDataSource(const CTestDatabase& database, const std::string& name, std::string& error,
+                            const std::map<std::string, std::string>& replaced = {});
 
 // The settings each database needs of a user: PostgreSQL has TIMESTAMP
 // for times and SERIAL for counters; MariaDB is set up as MySQL (type 4).

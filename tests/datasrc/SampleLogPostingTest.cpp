@@ -119,8 +119,93 @@ TEST_P(SampleLogPosting, LoggedSetsReadBackEqualFromTheDatabase)
               "1");
 }
 
+// A data source of a database without the device's table (one that points
+// at a server nobody set up, or a device added since): the table is made
+// before the first set; a column the table lacks is added likewise.
+TEST_P(SampleLogPosting, ATableOrColumnTheDatabaseLacksIsMadeBeforeTheFirstSet)
+{
+    ASSERT_TRUE(server->Start()) << server->Failure();
+    std::string error;
+    ASSERT_TRUE(RegisterTestDataSource(*server, Source(), error)) << error;
+    ASSERT_TRUE(db.OpenProject(project.Path().c_str(), DSNLine().c_str(), FALSE)) << env.Shell().diag;
+
+    // The table without the second parameter's column.
+    CProjectDbSchema schema(db, project.Path().c_str(), env.DataSrcs());
+    CBaseDataSrc& src = *env.DataSrcs().front();
+    db.ExecSQL(schema.BuildDevDataTableSQL(src, 0));
+    db.ExecSQL(schema.BuildAddParmColumnSQL(src, *src.GetParmObj(0)));
+    EXPECT_TRUE(Log(CTime(2024, 5, 2, 10, 0, 0), 7.25, 101.125)) << env.Shell().diag;
+    EXPECT_EQ(Column(1), (std::vector<double>{101.125}));
+
+    // No table at all, found on the next connection.
+    ASSERT_TRUE(server->Query("DROP TABLE _DevData_5;").Succeeded());
+    db.Close();
+    ASSERT_TRUE(db.OpenProject(project.Path().c_str(), DSNLine().c_str(), FALSE)) << env.Shell().diag;
+    EXPECT_TRUE(Log(CTime(2024, 5, 2, 10, 15, 0), -3.5, 99.5)) << env.Shell().diag;
+    EXPECT_TRUE(Log(CTime(2024, 5, 2, 10, 30, 0), 0.0, 100.0));
+
+    EXPECT_EQ(parmSrc.GetSQLFailCount(), 0) << env.Shell().diag;
+    EXPECT_FALSE(SQLBackupExists(project.Path().c_str())) << ReadTextFile(project.BackupPath());
+    EXPECT_EQ(Times(), "2024-05-02 10:15:00\n2024-05-02 10:30:00");
+    EXPECT_EQ(Column(0), (std::vector<double>{-3.5, 0.0}));
+    EXPECT_EQ(Column(1), (std::vector<double>{99.5, 100.0}));
+}
+
 // Only servers can go away.
 class SampleLogServerLoss : public SampleLogPosting {};
+
+// The server goes away while sets are logged and comes back on the same
+// data: the connection is reopened by a post, once for each device
+// interrogation, and the reopened connection replays what was kept. The
+// loss is said once in the log.
+TEST_P(SampleLogServerLoss, ALostConnectionIsReopenedByAPostAndCatchesUp)
+{
+    const std::string logPath = project.Folder() + "/quorix.log";
+    env.Shell().logFile.SetFileName(logPath.c_str());
+    env.Shell().logFile.SetEnabled(TRUE);
+    auto* pServer = dynamic_cast<CTestDatabaseServer*>(server.get());
+    ASSERT_NE(pServer, nullptr);
+    ASSERT_TRUE(server->Start()) << server->Failure();
+    ASSERT_NO_FATAL_FAILURE(ServeAndSetUp());
+    EXPECT_TRUE(Log(CTime(2024, 5, 2, 10, 0, 0), 7.25, 101.125));
+
+    ASSERT_TRUE(pServer->Interrupt());
+    // Refused (the set is stored all the same): the connection itself
+    // failed, so it is closed as lost.
+    EXPECT_TRUE(Log(CTime(2024, 5, 2, 10, 15, 0), -3.5, 99.5));
+    EXPECT_EQ(parmSrc.GetSQLFailCount(), 1);
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_TRUE(db.IsLost());
+    // The next post tries once to reopen, in vain; the one after does not
+    // try again. Both sets wait in the backup file.
+    EXPECT_TRUE(Log(CTime(2024, 5, 2, 10, 30, 0), 0.0, 100.0));
+    ASSERT_TRUE(pServer->Resume()) << server->Failure();
+    EXPECT_TRUE(Log(CTime(2024, 5, 2, 10, 45, 0), 1.0, 98.0));
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_TRUE(SQLBackupExists(project.Path().c_str()));
+
+    // The next device interrogation allows one more reopen.
+    db.AllowReopen();
+    EXPECT_TRUE(Log(CTime(2024, 5, 2, 11, 0, 0), 2.0, 97.0)) << env.Shell().diag;
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_FALSE(db.IsLost());
+    EXPECT_EQ(parmSrc.GetSQLFailCount(), 0);
+    EXPECT_FALSE(SQLBackupExists(project.Path().c_str()));
+    EXPECT_TRUE(project.ODBCFiles().empty()) << ::testing::PrintToString(project.ODBCFiles());
+    EXPECT_EQ(Times(), "2024-05-02 10:00:00\n2024-05-02 10:15:00\n2024-05-02 10:30:00\n"
+                       "2024-05-02 10:45:00\n2024-05-02 11:00:00");
+    EXPECT_EQ(Column(0), (std::vector<double>{7.25, -3.5, 0.0, 1.0, 2.0}));
+
+    const std::string log = ReadTextFile(logPath);
+    auto count = [&log](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("lost; statements wait in the sql backup file"), 1u) << log;
+    EXPECT_EQ(count("' reopened."), 1u) << log;
+}
 
 TEST_P(SampleLogServerLoss, ServerLostWhileLoggingKeepsEverySample)
 {

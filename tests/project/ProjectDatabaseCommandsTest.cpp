@@ -626,6 +626,34 @@ TEST_F(ProjectDatabase, SetupDatabaseMakesTheTablesOfTheChosenSource)
     EXPECT_EQ(services.setupRuns, 2);
 }
 
+// Close Database, then Setup Database: the project saved by the set-up
+// reopens its database when it is opened next, as after Open Database.
+TEST_F(ProjectDatabase, TheDatabaseOfASetUpIsOpenedAgainWithTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSqliteSource("QuorixSetup"));
+    env.Shell().answers = {IDYES};
+    doc->OnCmdMsg(CQuorixDoc::kCmdOpenCloseDatabase, CN_COMMAND, nullptr, nullptr);
+    ASSERT_FALSE(doc->m_ODBC.IsOpen());
+    ASSERT_FALSE(doc->m_ODBC.GetConfig().GetConnected());
+
+    services.setupAnswer = [](CODBCConfig& config) {
+        config.SetEnabled(TRUE);
+        config.SetDSN("DSN=QuorixSetup;");
+        config.SetConnect("DSN=QuorixSetup;");
+    };
+    env.Shell().answers = {IDYES};
+    doc->OnCmdMsg(CQuorixDoc::kCmdSetupDatabase, CN_COMMAND, nullptr, nullptr);
+    ASSERT_TRUE(doc->m_ODBC.IsOpen()) << Diag();
+    EXPECT_TRUE(doc->m_ODBC.GetConfig().GetConnected());
+    ASSERT_TRUE(std::filesystem::exists(project.Path())) << "the set-up saves the project";
+
+    env.Shell().diag.clear();
+    CQuorixDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(project.Path().c_str())) << Diag();
+    EXPECT_TRUE(reopened.m_ODBC.IsOpen()) << Diag();
+    EXPECT_TRUE(env.Shell().DiagHas("Successfully opened ODBC connection 'DSN=QuorixSetup;'.")) << Diag();
+}
+
 TEST_F(ProjectDatabase, RepostToAFileSaysWhenItCannotBeOpenedAndElseEmptiesIt)
 {
     services.repost.bSendToFile = TRUE;

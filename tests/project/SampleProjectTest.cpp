@@ -4,6 +4,7 @@
 // that script's simulator answers on the sample's COM port.
 
 #include "ProjectTestSupport.h"
+#include "SampleProjectRig.h"
 
 #include "alarms/CThresholdAlarmFactory.h"
 #include "tools/sampleproject/SampleProject.h"
@@ -182,45 +183,7 @@ TEST_F(SampleProject, EachProgramFoldersCopyWritesItsOwnDatabase)
 
 constexpr const char* kProbeSwitch = "QUORIX_SAMPLE_LOGGER_PROBE";
 
-// The application object as the data sources and the logger protocol see
-// it: the acquisition result, which the log polling sets through the Orra
-// settings and the data source reads back, and the real clock.
-class CSampleProjectApplicationStandIn : public datasrctest::CTestAcquisitionServices {
-public:
-    int GetAcqStatusCode() const override { return GetOrraSettings().GetAcquireResult(); }
-    void SetAcqStatusCode(int nCode) override { GetOrraSettings().SetAcquireResult(nCode); }
-    CTime GetCurrentTime() const override { return CTime::GetCurrentTime(); }
-};
-
-class SampleLoggerProbe : public ::testing::Test {
-protected:
-    SampleLoggerProbe() : folder(MakeTempFolder("quorix-sample-probe"))
-    {
-        SetModbusOutputMaker(&MakeModbusOutput);
-        // The program folder is the build's, whose parameter library names
-        // the sample's channels.
-        parmLibLoaded = GetParmDB().Load();
-        std::filesystem::create_directories(static_cast<LPCTSTR>(GetTempFolder()));
-    }
-    ~SampleLoggerProbe() override
-    {
-        SetModbusOutputMaker(nullptr);
-        std::filesystem::remove_all(folder);
-    }
-
-    CScopedTimeZone utc{"UTC"};
-    CKorvaneTestShell shell;
-    CTestOrraSettings orraSettings;
-    datasrctest::CTestAppSettings appSettings;
-    CThresholdAlarmRegistration alarms;
-    CSampleProjectApplicationStandIn clock;
-    // The sample opens its own database, registered in the test's files.
-    COdbcIniSandbox odbcFiles;
-    projecttest::CTestProjectServices project;
-    projecttest::CRecordingResponder responder;
-    std::string folder;
-    BOOL parmLibLoaded = FALSE;
-};
+class SampleLoggerProbe : public ::testing::Test, protected projecttest::CSampleProjectRig {};
 
 TEST_F(SampleLoggerProbe, BothLoggersOfTheSampleUploadTheirReadings)
 {
@@ -229,8 +192,7 @@ TEST_F(SampleLoggerProbe, BothLoggersOfTheSampleUploadTheirReadings)
     ASSERT_TRUE(parmLibLoaded);
     ASSERT_FALSE(CComPortMap::ForThisMachine().DevicePath(sampleproject::kComNumber).empty())
         << "COM" << sampleproject::kComNumber << " is not mapped";
-    const std::string path = folder + "/" + sampleproject::kFileName;
-    std::filesystem::copy_file(QUORIX_SAMPLE_PROJECT, path);
+    const std::string path = CopyOfSample();
     CQuorixDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << shell.diag;
     for (int i = 0; i < sampleproject::kLoggerCount; ++i) {

@@ -154,17 +154,6 @@ bool TableHoldsValues(const std::set<std::string>& cells, const std::vector<doub
     return true;
 }
 
-// A time as the database holds it (the "DateTimeFmt" default, local time).
-std::string DatabaseTimeText(long seconds)
-{
-    const std::time_t time = seconds;
-    std::tm local{};
-    ::localtime_r(&time, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
 class SampleEndToEnd : public ::testing::Test {
 protected:
     TestFolder tmp;

@@ -37,6 +37,18 @@ inline LoggedValues ReadLoggedValues(const std::filesystem::path& valuesFile)
     return logged;
 }
 
+// A logger time as the project database holds it: the local time in the
+// "DateTimeFmt" default layout.
+inline std::string DatabaseTimeText(long seconds)
+{
+    const std::time_t time = seconds;
+    std::tm local{};
+    ::localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
 // Starts the pair; each simulator writes its values to inlet.txt and
 // outfall.txt in simFolder. With endAgo the day of readings ends that many
 // seconds before now; faults are the simulator's --fault options;

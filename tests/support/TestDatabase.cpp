@@ -57,8 +57,26 @@ void CTestDatabaseServer::Stop()
     }
 }
 
+bool CTestDatabaseServer::Interrupt()
+{
+    m_ready = false;
+    const int signal = m_launch.m_outageSignal != 0 ? m_launch.m_outageSignal : SIGTERM;
+    return m_server.Stop(signal, kStopTimeoutMs);
+}
+
+bool CTestDatabaseServer::Resume()
+{
+    if (m_folder.empty() || m_port == 0)
+        return Fail("nothing to resume");
+    if (StartOnPort(m_launch, m_launches++) != LaunchResult::Ready)
+        return Fail("the server did not come back on port " + std::to_string(m_port), m_logPath);
+    m_ready = true;
+    return true;
+}
+
 bool CTestDatabaseServer::Launch(const ServerLaunch& launch)
 {
+    m_launch = launch;
     m_stopSignal = launch.m_stopSignal;
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
         switch (LaunchOnce(launch, attempt)) {
@@ -81,6 +99,12 @@ CTestDatabaseServer::LaunchResult CTestDatabaseServer::LaunchOnce(const ServerLa
         return LaunchResult::Failed;
     }
     UsePort(m_port);
+    m_launches = attempt + 1;
+    return StartOnPort(launch, attempt);
+}
+
+CTestDatabaseServer::LaunchResult CTestDatabaseServer::StartOnPort(const ServerLaunch& launch, int attempt)
+{
     m_logPath = m_folder + "/server-" + std::to_string(attempt) + ".log";
     std::string error;
     if (!m_server.Start(ServerCommand(m_port), m_logPath, launch.m_stopSignal, launch.m_user, error)) {

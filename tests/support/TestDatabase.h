@@ -58,6 +58,15 @@ public:
     void Stop() override;
     int Port() const { return m_port; }
 
+    // A real outage: the server goes as it does when its machine's
+    // administrator stops it at once (PostgreSQL's immediate shutdown,
+    // MariaDB's TERM), dropping every connection, and its data stays.
+    // False when it did not end in time (it is killed then).
+    bool Interrupt();
+    // Starts it again on the same data and the same port, so that the data
+    // sources that name it reach it again. False with Failure().
+    bool Resume();
+
 protected:
     struct ServerLaunch {
         // The user the server runs as (when the tests run as root).
@@ -66,6 +75,8 @@ protected:
         int m_stopSignal = 0;
         // The log text of a port taken by someone else in the meantime.
         std::string m_portTakenText;
+        // Stops it as an outage does (Interrupt).
+        int m_outageSignal = 0;
     };
 
     // The server's command line for the port.
@@ -85,4 +96,9 @@ protected:
 private:
     enum class LaunchResult { Ready, PortTaken, Failed };
     LaunchResult LaunchOnce(const ServerLaunch& launch, int attempt);
+    // Starts the server on m_port and waits until its client gets an answer.
+    LaunchResult StartOnPort(const ServerLaunch& launch, int attempt);
+
+    ServerLaunch m_launch;
+    int m_launches = 0;
 };

@@ -55,7 +55,7 @@ bool CTestMariaDbServer::Start()
     const CommandResult installed = RunCommand(install, kInstallTimeoutMs);
     if (!installed.Succeeded())
         return Fail("mariadb-install-db failed: " + installed.Describe() + installed.m_output);
-    if (!Launch({"", SIGTERM, "Address already in use"}))
+    if (!Launch({"", SIGTERM, "Address already in use", SIGTERM}))
         return false;
     const CommandResult created = Query(std::string("CREATE DATABASE ") + kDatabase);
     if (!created.Succeeded())

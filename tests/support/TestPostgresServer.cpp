@@ -50,7 +50,8 @@ bool CTestPostgresServer::Start()
                                           kInitTimeoutMs, kServerUser);
     if (!init.Succeeded())
         return Fail("initdb failed: " + init.Describe() + init.m_output);
-    if (!Launch({kServerUser, SIGINT, "already in use"}))
+    // SIGQUIT is the immediate shutdown ("pg_ctl stop -m immediate").
+    if (!Launch({kServerUser, SIGINT, "already in use", SIGQUIT}))
         return false;
     m_ready = true;
     return true;
@@ -58,9 +59,11 @@ bool CTestPostgresServer::Start()
 
 std::vector<std::string> CTestPostgresServer::ServerCommand(int port) const
 {
+    // Without fsync a commit costs no disk wait, and it is still written to
+    // the system before it is answered, so a server stopped at once
+    // (Interrupt) keeps every commit it acknowledged, as a real one does.
     return {m_bin + "/postgres", "-D", m_folder + "/data", "-k", m_folder, "-p", std::to_string(port),
-            "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c", "full_page_writes=off",
-            "-c", "synchronous_commit=off"};
+            "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c", "full_page_writes=off"};
 }
 
 void CTestPostgresServer::UsePort(int port)

@@ -49,6 +49,7 @@ BOOL KeepInSQLBackup(CSampleDatabase& database, LPCTSTR projectPath, const CStri
 BOOL ExecuteOrKeep(CSampleDatabase& database, LPCTSTR projectPath, const CSampleInsertSQL& statement)
 {
     const CString sql = statement.GetSQL();
+    database.PrepareForPost(statement.GetDataSrc(), projectPath);
     // A closed connection is not a failure of the set: the statement
     // waits in the backup file for the connection to come back.
     if (!database.IsOpen())
@@ -58,6 +59,7 @@ BOOL ExecuteOrKeep(CSampleDatabase& database, LPCTSTR projectPath, const CSample
         return TRUE;
     } catch (CDBException* e) {
         database.LogDBException(e);
+        database.NoteRefusedStatement(e);
         e->Delete();
     }
     KeepInSQLBackup(database, projectPath, sql, statement.GetParams());

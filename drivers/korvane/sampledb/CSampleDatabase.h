@@ -50,4 +50,13 @@ public:
     // Appends the statement, with its values written in, to the project's
     // SQL backup file. FALSE when the file could not be written.
     virtual BOOL AppendSQLBackup(LPCTSTR projectPath, const CString& sql, const std::vector<CDBParam>& params) = 0;
+
+    // Called before a statement of the data source's table runs: the
+    // database may reopen a connection it lost and make a table it lacks.
+    // By default nothing is done.
+    virtual void PrepareForPost(CBaseDataSrc* /*pDataSrc*/, LPCTSTR /*projectPath*/) {}
+    // Called after the database refused a statement (logged already): the
+    // database may find that its connection failed. By default nothing is
+    // done.
+    virtual void NoteRefusedStatement(const CDBException* /*e*/) {}
 };

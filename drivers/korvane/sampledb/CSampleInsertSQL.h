@@ -40,6 +40,8 @@ public:
     // The statement, ending in ");", and its bound values in marker order.
     CString GetSQL() const;
     const std::vector<CDBParam>& GetParams() const { return m_params; }
+    // The data source whose table the statement fills.
+    CBaseDataSrc* GetDataSrc() const { return m_pDataSrc; }
 
 private:
     CSampleDatabase& m_database;

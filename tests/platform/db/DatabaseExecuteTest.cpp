@@ -89,6 +89,8 @@ void ExpectMissingTableRefusal(CDBException* e, TestDatabaseKind kind)
               0u)
         << line;
     EXPECT_EQ(line.back(), '\n');
+    // The first record's state stands alone, for callers that decide by it.
+    EXPECT_EQ(e->m_strSQLState.GetStdString(), codes.m_state);
     // The origin is not repeated in the message.
     if (*codes.m_origin != '\0') {
         EXPECT_EQ(e->m_strError.Find(codes.m_origin), -1) << e->m_strError.GetString();
@@ -119,6 +121,36 @@ TEST_P(ExecuteTest, RefusedStatementRaisesWithStateNativeCodeAndOrigin)
     MakeTable("exec_after", "id INTEGER");
     Exec("INSERT INTO exec_after VALUES (1)");
     EXPECT_EQ(ClientValue("SELECT COUNT(*) FROM exec_after"), "1");
+}
+
+// A row whose key the table holds already: each server says so with the
+// integrity state (PostgreSQL with its own unique-key state); SQLite's
+// driver gives only its general error state, with SQLite's constraint code.
+TEST_P(ExecuteTest, DuplicateKeyRaisesTheIntegrityState)
+{
+    struct Expected {
+        const char* m_state;
+        const char* m_native;
+    };
+    const Expected expected = Kind() == TestDatabaseKind::Postgres  ? Expected{"23505", "Native:1,"}
+                              : Kind() == TestDatabaseKind::MariaDb ? Expected{"23000", "Native:1062,"}
+                                                                    : Expected{"HY000", "Native:19,"};
+    MakeTable("exec_keyed", "id INTEGER, at VARCHAR(20), PRIMARY KEY(id, at)");
+    Exec("INSERT INTO exec_keyed VALUES (1, '2024-01-01')");
+    for (bool bound : {false, true}) {
+        try {
+            if (bound)
+                m_db.ExecuteSQL("INSERT INTO exec_keyed VALUES (?, '2024-01-01')", {CDBParam::FromLong(1)});
+            else
+                m_db.ExecuteSQL("INSERT INTO exec_keyed VALUES (1, '2024-01-01')");
+            ADD_FAILURE() << "a duplicate key was taken";
+        } catch (CDBException* e) {
+            EXPECT_EQ(e->m_strSQLState.GetStdString(), expected.m_state) << bound;
+            EXPECT_NE(e->m_strStateNativeOrigin.Find(expected.m_native), -1) << e->m_strStateNativeOrigin.GetString();
+            e->Delete();
+        }
+    }
+    EXPECT_EQ(ClientValue("SELECT COUNT(*) FROM exec_keyed"), "1");
 }
 
 TEST_P(ExecuteTest, RepeatedStatementIsPreparedOnce)

@@ -59,11 +59,15 @@ TEST_P(ServerLossTest, NextStatementRaisesAfterTheServerStops)
         FAIL() << TakeMessage(e);
     }
 
+    EXPECT_FALSE(db->IsConnectionDead());
+
     server->Stop();
 
     std::string message;
     EXPECT_EQ(RunStatement(db, "INSERT INTO loss (id) VALUES (?)", true, message), Outcome::Raised);
     EXPECT_FALSE(message.empty());
+    // The driver knows the connection is gone, whatever state it raised.
+    EXPECT_TRUE(db->IsConnectionDead());
     EXPECT_EQ(RunStatement(db, "INSERT INTO loss (id) VALUES (3)", false, message), Outcome::Raised);
     EXPECT_FALSE(message.empty());
     db->Close();

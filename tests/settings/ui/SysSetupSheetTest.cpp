@@ -623,6 +623,29 @@ TEST_F(SysSetupSheetTest, GuiNumbersAreRangeCheckedAndRetryGoesToBothThresholds)
     EXPECT_EQ(p.m_nAppSkin, 3);
 }
 
+// The connection check's interval is on the ODBC page beside the keep-open
+// switch: shown, range-checked, and stored on OK.
+TEST_F(SysSetupSheetTest, OdbcCheckIntervalIsShownRangeCheckedAndStored)
+{
+    CAppProfile& p = settings->appProfile;
+    p.m_nCheckODBCIntervalMin = 0;
+    RunSheet([this](CSysSetupSht& sheet) {
+        CSysSetupODBCPg& page = sheet.m_odbcPage;
+        Show(sheet, page);
+        EXPECT_STREQ(TextOf(page, CSysSetupODBCPg::IDC_CHECK_INTERVAL), "0");
+        for (const char* text : {"-1", "1441", "ten"}) {
+            responder.ClearMessageBoxes();
+            CUserInput::Type(page, CSysSetupODBCPg::IDC_CHECK_INTERVAL, text);
+            CUserInput::Press(sheet, IDOK);
+            EXPECT_EQ(responder.MessageTexts().size(), 1u) << text;
+            EXPECT_TRUE(sheet.IsWindowVisible()) << text;
+        }
+        CUserInput::Type(page, CSysSetupODBCPg::IDC_CHECK_INTERVAL, "15");
+        CUserInput::Press(sheet, IDOK);
+    });
+    EXPECT_EQ(p.m_nCheckODBCIntervalMin, 15);
+}
+
 TEST_F(SysSetupSheetTest, WaveDefaultsAskFirstAndReachTheSettingsOnlyOnOk)
 {
     CAppProfile& p = settings->appProfile;
