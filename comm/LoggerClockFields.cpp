@@ -124,31 +124,29 @@ bool CachedWallToTime(time_t wall, time_t& local)
     return ExactSecondsToTime(wall, local);
 }
 
-bool ToCTime(time_t local, CTime& out)
+// The fields read by one of the converters above, as a CTime.
+BOOL FieldsToCTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, bool (*pConvert)(time_t, time_t&),
+                   CTime& out)
 {
+    time_t wall = 0;
+    time_t local = -1;
+    if (!WallSeconds(nYear, nMonth, nDay, nHour, nMin, nSec, wall) || !pConvert(wall, local))
+        return FALSE;
     const CTime time(static_cast<__time64_t>(local));
     if (time.GetTime() < 0)
-        return false;
+        return FALSE;
     out = time;
-    return true;
+    return TRUE;
 }
 
 } // namespace
 
 BOOL LocalClockFieldsToTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, CTime& out)
 {
-    time_t wall = 0;
-    time_t local = -1;
-    if (!WallSeconds(nYear, nMonth, nDay, nHour, nMin, nSec, wall) || !CachedWallToTime(wall, local))
-        return FALSE;
-    return ToCTime(local, out) ? TRUE : FALSE;
+    return FieldsToCTime(nYear, nMonth, nDay, nHour, nMin, nSec, CachedWallToTime, out);
 }
 
 BOOL LocalClockFieldsToTimeExact(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, CTime& out)
 {
-    time_t wall = 0;
-    time_t local = -1;
-    if (!WallSeconds(nYear, nMonth, nDay, nHour, nMin, nSec, wall) || !ExactSecondsToTime(wall, local))
-        return FALSE;
-    return ToCTime(local, out) ? TRUE : FALSE;
+    return FieldsToCTime(nYear, nMonth, nDay, nHour, nMin, nSec, ExactSecondsToTime, out);
 }

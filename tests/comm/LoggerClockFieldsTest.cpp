@@ -5,41 +5,13 @@
 
 #include "comm/LoggerClockFields.h"
 
+#include "tests/core/ScopedTimeZone.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 
 namespace {
-
-class LoggerClockFieldsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (const char* tz = std::getenv("TZ"))
-            m_savedTz = tz;
-    }
-
-    void TearDown() override
-    {
-        if (m_savedTz)
-            setenv("TZ", m_savedTz->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-    static void UseZone(const char* zone)
-    {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_savedTz;
-};
 
 struct Day {
     int nYear, nMonth, nDay;
@@ -47,7 +19,7 @@ struct Day {
 
 } // namespace
 
-TEST_F(LoggerClockFieldsTest, CachedOffsetAgreesWithMktimeAcrossClockChanges)
+TEST(LoggerClockFieldsTest, CachedOffsetAgreesWithMktimeAcrossClockChanges)
 {
     const char* zones[] = {
         "EST5EDT,M3.2.0,M11.1.0",                     // an hour, at 02:00
@@ -61,7 +33,7 @@ TEST_F(LoggerClockFieldsTest, CachedOffsetAgreesWithMktimeAcrossClockChanges)
                         {2024, 4, 8},  {2024, 10, 5}, {2024, 10, 6}, {2024, 10, 7}, {2024, 11, 2},
                         {2024, 11, 3}, {2024, 11, 4}, {2024, 7, 15}};
     for (const char* zone : zones) {
-        UseZone(zone);
+        CScopedTimeZone scoped(zone);
         for (const Day& d : days) {
             for (int nMinute = 0; nMinute < 24 * 60; nMinute += 15) {
                 for (int nSec : {0, 59}) {
@@ -84,9 +56,9 @@ TEST_F(LoggerClockFieldsTest, CachedOffsetAgreesWithMktimeAcrossClockChanges)
 // The rules the fields are read by: a repeated hour gives its earlier
 // instant, a skipped one the offset before the change; fields off the
 // calendar are refused.
-TEST_F(LoggerClockFieldsTest, RepeatedSkippedAndImpossibleFields)
+TEST(LoggerClockFieldsTest, RepeatedSkippedAndImpossibleFields)
 {
-    UseZone("EST5EDT,M3.2.0,M11.1.0");
+    CScopedTimeZone scoped("EST5EDT,M3.2.0,M11.1.0");
     struct Case {
         const char* name;
         int nYear, nMonth, nDay, nHour, nMin, nSec;
@@ -108,8 +80,9 @@ TEST_F(LoggerClockFieldsTest, RepeatedSkippedAndImpossibleFields)
         for (int nTry = 0; nTry < 2; ++nTry) {
             CTime out;
             ASSERT_EQ(LocalClockFieldsToTime(c.nYear, c.nMonth, c.nDay, c.nHour, c.nMin, c.nSec, out), c.bOk);
-            if (c.bOk)
+            if (c.bOk) {
                 EXPECT_EQ(out.GetTime(), c.utc);
+            }
         }
     }
 }
