@@ -89,6 +89,8 @@ public:
     // How many clears have drained, waiting for the line to go quiet, since
     // the socket was made; on a live connection each costs at least a second.
     int GetQuietWaitCount() const { return m_nQuietWaits; }
+    // send() calls made on the connection.
+    long GetSendCallCount() const { return m_client.GetSendCallCount(); }
 
     // Shuts down sending, empties the ring with draining and closes.
     void Close();

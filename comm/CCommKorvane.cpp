@@ -526,6 +526,14 @@ int CCommKorvane::WriteBuffer(const BYTE* pBytes, int nCount, DWORD nTimeoutMs)
 {
     if (pBytes == nullptr || nCount <= 0)
         return CCommCellModem::WriteBuffer(pBytes, nCount, nTimeoutMs);
+    // A TCP link carries no character timing: the frame goes in one write,
+    // one segment with the socket's no-delay, not a packet per byte. Serial
+    // lines keep the paced byte loop.
+    if (GetLinkMode() == LINK_TCP) {
+        if (CCommCellModem::WriteBuffer(pBytes, nCount, EffectiveTimeout(nTimeoutMs)) != 0)
+            GetDebugObj().DiagLine(GetCommErrorText(GetLastResult()));
+        return GetLastResult();
+    }
     for (int i = 0; i < nCount; ++i) {
         if (WriteChar(pBytes[i], nTimeoutMs) != 0) {
             GetDebugObj().DiagLine(GetCommErrorText(GetLastResult()));

@@ -11,3 +11,7 @@
 
 // FALSE when the fields do not name a time of the calendar.
 BOOL LocalClockFieldsToTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, CTime& out);
+// The same reading done the slow way, by mktime and localtime for these
+// fields alone; the fast form above keeps the zone offset of a span of
+// hours and must agree with it.
+BOOL LocalClockFieldsToTimeExact(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, CTime& out);

@@ -141,6 +141,7 @@ int CTcpClient::Send(const void* data, size_t count, DWORD timeoutMs, size_t* se
     while (done < count) {
         // MSG_NOSIGNAL: a closed peer is an error code here, not a SIGPIPE.
         ssize_t taken = send(m_fd, bytes + done, count - done, MSG_NOSIGNAL);
+        ++m_nSendCalls;
         if (taken > 0) {
             done += static_cast<size_t>(taken);
             continue;

@@ -70,6 +70,9 @@ public:
 
     // The socket descriptor, for waiting on it; -1 when not connected.
     int GetHandle() const { return m_fd; }
+    // How many send() calls the connection has made, for checking that a
+    // message leaves in as few writes as it should.
+    long GetSendCallCount() const { return m_nSendCalls; }
     int GetLastError() const { return m_lastError; }
     const std::string& GetLastErrorText() const { return m_lastErrorText; }
 
@@ -80,6 +83,7 @@ private:
     int ConnectAddress(const addrinfo& address, const CWaitDeadline& deadline);
 
     int m_fd = -1;
+    long m_nSendCalls = 0;
     std::string m_peerName;
     bool m_peerClosed = false;
     int m_lastError = 0;

@@ -108,3 +108,18 @@ TEST_F(TcpLogPollTest, EachFailedTryWaitsOnceForAQuietLine)
         Restart();
     }
 }
+
+// Each request frame leaves in one send(): with the socket's no-delay a
+// byte-by-byte write is a packet per byte on the link. The poll's records
+// are stored all the same.
+TEST_F(TcpLogPollTest, EachFrameOfAPollLeavesInOneSend)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTcp(""));
+    const long nSendsBefore = m_comm.GetSocket()->GetSendCallCount();
+    const std::string raw = TempPath("raw.bin");
+    EXPECT_EQ(m_comm.pollPelkLogData(raw.c_str(), "", 1, WallClock(kTcpLogPollBase), FloatLayout()), kRecords);
+    EXPECT_EQ(RecordTimes(ReadFile(raw)), LogTimes());
+    const int nFrames = m_sim.CountEvents("OP ");
+    ASSERT_GT(nFrames, kRecords / kRecordsPerReply);
+    EXPECT_EQ(m_comm.GetSocket()->GetSendCallCount() - nSendsBefore, nFrames);
+}
