@@ -80,6 +80,11 @@ BOOL CQuorixDoc::StartClient(LPCTSTR address)
             LogSocketSettings(*pSocket);
         if (pSocket->connectToServer(server, nKind, kConnectTimeoutMs)) {
             m_pClientSocket = std::move(pSocket);
+            // The tag alone is a request without command, which the server
+            // does not answer: it completes a frame at once, and a server
+            // drops connections that stay silent for long before the first
+            // ping goes out.
+            sendMessageToServer(m_strClientTag);
             return TRUE;
         }
         SleepWithMessages(kConnectRetryMs);

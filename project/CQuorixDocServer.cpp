@@ -4,8 +4,9 @@
 // The threads never touch the document: they answer from the data the GUI
 // thread publishes (CServerDataBoard), and every thread is joined before
 // its record, its socket or the document is freed. The server accepts
-// connections on every interface and asks nothing of a client; the
-// protocol has no authentication.
+// connections on the address the settings name (every interface unless
+// they name one) and asks nothing of a client; the protocol has no
+// authentication.
 
 #include "project/CQuorixDoc.h"
 
@@ -26,6 +27,7 @@
 #include "core/CTimeStampData.h"
 #include "core/TextHelpers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -42,6 +44,22 @@ constexpr const char* kUnnamedMarker = "~~~~~~~~";
 // An accept that fails while the server runs (no descriptor free, a
 // connection aborted) is tried again after this pause.
 constexpr std::chrono::milliseconds kAcceptRetryPause(100);
+
+// A new connection's name: its peer and the marker.
+std::string UnnamedClient(const std::string& peer)
+{
+    return peer + ":" + kUnnamedMarker;
+}
+
+// What is left of a time-out started at the given moment; never below 0,
+// and a wait without time-out stays one.
+int TimeLeftMs(int nTimeoutMs, std::chrono::steady_clock::time_point started)
+{
+    if (nTimeoutMs < 0)
+        return nTimeoutMs;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    return static_cast<int>(std::max<long long>(0, nTimeoutMs - elapsed.count()));
+}
 
 void SendReply(qsckTcpSocket& connection, const std::string& reply, bool bUtf16)
 {
@@ -67,16 +85,25 @@ unsigned ClientThread(void* pArgument)
     if (pRecord == nullptr || pRecord->getSocket() == nullptr)
         return 0;
     qsckTcpSocket& connection = *pRecord->getSocket();
-    std::string name = pRecord->getName();
+    const auto accepted = std::chrono::steady_clock::now();
+    // The peer's name is looked up here rather than in the accept thread:
+    // a resolver slow to answer then holds up only this connection.
+    std::string name = UnnamedClient(connection.lookUpPeerName());
+    pRecord->setName(name);
     std::vector<char> buffer(CQuorixDoc::kServerReceiveSize);
+    // A connection earns the longer wait between frames by completing one;
+    // the first is counted from the acceptance, the look-up included.
+    int nTimeoutMs = TimeLeftMs(pRecord->getFirstFrameTimeoutMs(), accepted);
     for (;;) {
         // Any failure ends the connection: a reset, an orderly close, no
-        // whole frame within the frame time-out, or a frame longer than the
+        // whole frame within the time-out, or a frame longer than the
         // buffer, whose unread body would otherwise be taken for the next
-        // frame.
-        const int nLength = connection.receiveMessage(buffer.data(), buffer.size(), pRecord->getFrameTimeoutMs());
+        // frame. Only this connection ends: others from the same address
+        // go on being served.
+        const int nLength = connection.receiveMessage(buffer.data(), buffer.size(), nTimeoutMs);
         if (nLength < 0)
             break;
+        nTimeoutMs = pRecord->getFrameTimeoutMs();
         const bool bUtf16 = clientserver::IsUtf16Body(buffer.data(), static_cast<std::size_t>(nLength));
         const std::string text = clientserver::BodyToText(buffer.data(), static_cast<std::size_t>(nLength));
         std::string tag;
@@ -88,25 +115,27 @@ unsigned ClientThread(void* pArgument)
         if (answer.bReply)
             SendReply(connection, answer.strReply, bUtf16);
     }
-    // The client sees its end at once; the descriptor is closed when the
-    // record is removed.
-    connection.shutdownSocket();
+    // Marked finished before the client sees its end, so that a place it
+    // held is free to the next connection from its address by then. The
+    // descriptor is closed when the record is removed.
     pRecord->setFinished(true);
+    connection.shutdownSocket();
     return 1;
 }
 
 // Serves one accepted connection, or closes it at once when the table is
 // full or its address holds its share of places, so that its client is not
 // left waiting.
-void ServeConnection(qsckServerThreadData& server, std::unique_ptr<qsckTcpSocket> pConnection, std::string name)
+void ServeConnection(qsckServerThreadData& server, std::unique_ptr<qsckTcpSocket> pConnection)
 {
     if (server.getClientCount() >= qsckServerThreadData::kMaxClients ||
         server.getClientCountFrom(pConnection->getPeerAddress()) >= server.getMaxClientsPerAddress())
         return;
-    name += ":";
-    name += kUnnamedMarker;
+    // Named by its address until its thread has looked the peer up.
+    const std::string name = UnnamedClient(pConnection->getPeerAddress());
     auto pRecord = std::make_unique<qsckClientThreadData>(std::move(pConnection), name.c_str());
     pRecord->setFrameTimeoutMs(server.getClientFrameTimeoutMs());
+    pRecord->setFirstFrameTimeoutMs(server.getClientFirstFrameTimeoutMs());
     auto pThread = std::make_unique<qsckThread>(ClientThread, pRecord.get());
     const bool bStarted = pThread->start();
     pRecord->setThread(std::move(pThread));
@@ -121,10 +150,9 @@ unsigned ServerThread(void* pArgument)
         return 0;
     qsckTcpSocket& listener = *pServer->getSocket();
     while (!pServer->isStopping()) {
-        std::string name;
-        std::unique_ptr<qsckTcpSocket> pConnection = listener.acceptClient(name);
+        std::unique_ptr<qsckTcpSocket> pConnection = listener.acceptClient();
         if (pConnection) {
-            ServeConnection(*pServer, std::move(pConnection), name);
+            ServeConnection(*pServer, std::move(pConnection));
         } else if (!pServer->isStopping()) {
             std::this_thread::sleep_for(kAcceptRetryPause);
         }
@@ -166,8 +194,14 @@ BOOL CQuorixDoc::StartServer()
     if (!pSocket->isOpen())
         return FALSE;
     pSocket->setReuseAddrOption(true);
+    const CString listenAddress = ServerListenAddress();
+    if (!pSocket->setLocalAddress(listenAddress)) {
+        debug.DiagPrintf("Cannot listen on %s: no such address\n", static_cast<LPCTSTR>(listenAddress));
+        return FALSE;
+    }
     if (!pSocket->bindSocket() || !pSocket->listenToClient(kListenBacklog)) {
-        debug.DiagPrintf("Cannot listen on TCP port %d: %s\n", ServerPort(), std::strerror(pSocket->getLastError()));
+        debug.DiagPrintf("Cannot listen on TCP port %d%s%s: %s\n", ServerPort(), listenAddress.IsEmpty() ? "" : " of ",
+                         static_cast<LPCTSTR>(listenAddress), std::strerror(pSocket->getLastError()));
         return FALSE;
     }
     const char* name = local.getHostName() != nullptr ? local.getHostName() : "";

@@ -42,6 +42,12 @@ inline int ServerPort()
     return HasSettingsServices() ? GetAppProfile().m_nPORTNUM : kDefaultServerPort;
 }
 
+// The local address server mode listens on; empty for every interface.
+inline CString ServerListenAddress()
+{
+    return HasSettingsServices() ? GetAppProfile().m_strListenAddress : CString();
+}
+
 // The parameter NIDs a device-library entry lists, in its order.
 inline std::vector<DWORD> ParmNIDs(const CKiv_DevLibNode& entry)
 {

@@ -187,13 +187,26 @@ qsckTcpSocket::qsckTcpSocket(AcceptedTag, int nSocket) : qsckSocket(0)
     m_nSocket = nSocket;
 }
 
+bool qsckTcpSocket::setLocalAddress(const char* address)
+{
+    if (address == nullptr || *address == '\0') {
+        m_nLocalAddress = htonl(INADDR_ANY);
+        return true;
+    }
+    sockaddr_in local{};
+    if (!qsckHostInfo(address, qsckHostInfo::kByName).getAddress(local))
+        return false;
+    m_nLocalAddress = local.sin_addr.s_addr;
+    return true;
+}
+
 bool qsckTcpSocket::bindSocket()
 {
     if (!isOpen())
         return false;
     sockaddr_in local{};
     local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_addr.s_addr = m_nLocalAddress;
     local.sin_port = htons(static_cast<uint16_t>(m_nPort));
     if (::bind(m_nSocket, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) {
         Fail("error calling bind(): \n", __LINE__);
@@ -248,9 +261,8 @@ bool qsckTcpSocket::connectToServer(const char* address, int nKind, int timeoutM
     return true;
 }
 
-std::unique_ptr<qsckTcpSocket> qsckTcpSocket::acceptClient(std::string& nameOut)
+std::unique_ptr<qsckTcpSocket> qsckTcpSocket::acceptClient()
 {
-    nameOut.clear();
     if (!isOpen())
         return nullptr;
     sockaddr_in peer{};
@@ -263,10 +275,20 @@ std::unique_ptr<qsckTcpSocket> qsckTcpSocket::acceptClient(std::string& nameOut)
         Fail("error calling accept(): \n", __LINE__);
         return nullptr;
     }
-    nameOut = qsckHostInfo::NameOfPeer(peer);
     std::unique_ptr<qsckTcpSocket> pConnection(new qsckTcpSocket(AcceptedTag{}, nConnection));
     pConnection->m_strPeerAddress = qsckHostInfo::AddressOfPeer(peer);
+    pConnection->m_nPeerAddress = peer.sin_addr.s_addr;
     return pConnection;
+}
+
+std::string qsckTcpSocket::lookUpPeerName() const
+{
+    if (m_strPeerAddress.empty())
+        return std::string();
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = m_nPeerAddress;
+    return qsckHostInfo::NameOfPeer(peer);
 }
 
 bool qsckTcpSocket::SendAll(const char* bytes, std::size_t nLength)

@@ -12,6 +12,7 @@
 #include "platform/afx/AfxTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -100,6 +101,11 @@ public:
     explicit qsckTcpSocket(int nPort);
     ~qsckTcpSocket() override = default;
 
+    // The local address bindSocket uses: a dotted IPv4 address or a host
+    // name (its first IPv4 address); empty or null for every interface,
+    // which is where a new socket starts. false when the text names no
+    // address (the record then stays as it was).
+    bool setLocalAddress(const char* address);
     bool bindSocket();
     bool listenToClient(int nBacklog);
     // Connects to the first IPv4 address of the host (kind 0: a host name,
@@ -107,12 +113,15 @@ public:
     // timeoutMs; false when the look-up or the connection failed.
     virtual bool connectToServer(const char* address, int nKind, int timeoutMs);
     // Waits for the next connection; null when accept failed (or the socket
-    // was shut down). nameOut gets the peer's host name, or its dotted
-    // address when it has none.
-    std::unique_ptr<qsckTcpSocket> acceptClient(std::string& nameOut);
+    // was shut down). The peer's name is not looked up here: a resolver
+    // that is slow to answer would hold up every connection behind it.
+    std::unique_ptr<qsckTcpSocket> acceptClient();
     // An accepted connection's peer as a dotted address; empty for any
     // other socket.
     const std::string& getPeerAddress() const { return m_strPeerAddress; }
+    // An accepted connection's peer by its host name, or its dotted
+    // address when it has none; waits on the resolver.
+    std::string lookUpPeerName() const;
 
     // One frame with the bytes as its body; the number of bytes sent
     // (length + 6), or -1.
@@ -129,4 +138,7 @@ private:
     int ReceiveExactly(char* buffer, std::size_t nCount, int timeoutMs, long long deadlineMs);
 
     std::string m_strPeerAddress;
+    // Both in network byte order; a local address of 0 is every interface.
+    std::uint32_t m_nPeerAddress = 0;
+    std::uint32_t m_nLocalAddress = 0;
 };

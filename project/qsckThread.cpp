@@ -106,7 +106,7 @@ int qsckServerThreadData::getClientCountFrom(const std::string& address) const
 {
     std::lock_guard<std::mutex> lock(m_tableLock);
     return static_cast<int>(std::count_if(m_clients.begin(), m_clients.end(), [&address](const auto& pRecord) {
-        return pRecord && pRecord->getPeerAddress() == address;
+        return pRecord && !pRecord->isFinished() && pRecord->getPeerAddress() == address;
     }));
 }
 

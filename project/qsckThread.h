@@ -87,6 +87,9 @@ public:
     // How long the thread waits for the client's next whole frame.
     int getFrameTimeoutMs() const { return m_nFrameTimeoutMs; }
     void setFrameTimeoutMs(int nTimeoutMs) { m_nFrameTimeoutMs = nTimeoutMs; }
+    // How long it waits for the first one, counted from the acceptance.
+    int getFirstFrameTimeoutMs() const { return m_nFirstFrameTimeoutMs; }
+    void setFirstFrameTimeoutMs(int nTimeoutMs) { m_nFirstFrameTimeoutMs = nTimeoutMs; }
     // The dotted address the connection came from.
     const std::string& getPeerAddress() const { return m_strPeerAddress; }
 
@@ -95,6 +98,7 @@ private:
     const std::string m_strPeerAddress;
     std::atomic<bool> m_bFinished{false};
     int m_nFrameTimeoutMs = qsckTcpSocket::kWaitForever;
+    int m_nFirstFrameTimeoutMs = qsckTcpSocket::kWaitForever;
 };
 
 // The listening socket (not owned) and the accept thread, with the table
@@ -113,6 +117,14 @@ public:
     // stop cannot hold every place. A client copy of the program pings
     // every few seconds, far within it.
     static constexpr int kClientFrameTimeoutMs = 30000;
+    // A connection that has not completed its first frame within this time
+    // is dropped, so that connections which never speak (a port scan, a
+    // peer gone without a word, a flood of idle connections) free their
+    // places within seconds rather than the frame time-out. A client copy
+    // of the program sends its tag as soon as it has connected; an older
+    // copy that does not first writes at its first ping, 26 ticks of
+    // 200 ms after connecting, and the time-out leaves it about twice that.
+    static constexpr int kClientFirstFrameTimeoutMs = 10000;
 
     qsckServerThreadData(qsckTcpSocket* pSocket, const char* name);
     // Joins the accept thread (its socket must have been shut down), then
@@ -120,7 +132,10 @@ public:
     ~qsckServerThreadData() override;
 
     int getClientCount() const;
-    // The clients in the table that came from the address.
+    // The clients in the table that came from the address and are still
+    // served: one whose connection has ended waits for its removal by the
+    // GUI thread, and until then must not hold a place of its address
+    // that another connection from there could take.
     int getClientCountFrom(const std::string& address) const;
     // The record at a table index; null for an empty entry or an index
     // outside the table. Only the GUI thread removes records, so the
@@ -140,6 +155,9 @@ public:
     // The frame time-out given to clients accepted from now on.
     int getClientFrameTimeoutMs() const { return m_nClientFrameTimeoutMs.load(); }
     void setClientFrameTimeoutMs(int nTimeoutMs) { m_nClientFrameTimeoutMs.store(nTimeoutMs); }
+    // The first-frame time-out given to clients accepted from now on.
+    int getClientFirstFrameTimeoutMs() const { return m_nClientFirstFrameTimeoutMs.load(); }
+    void setClientFirstFrameTimeoutMs(int nTimeoutMs) { m_nClientFirstFrameTimeoutMs.store(nTimeoutMs); }
     // The places one address may hold from now on.
     int getMaxClientsPerAddress() const { return m_nMaxClientsPerAddress.load(); }
     void setMaxClientsPerAddress(int nMax) { m_nMaxClientsPerAddress.store(nMax); }
@@ -147,6 +165,7 @@ public:
 private:
     std::atomic<bool> m_bStopping{false};
     std::atomic<int> m_nClientFrameTimeoutMs{kClientFrameTimeoutMs};
+    std::atomic<int> m_nClientFirstFrameTimeoutMs{kClientFirstFrameTimeoutMs};
     std::atomic<int> m_nMaxClientsPerAddress{kMaxClientsPerAddress};
     mutable std::mutex m_tableLock;
     int m_nClientCount = 0;

@@ -21,6 +21,7 @@ const AppProfileKey kClientKeys[] = {
     IntKey("AdjCounter", &CAppProfile::m_nAdjCounter, 5, Written),
     IntKey("DefaultOpMode", &CAppProfile::m_nDefaultOpMode, 0, Written),
     IntKey("PORTNUM", &CAppProfile::m_nPORTNUM, 22703, Written),
+    StringKey("ListenAddress", &CAppProfile::m_strListenAddress, "", ReadOnly),
 };
 
 constexpr const char* kSkinNames[CAppProfile::NumSkins] = {"Classic", "Office 2003", "Office XP", "Marlo Skin"};

@@ -122,6 +122,9 @@ public:
     int m_nAdjCounter = 5;
     int m_nDefaultOpMode = 0;
     int m_nPORTNUM = 22703;
+    // The local address server mode listens on (a dotted IPv4 address or a
+    // host name); empty for every interface. Set by hand in the file.
+    CString m_strListenAddress;
 
     // ---- Window Attribute
     CRect m_rcWindowPosition;

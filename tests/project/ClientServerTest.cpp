@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -366,11 +367,13 @@ TEST_F(ClientServerTest, ConnectionBeyondTheClientLimitIsClosedAtOnce)
     EXPECT_NE(lines.back().find("EOF"), std::string::npos);
 }
 
-// A connection from the test that sends some bytes and then stops; from
-// the loopback address given, else the system's choice.
-class CStalledPeer {
+// A raw connection from the test that sends the bytes given and then does
+// only what the test asks; from the loopback address given, else the
+// system's choice, to the address given.
+class CRawPeer {
 public:
-    CStalledPeer(int nPort, const std::string& bytes, const std::string& from = std::string())
+    CRawPeer(int nPort, const std::string& bytes, const std::string& from = std::string(),
+             const std::string& to = "127.0.0.1")
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         if (!from.empty()) {
@@ -382,16 +385,33 @@ public:
         }
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::inet_pton(AF_INET, to.c_str(), &address.sin_addr);
         address.sin_port = htons(static_cast<uint16_t>(nPort));
-        m_bConnected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                       ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            m_nConnectError = errno;
+            return;
+        }
+        m_bConnected = Send(bytes);
     }
-    ~CStalledPeer() { ::close(m_fd); }
-    CStalledPeer(const CStalledPeer&) = delete;
-    CStalledPeer& operator=(const CStalledPeer&) = delete;
+    ~CRawPeer() { ::close(m_fd); }
+    CRawPeer(const CRawPeer&) = delete;
+    CRawPeer& operator=(const CRawPeer&) = delete;
 
     bool IsConnected() const { return m_bConnected; }
+    // The connect's error number, 0 when it connected.
+    int ConnectError() const { return m_nConnectError; }
+    bool Send(const std::string& bytes)
+    {
+        return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // Ends the connection with a reset instead of an orderly close.
+    void Reset()
+    {
+        const linger abort{1, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+        ::close(m_fd);
+        m_fd = -1;
+    }
     // True once the server has closed or reset the connection, waiting at
     // most timeoutMs for it.
     bool HasEnded(int timeoutMs)
@@ -406,9 +426,32 @@ public:
         m_bEnded = nRead == 0 || (nRead < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
         return m_bEnded;
     }
+    // The body of the next frame; "EOF" when the connection ended first,
+    // "NOREPLY" when nothing whole came within timeoutMs.
+    std::string ReadFrame(int timeoutMs)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::string bytes;
+        std::size_t nWanted = 6;
+        while (bytes.size() < nWanted) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd watched{m_fd, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&watched, 1, static_cast<int>(left.count())) <= 0)
+                return "NOREPLY";
+            char chunk[4096];
+            const ssize_t nRead = ::recv(m_fd, chunk, std::min(sizeof(chunk), nWanted - bytes.size()), 0);
+            if (nRead <= 0)
+                return "EOF";
+            bytes.append(chunk, static_cast<std::size_t>(nRead));
+            if (nWanted == 6 && bytes.size() == 6)
+                nWanted += std::stoul(bytes);
+        }
+        return bytes.substr(6);
+    }
 
 private:
     int m_fd = -1;
+    int m_nConnectError = 0;
     bool m_bConnected = false;
     bool m_bEnded = false;
 };
@@ -421,9 +464,9 @@ TEST_F(ClientServerTest, OneAddressCannotHoldEveryPlace)
     constexpr int kShare = qsckServerThreadData::kMaxClientsPerAddress;
     auto doc = StartServerDoc();
     const std::string ping = Frame(std::string("000004D2PING") + '\0');
-    std::vector<std::unique_ptr<CStalledPeer>> held;
+    std::vector<std::unique_ptr<CRawPeer>> held;
     for (int i = 0; i < kShare + 4; ++i) {
-        held.push_back(std::make_unique<CStalledPeer>(m_nPort, ping, "127.0.0.5"));
+        held.push_back(std::make_unique<CRawPeer>(m_nPort, ping, "127.0.0.5"));
         ASSERT_TRUE(held.back()->IsConnected());
         const int nServed = i + 1;
         ASSERT_TRUE(WaitUntil([&] {
@@ -439,6 +482,8 @@ TEST_F(ClientServerTest, OneAddressCannotHoldEveryPlace)
 // Connections that send part of a frame and stop hold every place only
 // until the frame time-out: then they are dropped, and a well-behaved
 // client is served, while a client that keeps completing frames stays.
+// Half of them stop in their first frame, half in a frame after a whole
+// one; both time-outs are the same here.
 TEST_F(ClientServerTest, ClientsStalledMidFrameAreDroppedAndFreeTheirPlaces)
 {
     constexpr int kFrameTimeoutMs = 5000;
@@ -446,6 +491,7 @@ TEST_F(ClientServerTest, ClientsStalledMidFrameAreDroppedAndFreeTheirPlaces)
     constexpr auto kDeadline = std::chrono::seconds(30);
     auto doc = StartServerDoc();
     doc->GetServerData()->setClientFrameTimeoutMs(kFrameTimeoutMs);
+    doc->GetServerData()->setClientFirstFrameTimeoutMs(kFrameTimeoutMs);
     // Every connection comes from this machine's one address here.
     doc->GetServerData()->setMaxClientsPerAddress(qsckServerThreadData::kMaxClients);
     CTimeStampData samples[64];
@@ -457,13 +503,14 @@ TEST_F(ClientServerTest, ClientsStalledMidFrameAreDroppedAndFreeTheirPlaces)
     };
     ASSERT_EQ(request(*steady), 0) << shell.diag;
 
-    // Half stop inside the header, half inside the body; the steady client
-    // goes on asking meanwhile. Each connection is taken by the server
-    // before the next is made, so none waits in the listen queue.
+    // Half stop inside the header of their first frame, half inside the
+    // body of the frame after a whole ping; the steady client goes on
+    // asking meanwhile. Each connection is taken by the server before the
+    // next is made, so none waits in the listen queue.
     const std::string ping = Frame(std::string("000004D2PING") + '\0');
-    std::vector<std::unique_ptr<CStalledPeer>> stalled;
+    std::vector<std::unique_ptr<CRawPeer>> stalled;
     for (int i = 0; i < kStalled; ++i) {
-        stalled.push_back(std::make_unique<CStalledPeer>(m_nPort, ping.substr(0, i % 2 == 0 ? 3 : 10)));
+        stalled.push_back(std::make_unique<CRawPeer>(m_nPort, i % 2 == 0 ? ping.substr(0, 3) : ping + ping.substr(0, 10)));
         ASSERT_TRUE(stalled.back()->IsConnected());
         const int nServed = 1 + i + 1;
         ASSERT_TRUE(WaitUntil([&] {
@@ -502,6 +549,197 @@ TEST_F(ClientServerTest, ClientsStalledMidFrameAreDroppedAndFreeTheirPlaces)
     EXPECT_TRUE(steady->IsClientConnected());
     steady->SendQuit();
     newcomer->SendQuit();
+}
+
+// Idle connections from enough addresses to fill the table, each address
+// within its share, hold their places only until the first-frame time-out:
+// a client copy is turned away while they hold every place, and served
+// once they are dropped, long before the time-out between frames.
+TEST_F(ClientServerTest, IdleConnectionsFromManyAddressesDoNotStarveAClient)
+{
+    constexpr int kFirstFrameTimeoutMs = 4000;
+    constexpr int kMaxClients = qsckServerThreadData::kMaxClients;
+    constexpr int kShare = qsckServerThreadData::kMaxClientsPerAddress;
+    constexpr int kIdle = (kMaxClients / kShare + 1) * kShare;
+    // Fewer connections than the listen queue holds.
+    constexpr int kBatch = 4;
+    auto doc = StartServerDoc();
+    doc->GetServerData()->setClientFirstFrameTimeoutMs(kFirstFrameTimeoutMs);
+    ASSERT_GT(doc->GetServerData()->getClientFrameTimeoutMs(), 5 * kFirstFrameTimeoutMs);
+
+    // Each batch is taken by the server before the next is made: its
+    // connections are served, or closed at once when every place is held.
+    std::vector<std::unique_ptr<CRawPeer>> idle;
+    while (static_cast<int>(idle.size()) < kIdle) {
+        for (int k = 0; k < kBatch && static_cast<int>(idle.size()) < kIdle; ++k) {
+            const int nAddress = 1 + static_cast<int>(idle.size()) / kShare;
+            idle.push_back(std::make_unique<CRawPeer>(m_nPort, std::string(), "127.0.2." + std::to_string(nAddress)));
+            ASSERT_TRUE(idle.back()->IsConnected());
+        }
+        const int nOpened = static_cast<int>(idle.size());
+        ASSERT_TRUE(WaitUntil([&] {
+            if (doc->GetServerData()->getClientCount() != std::min(nOpened, kMaxClients))
+                return false;
+            return std::all_of(idle.begin() + std::min(nOpened, kMaxClients), idle.end(),
+                               [](auto& pPeer) { return pPeer->HasEnded(0); });
+        })) << nOpened;
+    }
+    auto client = MakeDoc({Sample(0, 0, 0), Sample(0, 0, 0)});
+    CTimeStampData samples[64];
+    int nCount = 0;
+    auto request = [&] { return client->RequestDevDataByType(nCount, samples, 64, client->GetDataSrc(0)); };
+    ASSERT_TRUE(client->StartClient("127.0.0.1")) << shell.diag;
+    EXPECT_EQ(request(), 6) << "a place was free";
+
+    // The tick removes the dropped connections; the client tries again
+    // whenever a place is free, and meanwhile waits for the next idle
+    // connection to end. The deadline leaves room for look-ups of the idle
+    // peers' names that the resolver is slow to answer, and stays well
+    // short of the time-out between frames.
+    bool bServed = false;
+    auto firstOpen = idle.begin();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 * kFirstFrameTimeoutMs);
+    while (!bServed && std::chrono::steady_clock::now() < end) {
+        doc->ReapClients();
+        if (doc->GetServerData()->getClientCount() < kMaxClients) {
+            ASSERT_TRUE(client->StartClient("127.0.0.1")) << shell.diag;
+            bServed = request() == 0;
+        } else if (firstOpen != idle.end() && (*firstOpen)->HasEnded(50)) {
+            ++firstOpen;
+        }
+    }
+    EXPECT_TRUE(bServed) << "the idle connections kept every place";
+    EXPECT_TRUE(WaitUntil([&] { return std::all_of(idle.begin(), idle.end(), [](auto& pPeer) { return pPeer->HasEnded(0); }); },
+                          5 * kFirstFrameTimeoutMs))
+        << "an idle connection was never dropped";
+    client->SendQuit();
+}
+
+// A client copy completes a frame as soon as it has connected, so the
+// first-frame time-out does not drop it while it waits for its first
+// ping: a silent connection made after it is dropped, and the client is
+// still served, under its tag.
+TEST_F(ClientServerTest, ClientCopyOutlastsTheFirstFrameTimeout)
+{
+    constexpr int kFirstFrameTimeoutMs = 300;
+    auto doc = StartServerDoc();
+    doc->GetServerData()->setClientFirstFrameTimeoutMs(kFirstFrameTimeoutMs);
+    auto client = MakeDoc({Sample(0, 0, 0), Sample(0, 0, 0)});
+    ASSERT_TRUE(client->StartClient("127.0.0.1")) << shell.diag;
+    ASSERT_TRUE(WaitUntil([&] { return doc->GetServerData()->getClientCount() == 1; }));
+    CRawPeer silent(m_nPort, std::string());
+    ASSERT_TRUE(silent.IsConnected());
+    ASSERT_TRUE(silent.HasEnded(10 * kFirstFrameTimeoutMs)) << "the silent connection was not dropped";
+    ASSERT_TRUE(WaitUntil([&] {
+        doc->ReapClients();
+        return doc->GetServerData()->getClientCount() == 1;
+    }));
+    ASSERT_NE(doc->GetServerData()->getClient(0), nullptr);
+    EXPECT_EQ(doc->GetServerData()->getClient(0)->getName(), "localhost:000004D2");
+    CTimeStampData samples[64];
+    int nCount = 0;
+    EXPECT_EQ(client->RequestDevDataByType(nCount, samples, 64, client->GetDataSrc(0)), 0) << shell.diag;
+    client->SendQuit();
+}
+
+// Bad frames cost only the connection that sends them, even in a burst of
+// the address's whole share: connections served from the same address
+// keep being answered, and a new one from there is served at once, before
+// the tick has removed the ended ones.
+TEST_F(ClientServerTest, BadFramesEndOnlyTheConnectionThatSendsThem)
+{
+    constexpr int kShare = qsckServerThreadData::kMaxClientsPerAddress;
+    constexpr int kGood = 3;
+    // The host's own loopback address: its name is found without asking
+    // the resolver for every connection.
+    const std::string from = "127.0.0.1";
+    const std::string ping = Frame(std::string("000004D2PING") + '\0');
+    const std::string pong = std::string("OK:PING") + '\0';
+    enum class End { kByServer, kByClose, kByReset };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        End end;
+    };
+    const Case cases[] = {
+        {"frame longer than the server takes", "040000" + ping, End::kByServer},
+        {"largest frame the header allows", "999999" + ping, End::kByServer},
+        {"frame cut short by a close", ping + ping.substr(0, 9), End::kByClose},
+        {"frame cut short by a reset", ping + ping.substr(0, 9), End::kByReset},
+    };
+    auto doc = StartServerDoc();
+    std::vector<std::unique_ptr<CRawPeer>> good;
+    for (int i = 0; i < kGood; ++i) {
+        good.push_back(std::make_unique<CRawPeer>(m_nPort, ping, from));
+        ASSERT_EQ(good.back()->ReadFrame(5000), pong);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < kShare; ++i) {
+            CRawPeer bad(m_nPort, c.bytes, from);
+            ASSERT_TRUE(bad.IsConnected());
+            if (c.end == End::kByServer) {
+                ASSERT_TRUE(bad.HasEnded(5000)) << i;
+                continue;
+            }
+            // Its ping answered (or its connection refused), it stops
+            // inside the next frame and goes.
+            bad.ReadFrame(5000);
+            if (c.end == End::kByReset)
+                bad.Reset();
+        }
+        for (auto& peer : good) {
+            ASSERT_TRUE(peer->Send(ping));
+            EXPECT_EQ(peer->ReadFrame(5000), pong);
+        }
+        CRawPeer newcomer(m_nPort, ping, from);
+        EXPECT_EQ(newcomer.ReadFrame(5000), pong) << "the address lost its places";
+    }
+}
+
+// The server listens on the address the settings name, and a connection
+// to another address of the machine is refused; with none named it listens
+// on every interface. An address the machine does not have fails the
+// start with a line that names it.
+TEST_F(ClientServerTest, ServerListensOnTheAddressTheSettingsName)
+{
+    struct Case {
+        const char* listen;
+        std::vector<std::string> served;
+        std::vector<std::string> refused;
+    };
+    const Case cases[] = {
+        {"127.0.0.2", {"127.0.0.2"}, {"127.0.0.1", "127.0.0.3"}},
+        {"localhost", {"127.0.0.1"}, {"127.0.0.2"}},
+        {"", {"127.0.0.1", "127.0.0.2"}, {}},
+    };
+    CString& listenAddress = settings.Settings().GetAppProfile().m_strListenAddress;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listen);
+        listenAddress = c.listen;
+        auto doc = StartServerDoc();
+        for (const std::string& address : c.served) {
+            auto client = MakeDoc({Sample(0, 0, 0), Sample(0, 0, 0)});
+            ASSERT_TRUE(client->StartClient(address.c_str())) << address;
+            CTimeStampData samples[64];
+            int nCount = 0;
+            EXPECT_EQ(client->RequestDevDataByType(nCount, samples, 64, client->GetDataSrc(0)), 0) << address;
+            client->SendQuit();
+        }
+        for (const std::string& address : c.refused) {
+            CRawPeer peer(m_nPort, std::string(), std::string(), address);
+            EXPECT_EQ(peer.ConnectError(), ECONNREFUSED) << address;
+        }
+    }
+
+    listenAddress = "192.0.2.1";
+    auto doc = MakeDoc({});
+    shell.answers.push_back(IDYES);
+    doc->OnOperatingModeServer();
+    EXPECT_EQ(doc->GetOperatingMode(), CQuorixDoc::kModeStandalone);
+    EXPECT_TRUE(shell.DiagHas("Cannot listen on TCP port " + std::to_string(m_nPort) + " of 192.0.2.1: ")) << shell.diag;
+    EXPECT_TRUE(shell.DiagHas("Fail to start server.")) << shell.diag;
+    EXPECT_FALSE(doc->IsServerListening());
 }
 
 TEST_F(ClientServerTest, PortInUseFailsTheStartAndLeavesStandalone)

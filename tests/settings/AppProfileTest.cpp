@@ -118,6 +118,9 @@ TEST_F(AppProfileTest, DefaultsAndClampsOfStoredValues)
          }},
         {"table name prefix trimmed", {{"ODBC", "TableNamePrefix", " \tLake  "}},
          [](CAppProfile& p) { return p.m_strTableNamePrefix == "Lake"; }},
+        {"server on every interface by default", {}, [](CAppProfile& p) { return p.m_strListenAddress.IsEmpty(); }},
+        {"server listen address", {{"Client", "ListenAddress", "127.0.0.2"}},
+         [](CAppProfile& p) { return p.m_strListenAddress == "127.0.0.2"; }},
         {"window attributes short", {{"Window Attribute", "Other", "1 0"}}, [](CAppProfile& p) {
              return p.m_wWindowOther[0] == 1 && p.m_wWindowOther[1] == 0 && p.m_wWindowOther[5] == 0;
          }},
@@ -160,7 +163,8 @@ TEST_F(AppProfileTest, FirstSaveWritesOnlyTheWrittenKeys)
     EXPECT_TRUE(IniHas("CommConnection41=500 41 1 0 \"Kesta80I (Iridium)*\" \"\""));
     EXPECT_TRUE(IniHas("Port4=1 19200 78 8 1 0 3 "));
     // Only read: never written.
-    for (const char* key : {"HostAddress=", "AcceptEmptyFieldImport=", "SMSURLFmt=", "UploadKey=", "CellNumRedial="})
+    for (const char* key : {"HostAddress=", "AcceptEmptyFieldImport=", "SMSURLFmt=", "UploadKey=", "CellNumRedial=",
+                            "ListenAddress="})
         EXPECT_EQ(IniText().find(key), std::string::npos) << key;
     EXPECT_EQ(IniText().find("[Device]"), std::string::npos);
     // The timing table is written only on request.
