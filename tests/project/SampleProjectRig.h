@@ -16,6 +16,7 @@
 #include "model/ParmLibServices.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/comm/OrraTestRig.h"
+#include "tests/support/MirroredProgramFolder.h"
 #include "tests/support/OdbcIniSandbox.h"
 
 #include <filesystem>
@@ -77,6 +78,8 @@ public:
         return path;
     }
 
+    // First, so that everything after it sees the test's own program folder.
+    CMirroredProgramFolder programFolder;
     CScopedTimeZone utc{"UTC"};
     CWatchedKorvaneTestShell shell;
     CTestOrraSettings orraSettings;
