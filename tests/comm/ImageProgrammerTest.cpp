@@ -500,7 +500,8 @@ TEST_F(ImageProgrammerTest, PlainFileOnAnUnknownCpuAsksForOne)
         CRecordingView view;
         view.picked = c.picked;
         const int fillsBefore = m_link.sim.CountEvents("BOOT FILL");
-        EXPECT_EQ(ProgramImage(view, m_target, file, 0), c.succeeds ? TRUE : FALSE);
+        m_shell.diag.clear();
+        EXPECT_EQ(ProgramImage(view, m_target, file, 0), c.succeeds ? TRUE : FALSE) << m_shell.diag;
         ASSERT_FALSE(m_shell.boxes.empty());
         EXPECT_EQ(m_shell.boxes.front().rfind("ERROR: Unrecognized CPU Signature.", 0), 0u);
         if (!c.succeeds)
