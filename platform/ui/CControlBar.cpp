@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -96,6 +97,18 @@ CControlBar::~CControlBar()
 {
     if (m_pFrame != nullptr)
         m_pFrame->RemoveControlBar(this);
+}
+
+BOOL CControlBar::OnQtEvent(QEvent* event)
+{
+    if (event->type() != QEvent::Close)
+        return CWnd::OnQtEvent(event);
+    event->ignore();
+    if (m_pFrame != nullptr)
+        m_pFrame->ShowControlBar(this, FALSE, FALSE);
+    else
+        ShowWindow(SW_HIDE);
+    return TRUE;
 }
 
 void CControlBar::Register(CFrameWnd* pFrame)

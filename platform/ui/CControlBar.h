@@ -47,6 +47,10 @@ public:
 
 protected:
     friend class CFrameWnd;
+    // The close box of a docked or floating bar belongs to the frame's
+    // docking, not to the bar: it hides the bar, which its frame can show
+    // again, where closing the bar's own window would destroy it.
+    BOOL OnQtEvent(QEvent* event) override;
     void Register(CFrameWnd* pFrame);
     CFrameWnd* m_pFrame = nullptr;
     DWORD m_dwStyle = 0;
