@@ -15,7 +15,7 @@
 #include "reports/output/ReportOutputMessage.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
-#include "widgets/DesktopOpener.h"
+#include "reports/output/PdfDesktopServices.h"
 
 #include <QImage>
 #include <QPainter>
@@ -244,5 +244,5 @@ void CMirelReportView::OnExportToExcel()
         return;
     const CString path = folder + "/" + kReportGridExcelFile;
     if (WriteCsvFile(path, TRUE))
-        GetDesktopOpener().Open(LocalFileUrl(path));
+        OpenOutputOnDesktop(path, "a spreadsheet program");
 }

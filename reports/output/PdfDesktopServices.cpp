@@ -1,5 +1,6 @@
 #include "reports/output/PdfDesktopServices.h"
 
+#include "reports/output/ReportOutputMessage.h"
 #include "widgets/DesktopOpener.h"
 
 #include <QImage>
@@ -39,5 +40,19 @@ bool DecodePdfImage(const CString& path, const char* pszFormat, CPdfRgbImage& im
 
 bool OpenPdfInViewer(const CString& path)
 {
-    return GetDesktopOpener().Open(LocalFileUrl(path.GetString()));
+    return OpenOutputOnDesktop(path, "a PDF viewer");
+}
+
+bool OpenOutputOnDesktop(const CString& path, const char* kind)
+{
+    CString text;
+    text.Format("No program of the desktop opened '%s'.  The file is saved there: open it with %s.",
+                path.GetString(), kind);
+    // The desktop may answer after the command has returned: the user who
+    // asked is told then.
+    auto tell = [text] { ReportOutputMessage(text, TRUE, MB_OK | MB_ICONINFORMATION); };
+    if (GetDesktopOpener().OpenWatched(LocalFileUrl(path.GetString()), tell))
+        return true;
+    tell();
+    return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the PDF writer needs of the window layer, behind a header free of
 // Qt: decoding the images libharu does not read (GIF), and handing a
-// written file to the desktop's PDF viewer.
+// written file to the desktop's program for it.
 
 #include "platform/afx/CString.h"
 
@@ -18,5 +18,8 @@ struct CPdfRgbImage {
 // white. FALSE with a reason when the file is missing or not of the format.
 bool DecodePdfImage(const CString& path, const char* pszFormat, CPdfRgbImage& image, CString& error);
 
-// TRUE when the desktop took the file.
+// TRUE when the desktop took the file. When no program of the desktop
+// opens it, at once or once the desktop has looked, the user is told where
+// the file is and what to open it with (kind: "a PDF viewer").
 bool OpenPdfInViewer(const CString& path);
+bool OpenOutputOnDesktop(const CString& path, const char* kind);

@@ -20,9 +20,9 @@
 #include "reports/model/CReptSchedule.h"
 #include "reports/model/CReptStatOpt.h"
 #include "reports/output/CReportFileExport.h"
+#include "reports/output/PdfDesktopServices.h"
 #include "reports/output/ReportOutputMessage.h"
 #include "reports/output/ui/CReportDocPageSource.h"
-#include "widgets/DesktopOpener.h"
 
 #include <vector>
 
@@ -142,7 +142,7 @@ void CMirelHtmlView::OnExportExcel()
         return;
     const CString path = folder + "/default.csv";
     if (WriteCsvReport(path, TRUE))
-        GetDesktopOpener().Open(LocalFileUrl(path));
+        OpenOutputOnDesktop(path, "a spreadsheet program");
 }
 
 void CMirelHtmlView::OnSigmaTheta()
@@ -194,5 +194,5 @@ void CMirelHtmlView::OnSigmaTheta()
         ReportOutputMessage(exporter.Error(), TRUE);
         return;
     }
-    GetDesktopOpener().Open(LocalFileUrl(path));
+    OpenOutputOnDesktop(path, "a spreadsheet program");
 }

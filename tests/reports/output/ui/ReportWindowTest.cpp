@@ -6,6 +6,8 @@
 #include "tests/reports/ReportWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ProgramRunner.h"
+#include "tests/support/EventWait.h"
 
 #include "core/ProgramPaths.h"
 #include "reports/document/ReportTemplateClasses.h"
@@ -25,6 +27,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -316,6 +319,32 @@ TEST_F(ReportWindowTest, ExportWritesTheCsvFileIntoTheExportFolderAndOpensIt)
         EXPECT_EQ(first, "\"\"\r");
     }
     EXPECT_EQ(doc->GetReptProperty().GetLastReportTime(), 1234);
+}
+
+// With no program of the desktop for the file (the real xdg-open finds
+// none, and the fallback browser fails), the export says where the file is
+// once the desktop has answered.
+TEST_F(ReportWindowTest, AnExportThatNoProgramOpensSaysWhereTheFileIs)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdg-open").isEmpty()) << "xdg-utils";
+    const QTemporaryDir empty;
+    CScopedEnv data("XDG_DATA_HOME", empty.path().toStdString());
+    CScopedEnv dataDirs("XDG_DATA_DIRS", empty.path().toStdString());
+    CScopedEnv config("XDG_CONFIG_HOME", empty.path().toStdString());
+    CScopedEnv desktop("XDG_CURRENT_DESKTOP", "");
+    CScopedEnv display("DISPLAY", "");
+    CScopedEnv browser("BROWSER", "false");
+    shell.boxes.clear();
+    view->SendMessage(WM_COMMAND, CMirelHtmlView::ID_EXPORT_EXCEL, 0);
+    const std::string path = std::string(GetProjectExportFolder(ProjectPath().c_str()).GetString()) + "/default.csv";
+    EXPECT_TRUE(std::filesystem::exists(path));
+    ASSERT_TRUE(quorix_test::WaitUntil([&] { return !shell.boxes.empty(); }, 30000));
+    EXPECT_EQ(shell.boxes.back(), "No program of the desktop opened '" + path +
+                                      "'.  The file is saved there: open it with a spreadsheet program.");
 }
 
 // An export folder that cannot be made ends the command with its message
