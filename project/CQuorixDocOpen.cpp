@@ -22,6 +22,7 @@
 #include "platform/afx/CMemFile.h"
 #include "platform/afx/StateChangeCount.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/win/SecretFiles.h"
 #include "platform/win/WinFiles.h"
 #include "core/CLogFile.h"
@@ -106,11 +107,17 @@ BOOL CQuorixDoc::CreateNewProject()
     const CString path = services.AskNewProjectPath();
     if (path.IsEmpty())
         return FALSE;
-    SetPathName(path, TRUE);
+    // The recent-file list gets the path once the project is written: a
+    // wizard left before Finish writes nothing, and a listed file that was
+    // never made answers "not found" when chosen.
+    SetPathName(path, FALSE);
     if (!RunProjectSetupWizard())
         return FALSE;
     m_strProjectName = ExtractFileTitle(path);
-    return InitNewProject();
+    const BOOL bReady = InitNewProject();
+    if (bReady && AfxGetApp() != nullptr && FileExists(path))
+        AfxGetApp()->AddToRecentFileList(path);
+    return bReady;
 }
 
 BOOL CQuorixDoc::InitNewProject()

@@ -11,6 +11,7 @@
 #include "tests/support/ProgramRunner.h"
 
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CRecentFileList.h"
 #include "platform/ui/CommonDialogs.h"
 #include "shell/CNavigatorBar.h"
 #include "tests/support/Screenshot.h"
@@ -34,6 +35,8 @@ public:
     INT_PTR RunProjectSetupSheet(CQuorixDoc& doc) override
     {
         ++runs;
+        if (!bFinish)
+            return IDCANCEL;
         // The wizard stands in front of the main window, which the user
         // must see behind it.
         CWnd* pMain = AfxGetMainWnd();
@@ -47,6 +50,7 @@ public:
     }
     int runs = 0;
     bool mainShownBehind = false;
+    bool bFinish = true;
 };
 
 // What the file dialog was asked to show.
@@ -222,6 +226,37 @@ TEST_F(NewProjectCommandTest, CancellingTheFileDialogMakesNothing)
         for (const fs::path& made : Contents(UsersFolder()))
             EXPECT_TRUE(before.count(made)) << made;
     }
+}
+
+// A project is listed among the recent files once it is written: a wizard
+// left before its Finish lists nothing, and its file never appears.
+TEST_F(NewProjectCommandTest, OnlyAWrittenProjectJoinsTheRecentFiles)
+{
+    const fs::path folder = chosen.Make("recent");
+    const auto listed = [&](const fs::path& path) {
+        CRecentFileList* recent = app->GetRecentFileList();
+        for (int i = 0; recent != nullptr && i < recent->GetSize(); ++i)
+            if (fs::path((*recent)[i].GetString()) == path)
+                return true;
+        return false;
+    };
+    services.bFinish = false;
+    AnswerFileDialog(folder / "Halfway.qpr");
+    NewProjectBy(Route::Menu);
+    EXPECT_EQ(services.runs, 1);
+    EXPECT_EQ(ProjectCount(), 0);
+    EXPECT_FALSE(fs::exists(folder / "Halfway.qpr"));
+    EXPECT_FALSE(listed(folder / "Halfway.qpr"));
+    EndApp();
+
+    // Nor does it come back with the next start's list.
+    services.bFinish = true;
+    AnswerFileDialog(folder / "Whole.qpr");
+    NewProjectBy(Route::Menu);
+    ASSERT_EQ(ProjectCount(), 1);
+    EXPECT_TRUE(fs::is_regular_file(folder / "Whole.qpr"));
+    EXPECT_TRUE(listed(folder / "Whole.qpr"));
+    EXPECT_FALSE(listed(folder / "Halfway.qpr"));
 }
 
 // The dialog asks before it names an existing project; its default answer,
