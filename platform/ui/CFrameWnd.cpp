@@ -460,8 +460,12 @@ void CFrameWnd::WireMenu(QMenu* menu)
 {
     QWidget* window = m_hWnd;
     QObject::connect(menu, &QMenu::aboutToShow, menu, [window, menu] {
-        if (CFrameWnd* frame = FrameOf(window))
-            CMenu::FromHandle(menu)->UpdateItems(frame, frame->m_bAutoMenuEnable);
+        CFrameWnd* frame = FrameOf(window);
+        if (frame == nullptr)
+            return;
+        CMenu::FromHandle(menu)->UpdateItems(frame, frame->m_bAutoMenuEnable);
+        if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(frame))
+            mdi->ListChildWindows(menu);
     });
     for (QAction* action : menu->actions())
         if (action->menu() != nullptr)
@@ -774,6 +778,59 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     if (child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+namespace {
+
+// The range of the framework's Window commands (new window, arrange,
+// cascade, tile), by which its pop-up is known whatever its title.
+constexpr UINT kFirstWindowCommand = 0xE130;
+constexpr UINT kLastWindowCommand = 0xE13F;
+// The children a Window pop-up lists, as the framework's does.
+constexpr int kListedChildren = 9;
+const char* const kChildListItem = "quorixChildListItem";
+
+bool HoldsWindowCommands(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        const UINT nID = afxui::CommandOf(action);
+        if (nID >= kFirstWindowCommand && nID <= kLastWindowCommand)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CMDIFrameWnd::ListChildWindows(QMenu* menu)
+{
+    if (menu == nullptr || m_pMdiArea == nullptr || !HoldsWindowCommands(menu))
+        return;
+    for (QAction* action : menu->actions()) {
+        if (action->property(kChildListItem).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    // A hidden child (a window kept for later) is not one the user has open.
+    QList<QMdiSubWindow*> children = m_pMdiArea->subWindowList(QMdiArea::CreationOrder);
+    children.removeIf([](const QMdiSubWindow* child) { return child->isHidden(); });
+    if (children.isEmpty())
+        return;
+    menu->addSeparator()->setProperty(kChildListItem, true);
+    QMdiSubWindow* active = m_pMdiArea->currentSubWindow();
+    for (int i = 0; i < children.size() && i < kListedChildren; ++i) {
+        QMdiSubWindow* child = children[i];
+        QAction* item = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(child->windowTitle()));
+        item->setProperty(kChildListItem, true);
+        item->setCheckable(true);
+        item->setChecked(child == active);
+        QObject::connect(item, &QAction::triggered, m_pMdiArea,
+                         [area = QPointer<QMdiArea>(m_pMdiArea), target = QPointer<QMdiSubWindow>(child)] {
+                             if (area != nullptr && target != nullptr)
+                                 area->setActiveSubWindow(target);
+                         });
+    }
 }
 
 void CMDIFrameWnd::OnWindowCascade()

@@ -132,6 +132,10 @@ public:
     void MDINext();
     void MDIMaximize(CWnd* pWnd);
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    // A pop-up that holds the Window commands (Cascade, Tile) lists the
+    // open child windows after them, numbered, the active one checked; an
+    // item activates its window.
+    void ListChildWindows(QMenu* menu);
 
     CFrameWnd* GetActiveFrame() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
