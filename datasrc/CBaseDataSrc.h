@@ -40,6 +40,7 @@ class CWrDevConfigContext;
 class CImportDevContext;
 class CInterogateDevContext;
 class CParmPropPtrArray;
+class CServerDataRequester;
 struct ScheduledReadArg;
 
 class CBaseDataSrc : public CObject {
@@ -467,6 +468,8 @@ protected:
     int m_bCustomTable = 0;
     CString m_strCustomTable;
     std::unique_ptr<CDataSrcCmdQueue> m_pCmdQueue;
+    // Set once the log file has said that the server reads this device.
+    BOOL m_bToldReadByServer = FALSE;
 
 private:
     CStateChangeOwner m_stateChanges;
@@ -493,6 +496,13 @@ private:
     static void SetInterval(CDataSrcSchedule* pSchedule, int nSeconds, int nMarginSeconds = 0);
     CTime ChooseAcquisitionTime(const CInterogateDevContext& context, CTime now) const;
     BOOL CallDriver(CInterogateDevContext& context);
+    // The copy of the program that serves this device while its project is
+    // in client mode (the context's document, else the one the device was
+    // marked with), or null: then the device is read here.
+    CServerDataRequester* ServerOf(const CInterogateDevContext& context) const;
+    // A poll, a log or an interrogation of a device that a server reads:
+    // its latest samples from the server, and no port opened here.
+    BOOL ReadFromServer(CInterogateDevContext& context, CServerDataRequester& server);
     void AdvanceSchedules(const CInterogateDevContext& context, CTime t);
     // Samples the parameter source has queued go into the caches first: one
     // of every parameter makes a successful read.
