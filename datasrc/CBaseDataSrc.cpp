@@ -331,6 +331,12 @@ BOOL CBaseDataSrc::ReadFromServer(CInterogateDevContext& context, CServerDataReq
     return bResult;
 }
 
+BOOL CBaseDataSrc::InterrogateParmSrc(CInterogateDevContext& context)
+{
+    CServerDataRequester* pServer = ServerOf(context);
+    return pServer != nullptr ? ReadFromServer(context, *pServer) : m_pParmSrc->interrogateDevData(&context);
+}
+
 BOOL CBaseDataSrc::CallDriver(CInterogateDevContext& context)
 {
     if (CServerDataRequester* pServer = ServerOf(context))
@@ -447,8 +453,7 @@ BOOL CBaseDataSrc::interrogateDevData(CInterogateDevContext* pContext)
                      FormatLong(now));
     pServices->SetAcqStatusCode(0);
 
-    CServerDataRequester* pServer = ServerOf(*pContext);
-    m_nLastResult = pServer != nullptr ? ReadFromServer(*pContext, *pServer) : m_pParmSrc->interrogateDevData(pContext);
+    m_nLastResult = InterrogateParmSrc(*pContext);
     ReportInterrogationOutcome(m_nLastResult, pServices->GetAcqStatusCode());
     m_pInterrogateSch->UpdateNextTime();
     pServices->SetIdlePriority();

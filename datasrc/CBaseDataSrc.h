@@ -430,6 +430,9 @@ protected:
     // Not initialised, or without what an acquisition needs: sets the
     // status, says why, and returns FALSE.
     BOOL CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation);
+    // The parameter source's interrogation, or, for a device that a server
+    // reads (client mode), its latest samples from the server.
+    BOOL InterrogateParmSrc(CInterogateDevContext& context);
     // "OK" and a success, or the failure's text and effect as an
     // interrogation reports them.
     void ReportInterrogationOutcome(BOOL bResult, int nAppCode);
