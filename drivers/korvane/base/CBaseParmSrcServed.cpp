@@ -39,7 +39,8 @@ BOOL CBaseParmSrc::PollNLogFromServer(CInterogateDevContext* pContext, CServerDa
     int nCount = 0;
     if (server.RequestDevDataByType(nCount, received, kServerSampleCapacity, pContext->m_pDataSrc) != 0)
         return FALSE;
-    if (nCount != nParms) {
+    // A count past the capacity never fits the samples received.
+    if (nCount != nParms || nCount > kServerSampleCapacity) {
         GetDebugObj().DiagLine("::PollNLogDevData() -  Mismatch num parm.");
         return FALSE;
     }
