@@ -302,8 +302,45 @@ CTime CBaseDataSrc::ChooseAcquisitionTime(const CInterogateDevContext& context, 
     return next;
 }
 
+CServerDataRequester* CBaseDataSrc::ServerOf(const CInterogateDevContext& context) const
+{
+    if (context.m_pProjectDoc != nullptr && context.m_pProjectDoc->IsClientMode())
+        return context.m_pProjectDoc;
+    return m_pParmSrc != nullptr ? m_pParmSrc->GetServedBy() : nullptr;
+}
+
+BOOL CBaseDataSrc::ReadFromServer(CInterogateDevContext& context, CServerDataRequester& server)
+{
+    if (context.m_pDataSrc == nullptr)
+        context.m_pDataSrc = this;
+    if (IsSamplingAsked(context.m_nFlags) || IsLoggingAsked(context.m_nFlags))
+        return m_pParmSrc->PollNLogFromServer(&context, server);
+    // An interrogation: the server uploads a logging device's memory, and
+    // this copy takes the latest sample of each parameter. It logs nothing
+    // itself, so that the server's records are not stored twice.
+    CString text;
+    text.Format("Client mode: %s is read through the server, which uploads its log; this copy takes its latest "
+                "samples from the server.",
+                static_cast<LPCTSTR>(GetNameWithID()));
+    GetDebugObj().DiagLine(text);
+    const BOOL bResult = m_pParmSrc->PollNLogFromServer(&context, server);
+    if (bResult && !m_bToldReadByServer) {
+        GetLogFile().Log(text);
+        m_bToldReadByServer = TRUE;
+    }
+    return bResult;
+}
+
+BOOL CBaseDataSrc::InterrogateParmSrc(CInterogateDevContext& context)
+{
+    CServerDataRequester* pServer = ServerOf(context);
+    return pServer != nullptr ? ReadFromServer(context, *pServer) : m_pParmSrc->interrogateDevData(&context);
+}
+
 BOOL CBaseDataSrc::CallDriver(CInterogateDevContext& context)
 {
+    if (CServerDataRequester* pServer = ServerOf(context))
+        return ReadFromServer(context, *pServer);
     const int nFlags = context.m_nFlags;
     if (IsSamplingAsked(nFlags) || IsLoggingAsked(nFlags))
         return m_pParmSrc->PollNLogDevData(&context);
@@ -416,7 +453,7 @@ BOOL CBaseDataSrc::interrogateDevData(CInterogateDevContext* pContext)
                      FormatLong(now));
     pServices->SetAcqStatusCode(0);
 
-    m_nLastResult = m_pParmSrc->interrogateDevData(pContext);
+    m_nLastResult = InterrogateParmSrc(*pContext);
     ReportInterrogationOutcome(m_nLastResult, pServices->GetAcqStatusCode());
     m_pInterrogateSch->UpdateNextTime();
     pServices->SetIdlePriority();

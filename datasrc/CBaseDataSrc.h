@@ -40,6 +40,7 @@ class CWrDevConfigContext;
 class CImportDevContext;
 class CInterogateDevContext;
 class CParmPropPtrArray;
+class CServerDataRequester;
 struct ScheduledReadArg;
 
 class CBaseDataSrc : public CObject {
@@ -429,6 +430,9 @@ protected:
     // Not initialised, or without what an acquisition needs: sets the
     // status, says why, and returns FALSE.
     BOOL CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation);
+    // The parameter source's interrogation, or, for a device that a server
+    // reads (client mode), its latest samples from the server.
+    BOOL InterrogateParmSrc(CInterogateDevContext& context);
     // "OK" and a success, or the failure's text and effect as an
     // interrogation reports them.
     void ReportInterrogationOutcome(BOOL bResult, int nAppCode);
@@ -467,6 +471,8 @@ protected:
     int m_bCustomTable = 0;
     CString m_strCustomTable;
     std::unique_ptr<CDataSrcCmdQueue> m_pCmdQueue;
+    // Set once the log file has said that the server reads this device.
+    BOOL m_bToldReadByServer = FALSE;
 
 private:
     CStateChangeOwner m_stateChanges;
@@ -493,6 +499,13 @@ private:
     static void SetInterval(CDataSrcSchedule* pSchedule, int nSeconds, int nMarginSeconds = 0);
     CTime ChooseAcquisitionTime(const CInterogateDevContext& context, CTime now) const;
     BOOL CallDriver(CInterogateDevContext& context);
+    // The copy of the program that serves this device while its project is
+    // in client mode (the context's document, else the one the device was
+    // marked with), or null: then the device is read here.
+    CServerDataRequester* ServerOf(const CInterogateDevContext& context) const;
+    // A poll, a log or an interrogation of a device that a server reads:
+    // its latest samples from the server, and no port opened here.
+    BOOL ReadFromServer(CInterogateDevContext& context, CServerDataRequester& server);
     void AdvanceSchedules(const CInterogateDevContext& context, CTime t);
     // Samples the parameter source has queued go into the caches first: one
     // of every parameter makes a successful read.

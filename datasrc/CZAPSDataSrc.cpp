@@ -55,7 +55,7 @@ BOOL CZAPSDataSrc::checkPollNLogData(CInterogateDevContext* pContext)
     const CTime t = ChooseReadingTime(nFlags, now);
     pContext->m_SampleTime = t;
     pServices->SetAcqStatusCode(0);
-    m_nLastResult = m_pParmSrc->interrogateDevData(pContext);
+    m_nLastResult = InterrogateParmSrc(*pContext);
     ReportInterrogationOutcome(m_nLastResult, pServices->GetAcqStatusCode());
     // The sonde-file and clock codes have texts of their own but leave the
     // status as it was, 0, which the interrogation engine reads as new

@@ -357,6 +357,11 @@ public:
     BOOL WaitClientMutex(DWORD timeoutMs);
     BOOL ReleaseClientMutex();
     BOOL IsClientConnected() const { return m_pClientSocket != nullptr; }
+    // Ties every device to this document, so that while it is in client
+    // mode no port of a device is opened: the server reads them all.
+    void MarkServedDevices();
+    // MarkServedDevices, and a line that says so, when client mode starts.
+    void BeginServedDevices();
     void LogSocketSettings(qsckTcpSocket& socket);
 
     afx_msg void OnOperatingModeStandalone();

@@ -12,6 +12,7 @@
 #include "project/QuorixDocShared.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -216,4 +217,20 @@ void CQuorixDoc::LogSocketSettings(qsckTcpSocket& socket)
     debug.DiagPrintf("    linger on: %s     \r\n", TrueFalse(socket.getLingerOnOff()));
     debug.DiagPrintf("    linger seconds: %u\r\n", static_cast<unsigned>(socket.getLingerSeconds()));
     debug.DiagPrintf(" \r\n");
+}
+
+void CQuorixDoc::MarkServedDevices()
+{
+    for (int i = 0; i < m_DataSrcArray.GetSize(); ++i) {
+        CBaseDataSrc* pDataSrc = m_DataSrcArray.GetAt(i);
+        if (pDataSrc != nullptr && pDataSrc->GetParmSrc() != nullptr)
+            pDataSrc->GetParmSrc()->SetServedBy(this);
+    }
+}
+
+void CQuorixDoc::BeginServedDevices()
+{
+    MarkServedDevices();
+    GetDebugObj().DiagLine("Client mode: the server reads every device of this project; no device port is opened "
+                           "here.");
 }

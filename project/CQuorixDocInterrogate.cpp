@@ -644,8 +644,11 @@ BOOL CQuorixDoc::RunGroupInterrogation(CGroupDataSrcObj* pGroup, BOOL bManual, B
         return FALSE;
     return RunAsOperation([&]() -> int {
         if (!ReadEngineSettings().bRunOffline) {
-            return pGroup->IsSingleConnection() ? InterrogateGroup(pGroup, bManual, bNothingAttempted)
-                                                : InterrogateGroupMembers(pGroup, bManual, bNothingAttempted);
+            // In client mode the server reads the members: no connection
+            // is opened here to share among them.
+            const BOOL bShared = pGroup->IsSingleConnection() && !IsClientMode();
+            return bShared ? InterrogateGroup(pGroup, bManual, bNothingAttempted)
+                           : InterrogateGroupMembers(pGroup, bManual, bNothingAttempted);
         }
         if (pGroup->GetNumMembers() > 0 && (bManual || IsScheduleDue(GetDataSrc(pGroup->GetMemberID(0)))))
             ReloadProjectOffline();

@@ -80,6 +80,7 @@ void CQuorixDoc::SwitchToClient()
     }
     GetDebugObj().DiagPrintf("----------->Client started<--------------\r\n");
     m_nOperatingMode = kModeClient;
+    BeginServedDevices();
     // The devices are read by the server; this copy logs nothing itself.
     for (int i = 0; i < GetDataSrcCount(); ++i) {
         if (CBaseDataSrc* pDataSrc = GetDataSrc(i))

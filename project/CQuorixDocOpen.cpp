@@ -366,6 +366,7 @@ void CQuorixDoc::StartOperatingMode()
     if (m_nOperatingMode == kModeClient && !m_strServerAddress.IsEmpty()) {
         if (services.StartClient(*this)) {
             GetDebugObj().DiagLine("Client started.");
+            BeginServedDevices();
         } else {
             DocMessageBox("Fail started client.", MB_OK | MB_ICONEXCLAMATION);
             m_nOperatingMode = kModeStandalone;

@@ -252,7 +252,8 @@ BOOL CQuorixDoc::IsNoClockSyncDueAt(CTime now)
 
 void CQuorixDoc::AutoSyncPelkClocks()
 {
-    if (IsNoClockSyncDueAt(GetScheduleTime()))
+    // The server keeps its loggers' clocks; a client opens no logger port.
+    if (IsClientMode() || IsNoClockSyncDueAt(GetScheduleTime()))
         return;
     const CAppProfile& profile = GetAppProfile();
     for (int i = 0; i < GetDataSrcCount(); ++i) {

@@ -188,6 +188,8 @@ void CQuorixDoc::RunOperatingModeStep()
         services.RemoveEndedClients(*this);
         break;
     case kModeClient:
+        // Devices added since client mode started are the server's too.
+        MarkServedDevices();
         // The countdown starts at kPingTicks, so the first ping goes out on
         // the working tick after it reached 0; busy ticks do not count.
         if (m_nPingCountdown <= 0) {

@@ -29,6 +29,8 @@
 #include "drivers/korvane/base/ParmSrcErrors.h"
 #include "drivers/korvane/smartsensors/CNanoQConfig.h"
 #include "model/CCreateDevContext.h"
+#include "drivers/korvane/sampledb/CParmData.h"
+#include "tests/support/ScriptedServerRequester.h"
 #include "settings/CAppProfile.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +256,9 @@ public:
         return TRUE;
     }
 
+    // One parameter cache, as a station with one parameter has.
+    void AddCache() { m_ParmData.Add(new CParmData(4)); }
+
     datasrctest::CTestAcquisitionServices* pServices = nullptr;
     BOOL result = TRUE;
     int failCode = 0;
@@ -310,6 +315,24 @@ TEST_F(ZAPSDataSrcTest, UserInterrogationReadsNowAndMovesNoSchedule)
     EXPECT_EQ(zaps.GetSampleSchedule()->GetNextTime(), sampleNext);
     EXPECT_EQ(zaps.GetLogSchedule()->GetNextTime(), logNext);
     EXPECT_EQ(zaps.GetSuccessCount(), 1);
+}
+
+// In client mode the server reads the station: the user's interrogation
+// asks it for the latest sample, and the station's own driver does not run.
+TEST_F(ZAPSDataSrcTest, AClientsInterrogationAsksTheServerInsteadOfTheStation)
+{
+    zaps.Source().AddCache();
+    CScriptedServerRequester server;
+    CTimeStampData latest;
+    latest.Set(At(10, 0), 7.5);
+    server.samples = {latest};
+    CManualContext context;
+    context.m_pProjectDoc = &server;
+    EXPECT_TRUE(zaps.interrogateDevData(&context));
+    EXPECT_EQ(server.requests, 1);
+    EXPECT_TRUE(zaps.Source().times.empty());
+    EXPECT_EQ(zaps.Source().polls, 0);
+    EXPECT_DOUBLE_EQ(zaps.Source().GetParmData(0)->GetSample(-1).GetValue(), 7.5);
 }
 
 TEST_F(ZAPSDataSrcTest, LateLogKeepsItsDueTimeWithinOnePeriodAndAdvances)

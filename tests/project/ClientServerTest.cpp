@@ -11,7 +11,9 @@
 #include "project/CClientMutex.h"
 #include "project/qsckThread.h"
 
+#include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
+#include "model/CCreateDevContext.h"
 #include "drivers/korvane/sampledb/CParmData.h"
 #include "settings/CAppProfile.h"
 
@@ -613,6 +615,53 @@ TEST_F(ClientServerTest, IdleConnectionsFromManyAddressesDoNotStarveAClient)
                           5 * kFirstFrameTimeoutMs))
         << "an idle connection was never dropped";
     client->SendQuit();
+}
+
+// A client copy reads its device through the server whichever way it is
+// asked to: the user's interrogation, the interrogation schedule, a poll.
+// Its own driver never runs, and the device's parameters take the server's
+// latest samples.
+TEST_F(ClientServerTest, ClientReadsItsDeviceThroughTheServerHoweverItIsAsked)
+{
+    auto server = StartServerDoc();
+    struct Case {
+        const char* what;
+        BOOL bManual;
+        BOOL bPollEntry;
+    };
+    const Case cases[] = {
+        {"user's interrogation", TRUE, FALSE},
+        {"forced read through the scheduled entry", TRUE, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The client's device: the parameter caches are its driver's own,
+        // with samples older than the server's.
+        auto client = MakeDoc({});
+        auto& parmSrc = *m_parmSrcs.back();
+        parmSrc.SetLogMode(TRUE);
+        for (int i = 0; i < 2; ++i) {
+            parmSrc.addParmToExistingDataSrc(0x00010001, -1);
+            parmSrc.GetParmData(i)->AppendSample(Sample(kStamp - 3600, 0, 1.0), TRUE);
+        }
+        parmSrc.calls.clear();
+        ASSERT_TRUE(client->StartClient("127.0.0.1")) << shell.diag;
+        client->m_nOperatingMode = CQuorixDoc::kModeClient;
+        CInterogateDevContext context;
+        context.m_pProjectDoc = client.get();
+        context.m_bManual = c.bManual;
+        CBaseDataSrc* pDataSrc = client->GetDataSrc(0);
+        // Nothing is due but what the case asks for.
+        pDataSrc->setSampleInterval(0);
+        pDataSrc->setLogInterval(0);
+        const BOOL bRead = c.bPollEntry ? pDataSrc->checkPollNLogData(&context) : pDataSrc->interrogateDevData(&context);
+        EXPECT_TRUE(bRead) << shell.diag;
+        EXPECT_EQ(parmSrc.calls, "") << "the client read the device itself";
+        EXPECT_EQ(parmSrc.GetParmData(0)->GetSample(-1).GetTime().GetTime(), kStamp);
+        EXPECT_DOUBLE_EQ(parmSrc.GetParmData(0)->GetSample(-1).GetValue(), 10.0);
+        EXPECT_DOUBLE_EQ(parmSrc.GetParmData(1)->GetSample(-1).GetValue(), -100.0);
+        client->SendQuit();
+    }
 }
 
 // A client copy completes a frame as soon as it has connected, so the

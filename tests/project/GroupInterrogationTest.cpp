@@ -70,6 +70,31 @@ TEST_F(GroupInterrogation, ASharedConnectionIsOpenedByTheFirstMemberAndCarriesEv
     EXPECT_FALSE(doc->m_bAcquiringData);
 }
 
+// A client copy asks the server for each member: no connection is opened
+// here, not even the one a group would share, and no member's driver runs.
+TEST_F(GroupInterrogation, AClientOpensNoSharedConnectionAndAsksTheServerForEachMember)
+{
+    AddGroup("Shore", {0, 1}, TRUE);
+    doc->m_nSelGroup = 0;
+    for (auto& pParmSrc : parmSrcs)
+        pParmSrc->addParmToExistingDataSrc(0x00010001, -1);
+    doc->m_nOperatingMode = CQuorixDoc::kModeClient;
+    doc->MarkServedDevices();
+    shell.diag.clear();
+
+    // The client has lost its server: every request fails.
+    EXPECT_EQ(doc->InterrogateCmd(FALSE), 1);
+    EXPECT_TRUE(Entries(log, "open").empty());
+    EXPECT_TRUE(Reads().empty());
+    std::size_t nAsked = 0;
+    for (std::size_t at = shell.diag.find("Socket has been closed."); at != std::string::npos;
+         at = shell.diag.find("Socket has been closed.", at + 1))
+        ++nAsked;
+    EXPECT_EQ(nAsked, 2u) << shell.diag;
+    EXPECT_TRUE(DataSrc(0).IsLastFailed());
+    EXPECT_TRUE(DataSrc(1).IsLastFailed());
+}
+
 TEST_F(GroupInterrogation, AnAutomaticRunFollowsTheFirstMembersScheduleAndMayForceTheRest)
 {
     CGroupDataSrcObj& group = AddGroup("Shore", {0, 1}, TRUE);

@@ -1,13 +1,14 @@
 // Two copies of the real quorix program, without a screen, share one
-// project over loopback TCP: the server copy interrogates the simulated
-// logger pair on COM1, and the client copy, with its own program folder and
-// the same project saved in client mode, takes each logger's latest samples
-// from the server on its log schedule. The client's data files come to hold
-// the loggers' last records with the simulators' values, while the client's
-// own COM1 never carries a byte.
+// project over loopback TCP, in a network of their own: the server copy
+// interrogates the simulated logger pair on COM1, and the client copy, with
+// its own program folder and the same project saved in client mode, takes
+// each logger's latest samples from the server. A client that logs on its
+// log schedule comes to hold the loggers' last records with the simulators'
+// values; one that interrogates on the server's schedule is told that the
+// server reads the loggers. Every COM port of the client names a device
+// that does not exist, and its log shows that it never tried one.
 
 #include "tests/datasrc/DataFileReaders.h"
-#include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/OdbcIniSandbox.h"
@@ -19,6 +20,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,8 +52,10 @@ constexpr const char* kScheduleSeconds = "5";
 constexpr auto kListenDeadline = std::chrono::seconds(60);
 constexpr auto kDataDeadline = std::chrono::seconds(90);
 constexpr int kStopTimeoutMs = 30000;
-// How long the client's COM1 is watched for a byte once its data came.
-constexpr int kQuietPortMs = 1000;
+// What the client's log holds once an interrogation took a logger's latest
+// samples from the server, and what shows a device port it tried to open.
+constexpr const char* kReadByServer = "is read through the server, which uploads its log";
+constexpr const char* kPortTries[] = {"Fail to open communication channel", "is not opened here", "absent-COM"};
 
 // The values the data files of one logger (one parameter a file) hold for
 // the record at the given time.
@@ -101,8 +105,36 @@ bool AcceptsConnections(int port)
     return connected;
 }
 
+// The test's process, and the copies it starts, in a network namespace of
+// their own with only a loopback interface, so that nothing else reaches the
+// server copy. Where the namespace cannot be made the server listens on the
+// loopback address alone.
+class CPrivateNetwork {
+public:
+    CPrivateNetwork()
+    {
+        if (::unshare(CLONE_NEWNET) != 0)
+            return;
+        const CommandResult up = RunCommand({"ip", "link", "set", "lo", "up"}, 10000);
+        m_failure = up.Succeeded() ? "" : "the private network has no loopback interface: " + up.Describe();
+    }
+    const std::string& Failure() const { return m_failure; }
+
+private:
+    std::string m_failure;
+};
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 class ClientServerPrograms : public ::testing::Test {
 protected:
+    CPrivateNetwork network;
     TestFolder tmp;
     fs::path serverHome = tmp.Make("server");
     fs::path clientHome = tmp.Make("client");
@@ -112,9 +144,6 @@ protected:
     COdbcIniSandbox odbcFiles;
     fs::path clientOdbcIni = tmp.Path() / "client-odbc.ini";
     CSimProcess loggers;
-    // The client's COM1: nothing answers, the test listens.
-    CPtyPair clientPort;
-    CPtyPeer clientPortPeer;
     const int port = FreeLoopbackPort();
 
     static fs::path ProjectOf(const fs::path& home) { return home / "Users" / kProjectFile; }
@@ -127,7 +156,8 @@ protected:
         CScopedEnv programFolder("QUORIX_HOME", home.string());
         fs::copy(QUORIX_SOURCE_DIR "/resources", home, fs::copy_options::recursive);
         fs::create_directories(ProjectOf(home).parent_path());
-        WriteWholeFile(home / "quorix.INI", "[Client]\nPORTNUM=" + std::to_string(port) + "\n");
+        WriteWholeFile(home / "quorix.INI",
+                       "[Client]\nPORTNUM=" + std::to_string(port) + "\nListenAddress=127.0.0.1\n");
         const CommandResult made =
             RunCommand({kSampleMaker, ProjectOf(home).string(), kScheduleSeconds, mode}, 60000);
         ASSERT_TRUE(made.Succeeded()) << made.Describe();
@@ -142,11 +172,19 @@ protected:
         ASSERT_FALSE(loggers.IsTcp());
     }
 
-    void StartProgram(CChildProcess& program, const fs::path& home, const std::string& comPath,
-                      const fs::path& odbcIni)
+    // Every COM port of the client names a device that does not exist, so
+    // that no port of the machine can be opened and an attempt is logged.
+    static void GiveNoComPorts(const fs::path& home)
+    {
+        std::string ports = "[ComPorts]\n";
+        for (int n = 1; n <= 80; ++n)
+            ports += "COM" + std::to_string(n) + "=" + (home / ("absent-COM" + std::to_string(n))).string() + "\n";
+        WriteWholeFile(home / "comports.ini", ports);
+    }
+
+    void StartProgram(CChildProcess& program, const fs::path& home, const fs::path& odbcIni)
     {
         CScopedEnv programFolder("QUORIX_HOME", home.string());
-        CScopedEnv comPort("QUORIX_COM1", comPath);
         CScopedEnv dataSources("ODBCINI", odbcIni.string());
         std::string error;
         ASSERT_TRUE(program.Start({kProgram, ProjectOf(home).string()}, (home / "quorix.out").string(), SIGKILL,
@@ -159,33 +197,63 @@ protected:
     {
         return ReadWholeFile(home / "quorix.log") + ReadWholeFile(home / "quorix.out");
     }
+
+    // The lines of the client's log that show it tried a device port.
+    std::string ClientPortTries() const
+    {
+        std::istringstream log(ReadWholeFile(clientHome / "quorix.log"));
+        std::string tries;
+        for (std::string line; std::getline(log, line);) {
+            for (const char* text : kPortTries) {
+                if (line.find(text) != std::string::npos) {
+                    tries += line + "\n";
+                    break;
+                }
+            }
+        }
+        return tries;
+    }
+
+    // Both program folders, the loggers and the server copy, listening;
+    // the client's project saved in the given client mode.
+    void StartServerAndLoggers(CChildProcess& server, const std::string& clientMode)
+    {
+        ASSERT_EQ(network.Failure(), "");
+        ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
+        ASSERT_GT(port, 0);
+        ASSERT_NO_FATAL_FAILURE(MakeProgramFolder(serverHome, "server"));
+        ASSERT_NO_FATAL_FAILURE(MakeProgramFolder(clientHome, clientMode + "=127.0.0.1"));
+        GiveNoComPorts(clientHome);
+        ASSERT_NO_FATAL_FAILURE(StartLoggers());
+        WriteWholeFile(clientOdbcIni, "");
+        CScopedEnv comPort("QUORIX_COM1", loggers.PtyPath());
+        ASSERT_NO_FATAL_FAILURE(StartProgram(server, serverHome, odbcFiles.UserIniPath()));
+        // The client connects when its project opens: the server must
+        // listen by then.
+        const auto listenDeadline = std::chrono::steady_clock::now() + kListenDeadline;
+        while (!AcceptsConnections(port) && std::chrono::steady_clock::now() < listenDeadline && server.IsRunning())
+            PauseBriefly();
+        ASSERT_TRUE(AcceptsConnections(port)) << "the server copy does not listen\n" << OutputOf(serverHome);
+    }
+
+    void StopBoth(CChildProcess& server, CChildProcess& client)
+    {
+        int exitCode = -1;
+        EXPECT_TRUE(client.Stop(SIGTERM, kStopTimeoutMs, &exitCode)) << "the client copy did not end when asked";
+        EXPECT_EQ(exitCode, 0) << OutputOf(clientHome);
+        EXPECT_TRUE(server.Stop(SIGTERM, kStopTimeoutMs, &exitCode)) << "the server copy did not end when asked";
+        EXPECT_EQ(exitCode, 0) << OutputOf(serverHome);
+    }
 };
 
 TEST_F(ClientServerPrograms, TheClientStoresTheLoggersLatestSamplesFromTheServerWithoutTouchingItsPort)
 {
-    ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
-    ASSERT_GT(port, 0);
     CScopedEnv headless("QT_QPA_PLATFORM", "offscreen");
     CScopedEnv quietQt("QT_LOGGING_RULES", "default.warning=false");
-    ASSERT_NO_FATAL_FAILURE(MakeProgramFolder(serverHome, "server"));
-    ASSERT_NO_FATAL_FAILURE(MakeProgramFolder(clientHome, "client=127.0.0.1"));
-    ASSERT_NO_FATAL_FAILURE(StartLoggers());
-    std::string error;
-    ASSERT_TRUE(clientPort.Start(error)) << error;
-    ASSERT_TRUE(clientPortPeer.Open(clientPort.EndB(), error)) << error;
-    WriteWholeFile(clientOdbcIni, "");
-
     CChildProcess server;
-    ASSERT_NO_FATAL_FAILURE(StartProgram(server, serverHome, loggers.PtyPath(), odbcFiles.UserIniPath()));
-    // The client connects when its project opens: the server must listen
-    // by then.
-    const auto listenDeadline = std::chrono::steady_clock::now() + kListenDeadline;
-    while (!AcceptsConnections(port) && std::chrono::steady_clock::now() < listenDeadline && server.IsRunning())
-        PauseBriefly();
-    ASSERT_TRUE(AcceptsConnections(port)) << "the server copy does not listen\n" << OutputOf(serverHome);
-
+    ASSERT_NO_FATAL_FAILURE(StartServerAndLoggers(server, "client"));
     CChildProcess client;
-    ASSERT_NO_FATAL_FAILURE(StartProgram(client, clientHome, clientPort.EndA(), clientOdbcIni));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(client, clientHome, clientOdbcIni));
 
     const LoggedValues inletValues = ReadLoggedValues(simFolder / "inlet.txt");
     const LoggedValues outfallValues = ReadLoggedValues(simFolder / "outfall.txt");
@@ -197,8 +265,8 @@ TEST_F(ClientServerPrograms, TheClientStoresTheLoggersLatestSamplesFromTheServer
     const fs::path clientData = DataFolderOf(clientHome);
     const auto deadline = std::chrono::steady_clock::now() + kDataDeadline;
     bool clientHolds = false;
-    while (!clientHolds && std::chrono::steady_clock::now() < deadline && server.IsRunning() &&
-           client.IsRunning()) {
+    while (!clientHolds && ClientPortTries().empty() && std::chrono::steady_clock::now() < deadline &&
+           server.IsRunning() && client.IsRunning()) {
         PauseBriefly();
         clientHolds = HoldsEveryValue(StoredValuesAt(clientData, kInletFilePrefix, inletLast), inletLastValues) &&
                       HoldsEveryValue(StoredValuesAt(clientData, kOutfallFilePrefix, outfallLast), outfallLastValues);
@@ -206,15 +274,33 @@ TEST_F(ClientServerPrograms, TheClientStoresTheLoggersLatestSamplesFromTheServer
     EXPECT_TRUE(clientHolds) << "the client's data files lack the loggers' last records\n--- client\n"
                              << OutputOf(clientHome) << "\n--- server\n"
                              << OutputOf(serverHome);
-    EXPECT_EQ(clientPortPeer.Read(1, kQuietPortMs), "") << "the client wrote to its own logger port";
+    EXPECT_EQ(ClientPortTries(), "") << "the client tried a device port of its own";
     // Only the server read the loggers.
     EXPECT_TRUE(loggers.HasEvent("UPLOAD"));
+    StopBoth(server, client);
+}
 
-    int exitCode = -1;
-    EXPECT_TRUE(client.Stop(SIGTERM, kStopTimeoutMs, &exitCode)) << "the client copy did not end when asked";
-    EXPECT_EQ(exitCode, 0) << OutputOf(clientHome);
-    EXPECT_TRUE(server.Stop(SIGTERM, kStopTimeoutMs, &exitCode)) << "the server copy did not end when asked";
-    EXPECT_EQ(exitCode, 0) << OutputOf(serverHome);
+// The client opens the very project the server runs, and its loggers fall
+// due for interrogation on the server's schedule.
+TEST_F(ClientServerPrograms, AnInterrogatingClientTakesTheLoggersFromTheServerAndOpensNoPort)
+{
+    CScopedEnv headless("QT_QPA_PLATFORM", "offscreen");
+    CScopedEnv quietQt("QT_LOGGING_RULES", "default.warning=false");
+    CChildProcess server;
+    ASSERT_NO_FATAL_FAILURE(StartServerAndLoggers(server, "interrogating-client"));
+    CChildProcess client;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(client, clientHome, clientOdbcIni));
+
+    // Each logger says so once, after its first read through the server.
+    const auto deadline = std::chrono::steady_clock::now() + kDataDeadline;
+    while (CountOf(ReadWholeFile(clientHome / "quorix.log"), kReadByServer) < 2 && ClientPortTries().empty() &&
+           std::chrono::steady_clock::now() < deadline && server.IsRunning() && client.IsRunning())
+        PauseBriefly();
+    EXPECT_EQ(ClientPortTries(), "") << "the client tried a device port of its own\n" << OutputOf(clientHome);
+    EXPECT_EQ(CountOf(ReadWholeFile(clientHome / "quorix.log"), kReadByServer), 2)
+        << "--- client\n" << OutputOf(clientHome) << "\n--- server\n" << OutputOf(serverHome);
+    EXPECT_TRUE(loggers.HasEvent("UPLOAD"));
+    StopBoth(server, client);
 }
 
 } // namespace

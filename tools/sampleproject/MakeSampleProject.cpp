@@ -1,8 +1,9 @@
-// make_sample_project <path> [seconds [server|client=ADDRESS]]: writes the
-// sample project to path (the build writes Users/Sample1.qpr beside the
-// program); a test may ask for its loggers to be interrogated every so many
-// seconds instead of every two minutes, and for the project of a server copy
-// or of a client copy of the server at ADDRESS. It runs from the program
+// make_sample_project <path> [seconds [server|client=ADDRESS|
+// interrogating-client=ADDRESS]]: writes the sample project to path (the
+// build writes Users/Sample1.qpr beside the program); a test may ask for its
+// loggers to be interrogated every so many seconds instead of every two
+// minutes, and for the project of a server copy or of a client copy of the
+// server at ADDRESS (SampleProject.h tells the two clients apart). It runs from the program
 // folder of the build, whose shipped parameter library names the channels
 // and whose device library holds the loggers' entry.
 
@@ -93,15 +94,23 @@ bool ParseInterval(const char* text, int& seconds)
 
 bool ParseMode(const std::string& text, sampleproject::SampleMode& mode)
 {
-    static const std::string kClientPrefix = "client=";
+    static const struct {
+        std::string prefix;
+        sampleproject::SampleMode::Kind kind;
+    } kClientModes[] = {
+        {"client=", sampleproject::SampleMode::Client},
+        {"interrogating-client=", sampleproject::SampleMode::InterrogatingClient},
+    };
     if (text == "server") {
         mode.kind = sampleproject::SampleMode::Server;
         return true;
     }
-    if (text.rfind(kClientPrefix, 0) == 0 && text.size() > kClientPrefix.size()) {
-        mode.kind = sampleproject::SampleMode::Client;
-        mode.serverAddress = text.substr(kClientPrefix.size());
-        return true;
+    for (const auto& client : kClientModes) {
+        if (text.rfind(client.prefix, 0) == 0 && text.size() > client.prefix.size()) {
+            mode.kind = client.kind;
+            mode.serverAddress = text.substr(client.prefix.size());
+            return true;
+        }
     }
     return false;
 }
@@ -146,13 +155,14 @@ int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 4)
         return Fail("usage: make_sample_project <project file> [interrogation interval in seconds "
-                    "[server|client=<server address>]]");
+                    "[server|client=<server address>|interrogating-client=<server address>]]");
     int interrogateSeconds = sampleproject::kInterrogateSeconds;
     if (argc >= 3 && !ParseInterval(argv[2], interrogateSeconds))
         return Fail(std::string("not an interval of 1 to 86400 seconds: ") + argv[2]);
     sampleproject::SampleMode mode;
     if (argc == 4 && !ParseMode(argv[3], mode))
-        return Fail(std::string("not server or client=<server address>: ") + argv[3]);
+        return Fail(std::string("not server, client=<server address> or interrogating-client=<server address>: ") +
+                        argv[3]);
     const std::filesystem::path target = std::filesystem::absolute(argv[1]);
     // The project is made in a scratch folder beside the target, where its
     // new project also makes its (empty) data files; only the project file

@@ -148,7 +148,8 @@ BOOL AddLogger(CQuorixDoc& doc, CKiv2_SiteObj& site, const SampleLogger& logger,
     auto& schedule = dynamic_cast<CInterrogateSch&>(*pDataSrc->GetInterrogateSch());
     schedule.SetInterval(interrogateSeconds, kInterrogateOffset);
     // A client copy polls the server on the log schedule instead of
-    // interrogating the logger.
+    // interrogating the logger; an interrogating client is set up as the
+    // server is.
     const bool bClient = mode.kind == SampleMode::Client;
     pDataSrc->setLogInterval(bClient ? interrogateSeconds : 0);
     schedule.SetEnabled(bClient ? FALSE : TRUE);
@@ -205,6 +206,7 @@ void SetOperatingMode(CQuorixDoc& doc, const SampleMode& mode)
         doc.m_nOperatingMode = CQuorixDoc::kModeServer;
         break;
     case SampleMode::Client:
+    case SampleMode::InterrogatingClient:
         doc.m_nOperatingMode = CQuorixDoc::kModeClient;
         doc.m_strServerAddress = mode.serverAddress.c_str();
         break;

@@ -102,8 +102,11 @@ inline constexpr int kLogValueAverage = 1;
 // loggers and answers other copies' requests for their latest samples; a
 // client copy reads no logger: its loggers' log schedule takes their latest
 // samples from the server at serverAddress.
+// A client copy logs what the server hands it on the loggers' log schedule;
+// an interrogating client is the server's own project in client mode: its
+// loggers keep their interrogation schedule and it logs nothing itself.
 struct SampleMode {
-    enum Kind { Standalone, Server, Client };
+    enum Kind { Standalone, Server, Client, InterrogatingClient };
     Kind kind = Standalone;
     std::string serverAddress;
 };

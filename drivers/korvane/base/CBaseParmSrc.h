@@ -45,6 +45,7 @@ class CLogDataQ;
 class CParmPropPtrArray;
 class CProgressDisplay;
 class CSampleDatabase;
+class CServerDataRequester;
 class CSampleInsertSQL;
 class CSampleLogStorage;
 class CWrDevConfigContext;
@@ -161,6 +162,22 @@ public:
     virtual BOOL ImportDeviceParmLogData(void* /*p1*/, void* /*p2*/, void* /*p3*/, void* /*p4*/) { return FALSE; }
     virtual BOOL interrogateDevData(CInterogateDevContext* /*pContext*/) { return FALSE; }
     virtual BOOL PollNLogDevData(CInterogateDevContext* /*pContext*/) { return FALSE; }
+
+    // ---- A device of a project in client mode
+    // The serving copy of the program reads the device; this copy asks it
+    // for the latest sample of every parameter. Every sample newer than its
+    // parameter's latest joins the parameter's cache; the set is logged when
+    // the context asks to log and every sample was newer. FALSE when the
+    // request failed, the count differs from the parameter count
+    // ("::PollNLogDevData() -  Mismatch num parm.") or a sample was not
+    // newer ("Fail received new data.").
+    BOOL PollNLogFromServer(CInterogateDevContext* pContext, CServerDataRequester& server);
+    // The project document that serves this device while its project is in
+    // client mode, or null. While it is set and in client mode no port of
+    // the device is opened: doOpenCommChannel and doOpenCommChannelTo refuse
+    // and say why.
+    void SetServedBy(CServerDataRequester* pServer) { m_pServedBy = pServer; }
+    CServerDataRequester* GetServedBy() const;
     // Imports a data file; only CSV files are known to the base.
     virtual BOOL importDevData(CImportDevContext* pContext);
 
@@ -297,6 +314,9 @@ protected:
     // Writes the text, prefixed with the operation's name, to the diagnostic
     // output and the log file.
     static void ReportError(LPCTSTR operation, LPCTSTR text);
+    // TRUE, after saying so, when a serving copy reads this device (client
+    // mode): the caller must not open the port of the communication object.
+    BOOL RefuseLocalPort() const;
 
     CCommPortInfo m_PortInfo;
     CCommOption m_CommOption;
@@ -314,6 +334,8 @@ protected:
     int m_bCanDetect = 0;
     int m_nSQLFailCount = 0;
     std::unique_ptr<CModbusOutputRecord> m_pModbusOutput;
+    // Not owned: the document outlives its devices.
+    CServerDataRequester* m_pServedBy = nullptr;
 
 private:
     // One hop's opening action; bWholeChain selects the whole-chain open's

@@ -16,6 +16,7 @@
 #include "comm/CommChain.h"
 #include "comm/KorvaneSettings.h"
 #include "core/CDebugObj.h"
+#include "core/CLogFile.h"
 #include "core/SleepWithMessages.h"
 
 #include <iterator>
@@ -320,12 +321,30 @@ void CBaseParmSrc::copyPortInfoToComm(CCommBase* pComm)
         ApplyHW4Timing(*pComm);
 }
 
+BOOL CBaseParmSrc::RefuseLocalPort() const
+{
+    if (GetServedBy() == nullptr)
+        return FALSE;
+    CString text;
+    const CCommConnection* pFirst = m_CommOption.GetConnection(0);
+    if (pFirst != nullptr && pFirst->IsTcp())
+        text = "Client mode: the server reads this device; its TCP/IP connection is not opened here.";
+    else
+        text.Format("Client mode: the server reads this device; its port '%s' is not opened here.",
+                    PortName(m_PortInfo).GetString());
+    GetDebugObj().DiagLine(text);
+    GetLogFile().Log(text);
+    return TRUE;
+}
+
 BOOL CBaseParmSrc::doOpenCommChannel(CCommBase* pComm)
 {
     if (pComm == nullptr) {
         ReportError("doOpenCommChannel", "no communication object.");
         return FALSE;
     }
+    if (RefuseLocalPort())
+        return FALSE;
     copyPortInfoToComm(pComm);
     if (pComm->Open()) {
         if (openConnectionChain(pComm))
@@ -364,6 +383,8 @@ BOOL CBaseParmSrc::doOpenCommChannelTo(CCommBase* pComm, int nHop)
         ReportError("doOpenCommChannelTo", "no communication object.");
         return FALSE;
     }
+    if (RefuseLocalPort())
+        return FALSE;
     if (nHop == 0) {
         copyPortInfoToComm(pComm);
         if (!pComm->Open())

@@ -161,9 +161,6 @@ public:
     void BuildLogLayout(CLoggerLogLayout& layout) const;
 
 private:
-    // Poll-and-log of a project in client mode: the serving copy's latest
-    // samples instead of the device's.
-    BOOL PollNLogFromServer(CInterogateDevContext* pContext);
     // What one interrogation works with: the raw and wave paths, the start
     // time of the upload and whether the link ends in a satellite mailbox.
     struct CInterrogation;

@@ -50,8 +50,6 @@ constexpr DWORD kMeasureStepMs = 937;
 constexpr DWORD kFetchRetryMs = 1240;
 
 constexpr float kPelkParmSrcCurrentNoReading = -9999999.0F;
-// The samples a client asks of the serving copy: one per parameter.
-constexpr int kServerSampleCapacity = 64;
 // A new parameter's ring when the source has no parameter to copy it from.
 constexpr int kDefaultRingCapacity = 100;
 // Generic programming is for the 7400 logger only.
@@ -78,15 +76,6 @@ constexpr double kErrorMarkerTolerance = 0.5;
 int InputOf(const C420maConfig& channel)
 {
     return channel.GetChannelCode() & 0x1F;
-}
-
-// The time of a parameter's latest sample: its current value or the newest
-// of its polled samples, whichever is later.
-CTime LatestTimeOf(const CParmData& data)
-{
-    const CTime current = data.GetLastRec().GetTime();
-    const CTime polled = data.GetSample(-1).GetTime();
-    return current > polled ? current : polled;
 }
 
 BOOL IsErrorMarker(double value)
@@ -191,7 +180,7 @@ BOOL CPelkParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
         return FALSE;
     }
     if (pContext->m_pProjectDoc != nullptr && pContext->m_pProjectDoc->IsClientMode())
-        return PollNLogFromServer(pContext);
+        return PollNLogFromServer(pContext, *pContext->m_pProjectDoc);
     if (!m_pComm)
         return FALSE;
 
@@ -232,38 +221,6 @@ BOOL CPelkParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
     }
     closeCommChannel();
     return bResult;
-}
-
-BOOL CPelkParmSrc::PollNLogFromServer(CInterogateDevContext* pContext)
-{
-    CTimeStampData received[kServerSampleCapacity];
-    int nCount = 0;
-    if (pContext->m_pProjectDoc->RequestDevDataByType(nCount, received, kServerSampleCapacity, pContext->m_pDataSrc) != 0)
-        return FALSE;
-    const int nParms = GetParmDataCount();
-    if (nCount != nParms) {
-        PelkParmSrcCurrentDiag("::PollNLogDevData() -  Mismatch num parm.");
-        return FALSE;
-    }
-    CTimeStampDataArray samples;
-    samples.Allocate(nParms);
-    BOOL bAllNewer = TRUE;
-    for (int i = 0; i < nParms; ++i) {
-        *samples.GetAt(i) = received[i];
-        CParmData* pData = GetParmData(i);
-        if (pData == nullptr || received[i].GetTime() <= LatestTimeOf(*pData)) {
-            bAllNewer = FALSE;
-            continue;
-        }
-        pData->AppendSample(received[i], TRUE);
-    }
-    if (!bAllNewer) {
-        PelkParmSrcCurrentDiag("Fail received new data.");
-        return FALSE;
-    }
-    if (pContext->IsPollNLog())
-        return logSampleSet(pContext, samples);
-    return TRUE;
 }
 
 // ---- Current values

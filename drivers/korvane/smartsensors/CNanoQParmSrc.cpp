@@ -82,6 +82,8 @@ BOOL CNanoQParmSrc::openCommChannel()
 {
     if (!m_pComm)
         return FALSE;
+    if (RefuseLocalPort())
+        return FALSE;
     copyPortInfoToComm(m_pComm.get());
     return m_pComm->Open() ? TRUE : FALSE;
 }

@@ -146,6 +146,8 @@ BOOL CQualSenseParmSrc::OpenQualSenseConnection()
         GetDebugObj().DiagLine("CQualSenseParmSrc::OpenQualSenseConnection() - conn != direct");
         return FALSE;
     }
+    if (RefuseLocalPort())
+        return FALSE;
     copyPortInfoToComm(m_pComm.get());
     m_pComm->SetSensorAddr(GetQualSenseConfig().m_dwDevAddr);
     return m_pComm->Open() ? TRUE : FALSE;

@@ -5,34 +5,16 @@
 #include "PelkSourceTestSupport.h"
 
 #include "model/CCreateDevContext.h"
+#include "tests/support/ScriptedServerRequester.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
 
 using namespace pelksrctest;
 
-// The project document as the driver sees it: answers with the scripted
-// code and samples, and counts the requests.
-class CScriptedServer : public CServerDataRequester {
-public:
-    BOOL IsClientMode() const override { return clientMode; }
-    int RequestDevDataByType(int& nCount, CTimeStampData* pSamples, int nCapacity, CBaseDataSrc*) override
-    {
-        ++requests;
-        capacity = nCapacity;
-        nCount = static_cast<int>(samples.size());
-        for (std::size_t i = 0; i < samples.size() && static_cast<int>(i) < nCapacity; ++i)
-            pSamples[i] = samples[i];
-        return code;
-    }
-
-    BOOL clientMode = TRUE;
-    int code = 0;
-    std::vector<CTimeStampData> samples;
-    int requests = 0;
-    int capacity = 0;
-};
+using CScriptedServer = CScriptedServerRequester;
 
 CTimeStampData PelkClientModeAt(long time, double value)
 {
@@ -100,6 +82,47 @@ TEST_F(PelkClientMode, StandaloneProjectPollsTheDevice)
     server.clientMode = FALSE;
     EXPECT_FALSE(src.PollNLogDevData(&context));
     EXPECT_EQ(server.requests, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A logger that the serving copy reads opens no port of its own, whatever
+// asks for one and whether or not the request names the document; the mark
+// counts only while the project is in client mode.
+TEST_F(PelkClientMode, ALoggerTheServerReadsOpensNoPortOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSim({"--device", "addr=1,model=612"}));
+    src.SetServedBy(&server);
+    // A logger that logs, so that the upload gets as far as the port.
+    src.GetKorvaneConfig()->m_wHardwareRev = 8;
+    CInterogateDevContext noDocument;
+    noDocument.m_SampleTime = CTime(static_cast<__time64_t>(5000));
+    struct Case {
+        const char* what;
+        std::function<BOOL()> run;
+    };
+    const Case cases[] = {
+        {"channel", [&] { return src.openCommChannel(); }},
+        {"first hop", [&] { return src.openCommChannelTo(0); }},
+        {"poll", [&] { return src.PollNLogDevData(&noDocument); }},
+        {"log upload", [&] { return src.interrogateDevData(&noDocument); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.diag.clear();
+        EXPECT_FALSE(c.run()) << shell.diag;
+        EXPECT_TRUE(shell.DiagHas("Client mode: the server reads this device; its port 'COM64' is not opened here."))
+            << shell.diag;
+        EXPECT_FALSE(src.isCommChannelOpen());
+    }
+    EXPECT_TRUE(sim.Events().empty());
+    EXPECT_EQ(server.requests, 0);
+
+    server.clientMode = FALSE;
+    ASSERT_TRUE(src.openCommChannel()) << shell.diag;
+    src.closeCommChannel();
 }
 
 } // namespace
