@@ -52,25 +52,65 @@ void CStatisticObj::Reset()
     m_min = m_max = m_first = m_last = kEmptyRecord;
 }
 
+// Everything but the directions, for a sample that counts.
+struct CStatisticObj::CRunning {
+    int count;
+    double sum;
+    double squares;
+    CTimeStampData lo, hi, first, last;
+
+    void Add(const CTimeStampData& sample)
+    {
+        const double v = sample.GetValue();
+        ++count;
+        sum += v;
+        squares += v * v;
+
+        if (lo.IsInvalid()) {
+            lo = hi = sample;
+        } else {
+            if (v < lo.GetValue())
+                lo = sample;
+            if (v > hi.GetValue())
+                hi = sample;
+        }
+        lo.SetStatus(lo.GetStatus() | sample.GetStatus());
+        hi.SetStatus(hi.GetStatus() | sample.GetStatus());
+
+        if (first.IsInvalid()) {
+            first = last = sample;
+        } else if (sample.GetTime() > last.GetTime()) {
+            last = sample;
+        } else if (sample.GetTime() < first.GetTime()) {
+            first = sample;
+        }
+    }
+};
+
+CStatisticObj::CRunning CStatisticObj::Running() const
+{
+    return CRunning{m_nCount, m_dSum, m_dSumSquares, m_min, m_max, m_first, m_last};
+}
+
+void CStatisticObj::SetRunning(const CRunning& running)
+{
+    m_nCount = running.count;
+    m_dSum = running.sum;
+    m_dSumSquares = running.squares;
+    m_min = running.lo;
+    m_max = running.hi;
+    m_first = running.first;
+    m_last = running.last;
+}
+
 void CStatisticObj::AddValue(const CTimeStampData& sample)
 {
     if (sample.IsInvalid())
         return;
+    CRunning running = Running();
+    running.Add(sample);
+    SetRunning(running);
     const double v = sample.GetValue();
-    ++m_nCount;
-    m_dSum += v;
-    m_dSumSquares += v * v;
-
-    if (m_min.IsInvalid()) {
-        m_min = m_max = sample;
-    } else {
-        if (v < m_min.GetValue())
-            m_min = sample;
-        if (v > m_max.GetValue())
-            m_max = sample;
-    }
-    m_min.SetStatus(m_min.GetStatus() | sample.GetStatus());
-    m_max.SetStatus(m_max.GetStatus() | sample.GetStatus());
 
     if (m_bDirectionMode) {
         const double a = v * kStatPi / 180.0;
@@ -80,13 +120,25 @@ void CStatisticObj::AddValue(const CTimeStampData& sample)
         m_dSinSquareSum += std::sin(a) * std::sin(a);
     }
 
-    if (m_first.IsInvalid()) {
-        m_first = m_last = sample;
-    } else if (sample.GetTime() > m_last.GetTime()) {
-        m_last = sample;
-    } else if (sample.GetTime() < m_first.GetTime()) {
-        m_first = sample;
+}
+
+// The running figures stay in registers over the block rather than going
+// through the object at every sample.
+void CStatisticObj::AddFiniteValues(const CTimeStampData* samples, int n)
+{
+    if (m_bDirectionMode) {
+        for (int i = 0; i < n; ++i)
+            if (std::isfinite(samples[i].GetValue()))
+                AddValue(samples[i]);
+        return;
     }
+    CRunning running = Running();
+    for (int i = 0; i < n; ++i) {
+        const CTimeStampData& sample = samples[i];
+        if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
+            running.Add(sample);
+    }
+    SetRunning(running);
 }
 
 void CStatisticObj::Calculate()

@@ -307,13 +307,11 @@ BOOL CReptDataBuf::CommitAppend(int n)
     const int room = HasSampleRoom() ? m_nCapacity - m_nCount : 0;
     const int offered = std::clamp(n, 0, GetAppendRoom());
     const int kept = std::min(offered, room);
-    for (int i = m_nCount; i < m_nCount + kept; ++i) {
-        const CTimeStampData& sample = m_samples[static_cast<std::size_t>(i)];
-        if (!m_bSeriesDue)
-            AddToStandardSeries(sample);
-        if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
-            m_seriesStats[0]->AddValue(sample);
-    }
+    const CTimeStampData* taken = m_samples.data() + m_nCount;
+    if (!m_bSeriesDue)
+        for (int i = 0; i < kept; ++i)
+            AddToStandardSeries(taken[i]);
+    m_seriesStats[0]->AddFiniteValues(taken, kept);
     m_nCount += kept;
     return kept == n;
 }
