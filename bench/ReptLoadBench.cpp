@@ -384,38 +384,47 @@ CYearProject& ReportParms()
     return year;
 }
 
-void BM_LoadYearOfMinutes(benchmark::State& state)
-{
-    const bool condensed = state.range(0) != 0;
-    CYearProject& year = OneParm();
-    const std::vector<std::vector<CString>> lists = year.FileLists();
-    ReadFloor(lists);
+// The seconds of each side over the rounds, and what each side read.
+struct CRounds {
     double floor = 0;
     double load = 0;
     double series = 0;
     long long records = 0;
     long long rows = 0;
+};
+
+// Each round: the report's load, its chart series, then the floor.
+CRounds RunRounds(benchmark::State& state, CYearProject& year, bool condensed)
+{
+    const std::vector<std::vector<CString>> lists = year.FileLists();
+    ReadFloor(lists);
+    CRounds rounds;
     for (auto _ : state) {
         const auto loadStart = Clock::now();
-        std::vector<std::unique_ptr<CReptParm>> items;
-        items.push_back(LoadItem(year.Parm(0), year.Project(), condensed));
-        load += Seconds(loadStart);
+        std::vector<std::unique_ptr<CReptParm>> items = LoadReport(year, condensed);
+        rounds.load += Seconds(loadStart);
         const auto seriesStart = Clock::now();
         MakeSeries(items);
-        series += Seconds(seriesStart);
-        rows = RowsOf(items);
+        rounds.series += Seconds(seriesStart);
+        rounds.rows = RowsOf(items);
         items.clear();
         const auto floorStart = Clock::now();
-        records = ReadFloor(lists);
-        floor += Seconds(floorStart);
+        rounds.records = ReadFloor(lists);
+        rounds.floor += Seconds(floorStart);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["floor_s"] = floor / n;
-    state.counters["load_s"] = load / n;
-    state.counters["series_s"] = series / n;
-    state.counters["vs_floor"] = load / floor;
-    state.counters["rows"] = static_cast<double>(rows);
-    state.counters["records"] = static_cast<double>(records);
+    state.counters["floor_s"] = rounds.floor / n;
+    state.counters["load_s"] = rounds.load / n;
+    state.counters["series_s"] = rounds.series / n;
+    state.counters["vs_floor"] = rounds.load / rounds.floor;
+    state.counters["records"] = static_cast<double>(rounds.records);
+    return rounds;
+}
+
+void BM_LoadYearOfMinutes(benchmark::State& state)
+{
+    const CRounds rounds = RunRounds(state, OneParm(), state.range(0) != 0);
+    state.counters["rows"] = static_cast<double>(rounds.rows);
 }
 
 BENCHMARK(BM_LoadYearOfMinutes)->ArgName("condensed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
@@ -423,35 +432,10 @@ BENCHMARK(BM_LoadYearOfMinutes)->ArgName("condensed")->Arg(0)->Arg(1)->Unit(benc
 void BM_YearReportOf100(benchmark::State& state)
 {
     CYearProject& year = ReportParms();
-    const std::vector<std::vector<CString>> lists = year.FileLists();
-    ReadFloor(lists);
-    double floor = 0;
-    double load = 0;
-    double series = 0;
-    long long records = 0;
-    long long rows = 0;
-    for (auto _ : state) {
-        const auto loadStart = Clock::now();
-        std::vector<std::unique_ptr<CReptParm>> items = LoadReport(year, false);
-        load += Seconds(loadStart);
-        const auto seriesStart = Clock::now();
-        MakeSeries(items);
-        series += Seconds(seriesStart);
-        rows = RowsOf(items);
-        items.clear();
-        const auto floorStart = Clock::now();
-        records = ReadFloor(lists);
-        floor += Seconds(floorStart);
-    }
-    if (rows != records)
+    const CRounds rounds = RunRounds(state, year, false);
+    if (rounds.rows != rounds.records)
         state.SkipWithError("the report and the floor read different numbers of records");
-    const double n = static_cast<double>(state.iterations());
-    state.counters["floor_s"] = floor / n;
-    state.counters["load_s"] = load / n;
-    state.counters["series_s"] = series / n;
-    state.counters["vs_floor"] = load / floor;
-    state.counters["with_series_vs_floor"] = (load + series) / floor;
-    state.counters["records"] = static_cast<double>(records);
+    state.counters["with_series_vs_floor"] = (rounds.load + rounds.series) / rounds.floor;
     state.counters["mem_load"] = PeakRatio("load", year);
     state.counters["mem_series"] = PeakRatio("series", year);
     state.counters["mem_floor"] = PeakRatio("floor", year);
