@@ -2,7 +2,8 @@
 // parameter, 525,600 samples each), against the floor of the same job in
 // the same run: the same files read plainly (pread) into memory sized from
 // their lengths and deciphered there, with nothing of the program's file
-// classes. "vs_floor" gives a load's time as a multiple of the floor's.
+// classes. "vs_floor" gives a load's time as a multiple of the floor's,
+// both the median of the rounds.
 //
 // BM_LoadYearOfMinutes: one parameter, as a standard report and as a
 // condensed report by hour. A standard item makes its chart series when a
@@ -355,7 +356,8 @@ int RunPeakCase(const std::string& which, int parms, const std::string& folder)
     return 0;
 }
 
-// The case's rise of resident memory as a multiple of its records' size.
+// The case's rise of resident memory as a multiple of its records' size;
+// -1 when the child failed.
 double PeakRatio(const char* which, const CYearProject& year)
 {
     const std::string command = std::filesystem::read_symlink("/proc/self/exe").string() + " " + kPeakSwitch + " " + which + " "
@@ -365,7 +367,7 @@ double PeakRatio(const char* which, const CYearProject& year)
     long long records = 0;
     const bool read = child != nullptr && std::fscanf(child, "%lld %lld", &bytes, &records) == 2;
     if (child == nullptr || ::pclose(child) != 0 || !read || records <= 0)
-        std::abort();
+        return -1.0;
     return static_cast<double>(bytes) / static_cast<double>(records * CDataFile::kRecordSize);
 }
 
@@ -384,14 +386,23 @@ CYearProject& ReportParms()
     return year;
 }
 
-// The seconds of each side over the rounds, and what each side read.
+// The seconds of each side in every round, and what each side read.
 struct CRounds {
-    double floor = 0;
-    double load = 0;
-    double series = 0;
+    std::vector<double> floor;
+    std::vector<double> load;
+    std::vector<double> series;
     long long records = 0;
     long long rows = 0;
 };
+
+// The median round: on a shared machine a round now and then runs slow on
+// either side, and a sum would carry it into the ratio.
+double Median(std::vector<double> seconds)
+{
+    std::sort(seconds.begin(), seconds.end());
+    const std::size_t n = seconds.size();
+    return n == 0 ? 0.0 : (n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
+}
 
 // Each round: the report's load, its chart series, then the floor.
 CRounds RunRounds(benchmark::State& state, CYearProject& year, bool condensed)
@@ -402,21 +413,20 @@ CRounds RunRounds(benchmark::State& state, CYearProject& year, bool condensed)
     for (auto _ : state) {
         const auto loadStart = Clock::now();
         std::vector<std::unique_ptr<CReptParm>> items = LoadReport(year, condensed);
-        rounds.load += Seconds(loadStart);
+        rounds.load.push_back(Seconds(loadStart));
         const auto seriesStart = Clock::now();
         MakeSeries(items);
-        rounds.series += Seconds(seriesStart);
+        rounds.series.push_back(Seconds(seriesStart));
         rounds.rows = RowsOf(items);
         items.clear();
         const auto floorStart = Clock::now();
         rounds.records = ReadFloor(lists);
-        rounds.floor += Seconds(floorStart);
+        rounds.floor.push_back(Seconds(floorStart));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["floor_s"] = rounds.floor / n;
-    state.counters["load_s"] = rounds.load / n;
-    state.counters["series_s"] = rounds.series / n;
-    state.counters["vs_floor"] = rounds.load / rounds.floor;
+    state.counters["floor_s"] = Median(rounds.floor);
+    state.counters["load_s"] = Median(rounds.load);
+    state.counters["series_s"] = Median(rounds.series);
+    state.counters["vs_floor"] = Median(rounds.load) / Median(rounds.floor);
     state.counters["records"] = static_cast<double>(rounds.records);
     return rounds;
 }
@@ -427,7 +437,7 @@ void BM_LoadYearOfMinutes(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rounds.rows);
 }
 
-BENCHMARK(BM_LoadYearOfMinutes)->ArgName("condensed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_LoadYearOfMinutes)->ArgName("condensed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(31);
 
 void BM_YearReportOf100(benchmark::State& state)
 {
@@ -435,13 +445,16 @@ void BM_YearReportOf100(benchmark::State& state)
     const CRounds rounds = RunRounds(state, year, false);
     if (rounds.rows != rounds.records)
         state.SkipWithError("the report and the floor read different numbers of records");
-    state.counters["with_series_vs_floor"] = (rounds.load + rounds.series) / rounds.floor;
+    state.counters["with_series_vs_floor"] = (Median(rounds.load) + Median(rounds.series)) / Median(rounds.floor);
     state.counters["mem_load"] = PeakRatio("load", year);
     state.counters["mem_series"] = PeakRatio("series", year);
     state.counters["mem_floor"] = PeakRatio("floor", year);
+    for (const char* name : {"mem_load", "mem_series", "mem_floor"})
+        if (state.counters[name] < 0)
+            state.SkipWithError("a child process measuring peak memory failed");
 }
 
-BENCHMARK(BM_YearReportOf100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_YearReportOf100)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

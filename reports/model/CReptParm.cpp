@@ -378,9 +378,11 @@ BOOL CReptParm::ReadDataFile(const CString& path, BOOL bWindowed, CTime from, CT
             bReadToEnd = FALSE;
             break;
         }
+        // Screened in place: a record moves only when an earlier one of
+        // the block was dropped.
         int kept = 0;
         for (int i = 0; i < got; ++i) {
-            CTimeStampData rec = block[i];
+            CTimeStampData& rec = block[i];
             if (parmDB != nullptr)
                 rec.SetValue(parmDB->ConvertParmValue(shownNID, sampleNID, rec.GetValue()));
             // A damaged record's value is no number: shown as Invalid, kept
@@ -395,7 +397,9 @@ BOOL CReptParm::ReadDataFile(const CString& path, BOOL bWindowed, CTime from, CT
             previous = t;
             if (bWindowed && (rec.GetTime() < from || rec.GetTime() > to))
                 continue;
-            block[kept++] = rec;
+            if (kept != i)
+                block[kept] = rec;
+            ++kept;
         }
         if (!take(block, kept) || got < wanted)
             break;
