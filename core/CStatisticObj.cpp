@@ -52,12 +52,16 @@ void CStatisticObj::Reset()
     m_min = m_max = m_first = m_last = kEmptyRecord;
 }
 
-// Everything but the directions, for a sample that counts.
+// Everything but the directions, for a sample that counts, on the figures
+// the references name: the object's own, or copies a block is added to.
 struct CStatisticObj::CRunning {
-    int count;
-    double sum;
-    double squares;
-    CTimeStampData lo, hi, first, last;
+    int& count;
+    double& sum;
+    double& squares;
+    CTimeStampData& lo;
+    CTimeStampData& hi;
+    CTimeStampData& first;
+    CTimeStampData& last;
 
     void Add(const CTimeStampData& sample)
     {
@@ -87,29 +91,11 @@ struct CStatisticObj::CRunning {
     }
 };
 
-CStatisticObj::CRunning CStatisticObj::Running() const
-{
-    return CRunning{m_nCount, m_dSum, m_dSumSquares, m_min, m_max, m_first, m_last};
-}
-
-void CStatisticObj::SetRunning(const CRunning& running)
-{
-    m_nCount = running.count;
-    m_dSum = running.sum;
-    m_dSumSquares = running.squares;
-    m_min = running.lo;
-    m_max = running.hi;
-    m_first = running.first;
-    m_last = running.last;
-}
-
 void CStatisticObj::AddValue(const CTimeStampData& sample)
 {
     if (sample.IsInvalid())
         return;
-    CRunning running = Running();
-    running.Add(sample);
-    SetRunning(running);
+    CRunning{m_nCount, m_dSum, m_dSumSquares, m_min, m_max, m_first, m_last}.Add(sample);
     const double v = sample.GetValue();
 
     if (m_bDirectionMode) {
@@ -119,7 +105,6 @@ void CStatisticObj::AddValue(const CTimeStampData& sample)
         m_dSinSum += std::sin(a);
         m_dSinSquareSum += std::sin(a) * std::sin(a);
     }
-
 }
 
 // The running figures stay in registers over the block rather than going
@@ -132,13 +117,23 @@ void CStatisticObj::AddFiniteValues(const CTimeStampData* samples, int n)
                 AddValue(samples[i]);
         return;
     }
-    CRunning running = Running();
+    int count = m_nCount;
+    double sum = m_dSum;
+    double squares = m_dSumSquares;
+    CTimeStampData lo = m_min, hi = m_max, first = m_first, last = m_last;
+    CRunning running{count, sum, squares, lo, hi, first, last};
     for (int i = 0; i < n; ++i) {
         const CTimeStampData& sample = samples[i];
         if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
             running.Add(sample);
     }
-    SetRunning(running);
+    m_nCount = count;
+    m_dSum = sum;
+    m_dSumSquares = squares;
+    m_min = lo;
+    m_max = hi;
+    m_first = first;
+    m_last = last;
 }
 
 void CStatisticObj::Calculate()

@@ -46,8 +46,6 @@ public:
 
 private:
     struct CRunning;
-    CRunning Running() const;
-    void SetRunning(const CRunning& running);
 
     BOOL m_bDirectionMode = FALSE;
     int m_nCount = 0;
