@@ -389,6 +389,10 @@ UINT CCipherFile::Read(void* buffer, UINT count)
     while (done < count) {
         const LONGLONG offsetInBuffer = m_position - m_readAheadStart;
         if (offsetInBuffer < 0 || offsetInBuffer >= static_cast<LONGLONG>(m_readAheadCount)) {
+            if (count - done >= kReadAheadSize) {
+                done += ReadDirect(bytes + done, count - done);
+                break;
+            }
             FillReadAhead(m_position);
             if (m_readAheadCount == 0)
                 break; // end of the file
@@ -401,6 +405,19 @@ UINT CCipherFile::Read(void* buffer, UINT count)
         m_position += static_cast<LONGLONG>(take);
     }
     return static_cast<UINT>(done);
+}
+
+// A read of at least a read-ahead's worth goes straight into the caller's
+// memory and is deciphered there: a report reading a year of records would
+// otherwise copy every byte once more through the read-ahead.
+std::size_t CCipherFile::ReadDirect(BYTE* bytes, std::size_t count)
+{
+    std::size_t got = 0;
+    if (!ReadFully(m_fd, bytes, count, static_cast<off_t>(kHeaderSize + m_position), got))
+        ThrowErrno(errno);
+    XorKeyStream(bytes, got, static_cast<ULONGLONG>(m_position));
+    m_position += static_cast<LONGLONG>(got);
+    return got;
 }
 
 void CCipherFile::FillReadAhead(LONGLONG streamOffset)

@@ -115,6 +115,9 @@ private:
     // Deciphers the stretch of the file from streamOffset into the
     // read-ahead buffer; callers read records a few bytes at a time.
     void FillReadAhead(LONGLONG streamOffset);
+    // Reads up to count bytes from the position on into bytes, deciphered,
+    // past the read-ahead; the number read, fewer only at the end.
+    std::size_t ReadDirect(BYTE* bytes, std::size_t count);
     void DropReadAhead();
     // The key stream of one 64-byte cipher block, computed once per block.
     const BYTE* KeyStreamBlock(ULONGLONG block) const;

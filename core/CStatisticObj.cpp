@@ -52,25 +52,51 @@ void CStatisticObj::Reset()
     m_min = m_max = m_first = m_last = kEmptyRecord;
 }
 
+// Everything but the directions, for a sample that counts, on the figures
+// the references name: the object's own, or copies a block is added to.
+struct CStatisticObj::CRunning {
+    int& count;
+    double& sum;
+    double& squares;
+    CTimeStampData& lo;
+    CTimeStampData& hi;
+    CTimeStampData& first;
+    CTimeStampData& last;
+
+    void Add(const CTimeStampData& sample)
+    {
+        const double v = sample.GetValue();
+        ++count;
+        sum += v;
+        squares += v * v;
+
+        if (lo.IsInvalid()) {
+            lo = hi = sample;
+        } else {
+            if (v < lo.GetValue())
+                lo = sample;
+            if (v > hi.GetValue())
+                hi = sample;
+        }
+        lo.SetStatus(lo.GetStatus() | sample.GetStatus());
+        hi.SetStatus(hi.GetStatus() | sample.GetStatus());
+
+        if (first.IsInvalid()) {
+            first = last = sample;
+        } else if (sample.GetTime() > last.GetTime()) {
+            last = sample;
+        } else if (sample.GetTime() < first.GetTime()) {
+            first = sample;
+        }
+    }
+};
+
 void CStatisticObj::AddValue(const CTimeStampData& sample)
 {
     if (sample.IsInvalid())
         return;
+    CRunning{m_nCount, m_dSum, m_dSumSquares, m_min, m_max, m_first, m_last}.Add(sample);
     const double v = sample.GetValue();
-    ++m_nCount;
-    m_dSum += v;
-    m_dSumSquares += v * v;
-
-    if (m_min.IsInvalid()) {
-        m_min = m_max = sample;
-    } else {
-        if (v < m_min.GetValue())
-            m_min = sample;
-        if (v > m_max.GetValue())
-            m_max = sample;
-    }
-    m_min.SetStatus(m_min.GetStatus() | sample.GetStatus());
-    m_max.SetStatus(m_max.GetStatus() | sample.GetStatus());
 
     if (m_bDirectionMode) {
         const double a = v * kStatPi / 180.0;
@@ -79,14 +105,35 @@ void CStatisticObj::AddValue(const CTimeStampData& sample)
         m_dSinSum += std::sin(a);
         m_dSinSquareSum += std::sin(a) * std::sin(a);
     }
+}
 
-    if (m_first.IsInvalid()) {
-        m_first = m_last = sample;
-    } else if (sample.GetTime() > m_last.GetTime()) {
-        m_last = sample;
-    } else if (sample.GetTime() < m_first.GetTime()) {
-        m_first = sample;
+// The running figures stay in registers over the block rather than going
+// through the object at every sample.
+void CStatisticObj::AddFiniteValues(const CTimeStampData* samples, int n)
+{
+    if (m_bDirectionMode) {
+        for (int i = 0; i < n; ++i)
+            if (std::isfinite(samples[i].GetValue()))
+                AddValue(samples[i]);
+        return;
     }
+    int count = m_nCount;
+    double sum = m_dSum;
+    double squares = m_dSumSquares;
+    CTimeStampData lo = m_min, hi = m_max, first = m_first, last = m_last;
+    CRunning running{count, sum, squares, lo, hi, first, last};
+    for (int i = 0; i < n; ++i) {
+        const CTimeStampData& sample = samples[i];
+        if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
+            running.Add(sample);
+    }
+    m_nCount = count;
+    m_dSum = sum;
+    m_dSumSquares = squares;
+    m_min = lo;
+    m_max = hi;
+    m_first = first;
+    m_last = last;
 }
 
 void CStatisticObj::Calculate()

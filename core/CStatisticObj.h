@@ -14,6 +14,9 @@ public:
     void Reset();
     // Not-valid samples (status bit 0x1) are ignored entirely.
     void AddValue(const CTimeStampData& sample);
+    // AddValue for each of n samples in order whose value is a number; the
+    // others are left out.
+    void AddFiniteValues(const CTimeStampData* samples, int n);
     void Calculate();
     // Restores a statistic from stored figures (the earliest and latest
     // records become not valid).
@@ -42,6 +45,8 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    struct CRunning;
+
     BOOL m_bDirectionMode = FALSE;
     int m_nCount = 0;
     double m_dSum = 0, m_dSumSquares = 0, m_dMean = 0, m_dStdDev = 0;

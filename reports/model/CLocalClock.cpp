@@ -13,17 +13,20 @@ long CLocalClock::LookUp(time_t t)
     return ::localtime_r(&t, &local) != nullptr ? local.tm_gmtoff : 0;
 }
 
-long CLocalClock::Offset(time_t t)
+// The hour right after the period needs one look-up, at its end: the
+// period's last second already gave the offset just before its start.
+long CLocalClock::OffsetOutsidePeriod(time_t t)
 {
     const time_t hour = static_cast<time_t>(FloorDiv(t, kHourSeconds) * kHourSeconds);
-    if (m_bCached && hour == m_hourStart)
-        return m_offset;
-    const long first = LookUp(hour);
-    if (first != LookUp(hour + kHourSeconds - 1))
+    const time_t hourEnd = hour + static_cast<time_t>(kHourSeconds);
+    const bool bFollows = m_periodEnd > m_periodStart && hour == m_periodEnd;
+    const long first = bFollows ? m_offset : LookUp(hour);
+    if (first != LookUp(hourEnd - 1))
         return LookUp(t);
-    m_hourStart = hour;
+    if (!bFollows)
+        m_periodStart = hour;
+    m_periodEnd = hourEnd;
     m_offset = first;
-    m_bCached = true;
     return first;
 }
 

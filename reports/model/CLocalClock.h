@@ -2,9 +2,12 @@
 // Local calendar values of many moments close together, as a load meets
 // them sample after sample, without asking the C library for each: its
 // local-time conversion re-reads the time-zone setting on every call and
-// costs more than reading the sample. The offset from UTC is looked up at
-// both ends of the sample's UTC hour and kept for the hour when the two
-// agree; in an hour with a change of offset every moment is looked up.
+// costs more than reading the sample. The offset from UTC is kept for a
+// period of whole UTC hours over which it is known not to change: an hour
+// joins the period when the offset at its last second agrees with the
+// offset at both ends of the hour before (for the period's first hour, at
+// both of its own ends). In an hour with a change of offset every moment
+// is looked up. A moment inside the period costs two comparisons.
 //
 // A clock belongs to one load: a change of the process's time zone is seen
 // by the next new clock.
@@ -14,7 +17,7 @@
 class CLocalClock {
 public:
     // Seconds east of UTC at t.
-    long Offset(time_t t);
+    long Offset(time_t t) { return t >= m_periodStart && t < m_periodEnd ? m_offset : OffsetOutsidePeriod(t); }
     // t on the local clock: seconds since 1970-01-01 00:00 local time.
     long long LocalSeconds(time_t t) { return static_cast<long long>(t) + Offset(t); }
     // Days since 1970-01-01 of t's local date.
@@ -24,10 +27,13 @@ public:
 
 private:
     static long LookUp(time_t t);
+    long OffsetOutsidePeriod(time_t t);
 
-    time_t m_hourStart = 0;
+    // [m_periodStart, m_periodEnd): UTC hours of offset m_offset; empty at
+    // first.
+    time_t m_periodStart = 0;
+    time_t m_periodEnd = 0;
     long m_offset = 0;
-    bool m_bCached = false;
 };
 
 // Floor division and its remainder, for times before 1970 as well.

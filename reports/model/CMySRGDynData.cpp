@@ -47,6 +47,25 @@ void CMySRGDynData::Store(double slotValue)
     ++m_nCount;
 }
 
+double* CMySRGDynData::ReserveDoubles(int n)
+{
+    const bool doubles = m_nType == kTypeDouble0 || m_nType == kTypeDouble;
+    if (!doubles || m_bWrap || m_nCapacity <= 0 || m_nCount != GetSize())
+        return nullptr;
+    const int needed = m_nCount + n;
+    if (needed > m_nCapacity) {
+        const int steps = (needed - m_nCapacity + m_nGrowStep - 1) / m_nGrowStep;
+        m_nCapacity += steps * m_nGrowStep;
+    }
+    m_values.reserve(static_cast<std::size_t>(m_nCapacity));
+    // The allocator leaves the new values unwritten; the caller fills them.
+    m_values.resize(static_cast<std::size_t>(needed));
+    double* out = m_values.data() + m_nCount;
+    m_nType = kTypeDouble;
+    m_nCount = needed;
+    return out;
+}
+
 void CMySRGDynData::AppendByte(unsigned char value)
 {
     if (m_nType != kTypeUnset && m_nType != kTypeByte) {

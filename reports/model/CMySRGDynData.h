@@ -28,6 +28,11 @@ public:
     virtual void AppendDouble(double value);
     virtual void AppendInt(int value);
     virtual void AppendByte(unsigned char value);
+    // n values, value(0) to value(n - 1), stored as n calls of Append
+    // would store them; a series of doubles that does not wrap takes them
+    // in one step, without a test per value.
+    template <class TValue>
+    void AppendDoubles(int n, TValue&& value);
 
     // Cuts or pads (with 0.0) the series to n values; the next append goes
     // after them.
@@ -70,6 +75,11 @@ private:
     // after the error, when the series has no storage.
     bool MakeRoom();
     void Store(double slotValue);
+    // Whether n doubles can be stored at the end in one step: capacity,
+    // grown by the step as appends would grow it, and the values' room
+    // (not yet written) are then made ready; nullptr when each must go
+    // through AppendDouble.
+    double* ReserveDoubles(int n);
 
     std::vector<double, CLargeBlockAllocator<double>> m_values;
     int m_nCapacity = 0;
@@ -80,3 +90,17 @@ private:
     int m_nLastError = kErrNone;
     int m_nProperty = 0;
 };
+
+template <class TValue>
+void CMySRGDynData::AppendDoubles(int n, TValue&& value)
+{
+    if (n <= 0)
+        return;
+    if (double* out = ReserveDoubles(n)) {
+        for (int i = 0; i < n; ++i)
+            out[i] = value(i);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        AppendDouble(value(i));
+}

@@ -136,19 +136,17 @@ BOOL CReptDataBuf::Allocate(int mode, int capacity)
         return FALSE;
     try {
         m_rows.clear();
-        m_samples.clear();
+        m_samples.Release();
         ReleaseSeries();
         m_clock = CLocalClock();
         ResetSeriesStats(1);
         // Room for every sample, not filled: the load writes each once.
         // The block beyond is for AppendSpace, so that a reader's last
         // block never moves the samples.
-        m_samples.shrink_to_fit();
-        if (capacity > 0)
-            m_samples.reserve(static_cast<std::size_t>(capacity) + kAppendBlock);
+        m_samples = CLargeBlock<CTimeStampData>(static_cast<std::size_t>(capacity) + kAppendBlock);
     } catch (const std::bad_alloc&) {
         ReleaseSeries();
-        m_samples.clear();
+        m_samples.Release();
         return FALSE;
     }
     m_nMode = mode;
@@ -165,16 +163,19 @@ void CReptDataBuf::MakeDueSeries()
     if (!m_bSeriesDue)
         return;
     m_bSeriesDue = FALSE;
+    const CTimeStampData* samples = m_samples.data();
     try {
         m_timeSeries.Create(m_nCapacity);
         m_valueSeries[0].Create(m_nCapacity);
+        // Each series in one pass over the samples, as appending them one
+        // by one would fill it.
+        m_timeSeries.pSeries->AppendDoubles(m_nCount,
+                                            [&](int i) { return ToOleDate(samples[i].GetTime(), m_clock); });
+        m_valueSeries[0].pSeries->AppendDoubles(m_nCount, [&](int i) { return samples[i].GetValue(); });
     } catch (const std::bad_alloc&) {
         ReleaseSeries();
         GetLogFile().Log("Report: too little memory for the chart series of a report item.");
-        return;
     }
-    for (int i = 0; i < m_nCount; ++i)
-        AddToStandardSeries(m_samples[static_cast<std::size_t>(i)]);
 }
 
 void CReptDataBuf::AddToStandardSeries(const CTimeStampData& sample)
@@ -192,8 +193,7 @@ BOOL CReptDataBuf::AllocatePeriods(int mode, int resolution, int rows, CTime sta
     if (end.GetTime() < 0 || interval < 1 || rows < 0)
         return FALSE;
     try {
-        m_samples.clear();
-        m_samples.shrink_to_fit();
+        m_samples.Release();
         CreateSeries(kStatKinds, rows);
         m_rows.assign(static_cast<std::size_t>(rows), CIntervalRow{});
     } catch (const std::bad_alloc&) {
@@ -276,31 +276,43 @@ BOOL CReptDataBuf::AddRecord(const CTimeStampData& sample)
     // statistic of the series NaN; the loader flags it, and it stays out.
     if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
         m_seriesStats[0]->AddValue(sample);
-    m_samples.push_back(sample);
+    m_samples[static_cast<std::size_t>(m_nCount)] = sample;
     ++m_nCount;
     return TRUE;
 }
 
-CTimeStampData* CReptDataBuf::AppendSpace(int n)
+BOOL CReptDataBuf::HasSampleRoom() const
 {
-    m_samples.resize(static_cast<std::size_t>(m_nCount) + static_cast<std::size_t>(std::clamp(n, 0, kAppendBlock)));
-    return m_samples.data() + m_nCount;
+    return m_nMode == ModeStandard && m_nCapacity > 0;
+}
+
+int CReptDataBuf::GetAppendRoom() const
+{
+    return HasSampleRoom() ? m_nCapacity - m_nCount + kAppendBlock : kAppendBlock;
+}
+
+// A buffer without room for samples (condensed, or not allocated) lends
+// scratch room that CommitAppend never keeps.
+CTimeStampData* CReptDataBuf::AppendSpace(int /*n*/)
+{
+    if (HasSampleRoom())
+        return m_samples.data() + m_nCount;
+    if (m_samples.data() == nullptr)
+        m_samples = CLargeBlock<CTimeStampData>(kAppendBlock);
+    return m_samples.data();
 }
 
 BOOL CReptDataBuf::CommitAppend(int n)
 {
-    const int room = m_nMode == ModeStandard ? std::max(m_nCapacity - m_nCount, 0) : 0;
-    const int offered = std::clamp(n, 0, static_cast<int>(m_samples.size()) - m_nCount);
+    const int room = HasSampleRoom() ? m_nCapacity - m_nCount : 0;
+    const int offered = std::clamp(n, 0, GetAppendRoom());
     const int kept = std::min(offered, room);
-    for (int i = m_nCount; i < m_nCount + kept; ++i) {
-        const CTimeStampData& sample = m_samples[static_cast<std::size_t>(i)];
-        if (!m_bSeriesDue)
-            AddToStandardSeries(sample);
-        if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
-            m_seriesStats[0]->AddValue(sample);
-    }
+    const CTimeStampData* taken = m_samples.data() + m_nCount;
+    if (!m_bSeriesDue)
+        for (int i = 0; i < kept; ++i)
+            AddToStandardSeries(taken[i]);
+    m_seriesStats[0]->AddFiniteValues(taken, kept);
     m_nCount += kept;
-    m_samples.resize(static_cast<std::size_t>(m_nCount));
     return kept == n;
 }
 
@@ -427,7 +439,7 @@ std::vector<CTimeStampData> CReptDataBuf::GetRecords() const
 {
     if (m_nMode != ModeStandard)
         return {};
-    return std::vector<CTimeStampData>(m_samples.begin(), m_samples.begin() + m_nCount);
+    return std::vector<CTimeStampData>(m_samples.data(), m_samples.data() + m_nCount);
 }
 
 void CReptDataBuf::RemoveAll()

@@ -75,10 +75,15 @@ public:
 
     // Appends a sample; FALSE when the buffer is full.
     BOOL AddRecord(const CTimeStampData& sample);
-    // Room for up to n (at most kAppendBlock) samples right after the
+    // Room for up to n (at most GetAppendRoom) samples right after the
     // stored ones, for a reader to decode records into; CommitAppend then
-    // says how many of them to keep. Until then the room is no sample.
+    // says how many of them to keep. Until then the room is no sample. The
+    // room is part of the memory Allocate took: it never moves the stored
+    // samples.
     CTimeStampData* AppendSpace(int n);
+    // How many samples AppendSpace has room for: the free capacity and
+    // kAppendBlock more, so that a reader may always decode a whole block.
+    int GetAppendRoom() const;
     // Keeps the first n samples of the room, as many as the buffer has room
     // for, as AddRecord would; FALSE when some did not fit.
     BOOL CommitAppend(int n);
@@ -132,6 +137,8 @@ private:
     // Makes a standard buffer's series from its samples when still due.
     void MakeDueSeries();
     void AddToStandardSeries(const CTimeStampData& sample);
+    // A standard buffer holds room for its samples.
+    BOOL HasSampleRoom() const;
     void ReleaseSeries();
     CSeriesSlot* SlotOf(int series);
     BOOL FillRowStarts(int resolution, CTime start, int interval);
@@ -147,7 +154,9 @@ private:
     std::array<std::unique_ptr<CStatisticObj>, kStatKinds> m_seriesStats;
     // A standard buffer whose series are still to be made.
     BOOL m_bSeriesDue = FALSE;
-    std::vector<CTimeStampData, CLargeBlockAllocator<CTimeStampData>> m_samples;
+    // Capacity + kAppendBlock samples; those from the count on are not
+    // written yet.
+    CLargeBlock<CTimeStampData> m_samples;
     std::vector<CIntervalRow> m_rows;
     CLocalClock m_clock;
     CString m_strLastError;

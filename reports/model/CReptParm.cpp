@@ -13,9 +13,10 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -23,8 +24,6 @@ constexpr int kReptParmDaySeconds = 86400;
 // A time of 1 or less is never a sample's: the time-order filter starts
 // every file from it.
 constexpr time_t kNoPreviousTime = 1;
-// Records read from a data file in one call.
-constexpr int kReptParmReadBlock = CReptDataBuf::kAppendBlock;
 
 CTime LocalMidnight(CTime t)
 {
@@ -352,7 +351,8 @@ void CReptParm::NoteUnreadFile(const CString& path)
 }
 
 // Reads one file's records a block at a time: room(n) gives the memory to
-// decode up to n records into, and take(recs, n) gets those of them that
+// decode up to n records into and says how many it has room for (at least
+// one), and take(recs, n) gets those of them that
 // pass the time-order filter and the window, moved to the front in file
 // order; take returns FALSE to stop reading the file (a full buffer).
 // FALSE when the file could not be opened or not be read to its end; the
@@ -370,16 +370,19 @@ BOOL CReptParm::ReadDataFile(const CString& path, BOOL bWindowed, CTime from, CT
     BOOL bDuplicates = FALSE;
     BOOL bReadToEnd = TRUE;
     for (;;) {
-        CTimeStampData* block = room(kReptParmReadBlock);
-        const int got = m_dataFile.ReadRecs(block, kReptParmReadBlock);
+        int wanted = kReadBlock;
+        CTimeStampData* block = room(wanted);
+        const int got = m_dataFile.ReadRecs(block, wanted);
         if (got < 0) {
             take(block, 0);
             bReadToEnd = FALSE;
             break;
         }
+        // Screened in place: a record moves only when an earlier one of
+        // the block was dropped.
         int kept = 0;
         for (int i = 0; i < got; ++i) {
-            CTimeStampData rec = block[i];
+            CTimeStampData& rec = block[i];
             if (parmDB != nullptr)
                 rec.SetValue(parmDB->ConvertParmValue(shownNID, sampleNID, rec.GetValue()));
             // A damaged record's value is no number: shown as Invalid, kept
@@ -394,9 +397,11 @@ BOOL CReptParm::ReadDataFile(const CString& path, BOOL bWindowed, CTime from, CT
             previous = t;
             if (bWindowed && (rec.GetTime() < from || rec.GetTime() > to))
                 continue;
-            block[kept++] = rec;
+            if (kept != i)
+                block[kept] = rec;
+            ++kept;
         }
-        if (!take(block, kept) || got < kReptParmReadBlock)
+        if (!take(block, kept) || got < wanted)
             break;
     }
     m_dataFile.Close();
@@ -425,7 +430,10 @@ void CReptParm::ReadListedFiles(TRoom&& room, TTake&& take)
 void CReptParm::LoadStandard()
 {
     const BOOL bFilter = m_property.GetFilterType() != CReptProperty::kFilterAll;
-    const auto room = [this](int n) { return m_dataBuf.AppendSpace(n); };
+    const auto room = [this](int& n) {
+        n = std::min(n, m_dataBuf.GetAppendRoom());
+        return m_dataBuf.AppendSpace(n);
+    };
     const auto take = [&](CTimeStampData* recs, int n) {
         if (bFilter) {
             for (int i = 0; i < n; ++i)
@@ -512,8 +520,8 @@ void CReptParm::LoadCondensed()
             acc.AddValue(rec);
         return true;
     };
-    std::array<CTimeStampData, kReptParmReadBlock> block;
-    const auto room = [&block](int) { return block.data(); };
+    std::vector<CTimeStampData> block(static_cast<std::size_t>(kReadBlock));
+    const auto room = [&block](int&) { return block.data(); };
     const auto take = [&](const CTimeStampData* recs, int n) {
         for (int i = 0; i < n; ++i)
             if (!addSample(recs[i]))

@@ -14,7 +14,8 @@
 // is read, keeping the records read before.
 //
 // Each listed file is opened once and read in blocks of records; a
-// standard load decodes them straight into its buffer.
+// standard load decodes them straight into the room its buffer reserved
+// for them.
 //
 // Archive (version 1): version; parameter address, sample unit id,
 // precision; statistics mode, resolution, interval; the statistics options;
@@ -39,6 +40,10 @@ class CReptParm : public CObject {
     DECLARE_SERIAL(CReptParm)
 public:
     static constexpr int kVersion = 1;
+    // Records read from a data file in one call: enough that the cipher
+    // layer deciphers them in place rather than through its read-ahead,
+    // few enough (64 KB) to stay in cache while the load screens them.
+    static constexpr int kReadBlock = 4096;
 
     enum StatMode : int { kStatStandard = 0, kStatCondensed = 1 };
     enum Resolution : int {

@@ -286,6 +286,58 @@ TEST_F(CipherFileTest, ReadsInAnyOrderSeeThePlainStream)
     }
 }
 
+// A read of a read-ahead's worth or more goes straight into the caller's
+// memory. Such reads starting inside and outside the read-ahead, inside a
+// cipher block, reaching past the end, mixed with small reads and after a
+// write, must all see the plain stream, and leave the position where the
+// next read goes on.
+TEST_F(CipherFileTest, LargeReadsStraightIntoPlaceSeeThePlainStream)
+{
+    const auto plain = RandomBytes(70000, 13);
+    const std::string path = PathOf("large.bin");
+    CreateWith(path, plain);
+
+    struct Piece {
+        LONGLONG at; // -1: where the last read ended
+        UINT count;
+    };
+    const Piece pieces[] = {{264, 65536}, {-1, 16},    {-1, 4096},  {5000, 4096}, {4097 + 13, 10000},
+                            {-1, 7},      {100, 4000}, {-1, 5000},  {65000, 9000}, {-1, 4096},
+                            {0, 70000},   {69999, 4096}};
+    for (CCipherFile::Mode mode : {CCipherFile::Mode::Read, CCipherFile::Mode::Append}) {
+        CCipherFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), "phrase one", mode)) << file.GetOpenError();
+        LONGLONG position = 0;
+        for (const Piece& piece : pieces) {
+            if (piece.at >= 0) {
+                file.Seek(piece.at, 0);
+                position = piece.at;
+            }
+            SCOPED_TRACE(::testing::Message() << "at " << position << ", " << piece.count);
+            std::vector<BYTE> got(piece.count);
+            const auto expected = std::min<std::size_t>(piece.count, plain.size() - static_cast<std::size_t>(position));
+            ASSERT_EQ(file.Read(got.data(), piece.count), expected);
+            got.resize(expected);
+            EXPECT_EQ(got, std::vector<BYTE>(plain.begin() + position, plain.begin() + position + expected));
+            position += static_cast<LONGLONG>(expected);
+            EXPECT_EQ(file.GetPosition(), position);
+        }
+    }
+
+    CCipherFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), "phrase one", CCipherFile::Mode::Append));
+    file.Seek(0, 0);
+    std::vector<BYTE> got(8192);
+    ASSERT_EQ(file.Read(got.data(), 8192), 8192u);
+    const BYTE patch[3] = {7, 8, 9};
+    file.Seek(6000, 0);
+    file.Write(patch, sizeof patch);
+    file.Seek(5000, 0);
+    ASSERT_EQ(file.Read(got.data(), 8192), 8192u);
+    EXPECT_EQ(std::vector<BYTE>(got.begin() + 999, got.begin() + 1004),
+              (std::vector<BYTE>{plain[5999], 7, 8, 9, plain[6003]}));
+}
+
 TEST_F(CipherFileTest, PieceByPieceWritesMatchTheWholeStreamCipher)
 {
     const char* phrase = "phrase one";

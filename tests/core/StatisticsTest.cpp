@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace archivebytes;
 
@@ -38,6 +39,60 @@ TEST(StatisticObj, AccumulatesAndIgnoresNotValidSamples)
         << "extremes carry the flags of the samples added";
     EXPECT_EQ(stat.GetFirstTime().GetTime(), 100);
     EXPECT_EQ(stat.GetLast().GetTime().GetTime(), 400);
+}
+
+// A block of samples taken in one call must leave every figure exactly as
+// adding its samples one by one would, less those whose value is no
+// number, in plain and in direction mode, and carry on from what the
+// object held before.
+TEST(StatisticObj, ABlockOfSamplesCountsAsTheSamplesAddedOneByOne)
+{
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const std::vector<CTimeStampData> block = {
+        StatisticsSample(5.0, 500, CTimeStampData::kSuspect),
+        StatisticsSample(1.0, 520),
+        StatisticsSample(9.0, 530, CTimeStampData::kNotValid),
+        StatisticsSample(nan, 510),
+        StatisticsSample(1.0, 490, CTimeStampData::kBad),
+        StatisticsSample(-inf, 540),
+        StatisticsSample(7.0, 480),
+        StatisticsSample(7.0, 560, CTimeStampData::kNoData),
+        StatisticsSample(3.0, 550),
+    };
+    for (const bool bDirections : {false, true}) {
+        for (const std::size_t head : {std::size_t{0}, std::size_t{3}}) {
+            SCOPED_TRACE(::testing::Message() << "directions " << bDirections << ", head " << head);
+            CStatisticObj one;
+            CStatisticObj whole;
+            one.SetDirectionMode(bDirections);
+            whole.SetDirectionMode(bDirections);
+            // What came before the block, one by one on both sides.
+            for (std::size_t i = 0; i < head; ++i) {
+                one.AddValue(block[i]);
+                whole.AddValue(block[i]);
+            }
+            for (std::size_t i = head; i < block.size(); ++i)
+                if (std::isfinite(block[i].GetValue()))
+                    one.AddValue(block[i]);
+            whole.AddFiniteValues(block.data() + head, static_cast<int>(block.size() - head));
+            one.Calculate();
+            whole.Calculate();
+            EXPECT_EQ(whole.GetCount(), one.GetCount());
+            EXPECT_EQ(whole.GetSum(), one.GetSum());
+            EXPECT_EQ(whole.GetStdDev(), one.GetStdDev());
+            EXPECT_EQ(whole.GetMeanDirection(), one.GetMeanDirection());
+            const auto same = [](const CTimeStampData& a, const CTimeStampData& b) {
+                EXPECT_EQ(a.GetStatus(), b.GetStatus());
+                EXPECT_EQ(a.GetTime().GetTime(), b.GetTime().GetTime());
+                EXPECT_EQ(a.GetValue(), b.GetValue());
+            };
+            same(whole.GetMin(), one.GetMin());
+            same(whole.GetMax(), one.GetMax());
+            same(whole.GetFirst(), one.GetFirst());
+            same(whole.GetLast(), one.GetLast());
+        }
+    }
 }
 
 TEST(StatisticObj, OneSampleAndSummary)

@@ -96,3 +96,55 @@ TEST(MySRGDynDataTest, ASeriesWithoutStorageRefusesValues)
     EXPECT_EQ(empty.GetSize(), 0);
     EXPECT_EQ(empty.GetValueAt(0), 0.0);
 }
+
+// Values appended together must leave a series as the same values appended
+// one by one: growth by the step, wrapping, typed series and a series
+// without storage alike, after what it held before.
+TEST(MySRGDynDataTest, ValuesAppendedTogetherLeaveTheSeriesAsOneByOne)
+{
+    struct Case {
+        const char* what;
+        int initial;
+        int step;
+        int type;
+        bool wrap;
+        int before; // values appended one by one first
+        int n;
+    };
+    const Case cases[] = {
+        {"within the room", 10, 4, CMySRGDynData::kTypeDouble0, false, 0, 10},
+        {"growing by several steps", 3, 4, CMySRGDynData::kTypeDouble0, false, 2, 17},
+        {"growing from full", 4, 5, CMySRGDynData::kTypeDouble, false, 4, 1},
+        {"wrapping", 4, 4, CMySRGDynData::kTypeDouble0, true, 3, 6},
+        {"integers", 4, 4, CMySRGDynData::kTypeInt, false, 1, 9},
+        {"bytes", 4, 4, CMySRGDynData::kTypeByte, false, 0, 6},
+        {"no storage", 0, 4, CMySRGDynData::kTypeDouble0, false, 0, 3},
+    };
+    const auto value = [](int i) { return i * 97.25 - 300.0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMySRGDynData one(c.initial, c.step);
+        CMySRGDynData together(c.initial, c.step);
+        for (CMySRGDynData* series : {&one, &together}) {
+            series->SetDataType(c.type);
+            series->SetWrap(c.wrap);
+            for (int i = 0; i < c.before; ++i)
+                series->AppendDouble(value(1000 + i));
+        }
+        for (int i = 0; i < c.n; ++i)
+            one.AppendDouble(value(i));
+        together.AppendDoubles(c.n, value);
+        EXPECT_EQ(together.GetSize(), one.GetSize());
+        EXPECT_EQ(together.GetCount(), one.GetCount());
+        EXPECT_EQ(together.GetCapacity(), one.GetCapacity());
+        EXPECT_EQ(together.GetDataType(), one.GetDataType());
+        EXPECT_EQ(together.GetLastDataError(), one.GetLastDataError());
+        for (int i = 0; i < one.GetSize(); ++i)
+            EXPECT_EQ(together.GetValue(i), one.GetValue(i)) << i;
+        // The next value goes where it would have gone.
+        one.AppendDouble(1.5);
+        together.AppendDouble(1.5);
+        EXPECT_EQ(together.GetCount(), one.GetCount());
+        EXPECT_EQ(together.GetCapacity(), one.GetCapacity());
+    }
+}

@@ -308,7 +308,7 @@ TEST_F(ReptItemLoadTest, AFullBufferSaysSoAndTheLoadGoesOn)
 // counts the same samples.
 TEST_F(ReptItemLoadTest, AYearWithGapsLoadsEverySampleAcrossReadBlocks)
 {
-    constexpr int kBlock = CReptDataBuf::kAppendBlock;
+    constexpr int kBlock = CReptParm::kReadBlock;
     const auto minutes = [](time_t first, int count, double base) {
         std::vector<CTimeStampData> records;
         for (int i = 0; i < count; ++i)
@@ -320,7 +320,7 @@ TEST_F(ReptItemLoadTest, AYearWithGapsLoadsEverySampleAcrossReadBlocks)
     mar[kBlock] = Sample(static_cast<time_t>(mar[kBlock - 1].GetTime().GetTime()), -1.0);
     mar[2 * kBlock + 3] = Sample(static_cast<time_t>(mar[kBlock + 7].GetTime().GetTime()), -2.0);
     const std::vector<CTimeStampData> jun = minutes(At(2025, 6, 15, 12), kBlock, 6000.0);
-    const std::vector<CTimeStampData> dec = minutes(At(2025, 12, 31, 10), kBlock + 1, 12000.0);
+    const std::vector<CTimeStampData> dec = minutes(At(2025, 12, 25, 10), kBlock + 1, 12000.0);
     const std::vector<CTimeStampData> next = minutes(At(2026, 1, 1, 0), 120, 13000.0);
     WriteMonth(2025, 1, jan);
     const std::string march = WriteMonth(2025, 3, mar);
