@@ -1,13 +1,17 @@
 // The report grid's outputs read back by independent readers: CSV by
 // Python's csv module with the configured delimiter, the enhanced metafile
-// by libuemf; the output chosen by the report's format, failures said to
-// the user or logged, the export commands and their cancel.
+// by libuemf, the automatic PDF by qpdf and poppler; the output chosen by
+// the report's format, failures said to the user or logged, the export
+// commands and their cancel.
 
 #include "tests/reports/grid/ReportGridTestSupport.h"
+#include "tests/reports/output/PdfTestSupport.h"
 #include "tests/support/ChildProcess.h"
 
 #include "platform/ui/CMetaFileDC.h"
 #include "platform/ui/CommonDialogs.h"
+#include "reports/model/CPDFReptProp.h"
+#include "reports/model/CReptProperty.h"
 #include "reports/model/CReptSchedule.h"
 #include "widgets/DesktopOpener.h"
 
@@ -364,5 +368,44 @@ TEST_F(ReportGridOutputTest, AutomaticOutputIsWrittenAndSentToTheReportsFolder)
     doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatXLS);
     grid.SendMessage(CMirelReportView::WM_REPORT_AUTO_OUTPUT, 0, 0);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_TRUE(shell.boxes.empty());
+}
+
+// The automatic output message with the report's format PDF, as a schedule
+// sends it: the report of statistics is written, opened in the viewer though
+// nobody asked, sent to the folder, and its statistics leave the page breaks
+// before the graphs and the data on in the report.
+TEST_F(ReportGridOutputTest, AutomaticPdfOpensInTheViewerAndKeepsItsPageBreaks)
+{
+    TwoItems();
+    for (CReptProperty* property : {&doc->GetReptProperty(), &report->property}) {
+        property->SetIncludeStat(TRUE);
+        property->SetIncludeGraph(TRUE);
+        property->SetIncludeData(TRUE);
+    }
+    CPDFReptProp& pages = doc->GetSchedule().GetPDFProp();
+    for (int b : {CPDFReptProp::kBreakBeforeStat, CPDFReptProp::kBreakBeforeGraph, CPDFReptProp::kBreakBeforeData})
+        pages.SetPdfBreak(b, FALSE);
+    CMirelReportView& grid = OpenGrid();
+    CRecordingOpener opener;
+    const std::string folder = Work("outbox/");
+    std::filesystem::create_directories(folder);
+    doc->GetSchedule().SetFolder(folder.c_str());
+    doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatPDF);
+    EXPECT_EQ(grid.SendMessage(CMirelReportView::WM_REPORT_AUTO_OUTPUT, 0, 0), 0);
+
+    std::vector<std::filesystem::path> sent;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        sent.push_back(entry.path());
+    ASSERT_EQ(sent.size(), 1u) << shell.Log();
+    EXPECT_EQ(sent[0].extension(), ".pdf");
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opener.opened[0]).filename(), sent[0].filename());
+    EXPECT_EQ(ReadBytes(opener.opened[0]), ReadBytes(sent[0].string()));
+    std::string checks;
+    EXPECT_TRUE(pdftest::QpdfChecks(sent[0].string(), &checks)) << checks;
+    EXPECT_NE(pdftest::PdfText(sent[0].string(), 1).find("Statistical Summary"), std::string::npos);
+    EXPECT_TRUE(pages.GetPdfBreak(CPDFReptProp::kBreakBeforeGraph));
+    EXPECT_TRUE(pages.GetPdfBreak(CPDFReptProp::kBreakBeforeData));
     EXPECT_TRUE(shell.boxes.empty());
 }
