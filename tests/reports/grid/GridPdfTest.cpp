@@ -4,6 +4,7 @@
 // without anyone at the screen reports.
 
 #include "tests/core/ScopedTimeZone.h"
+#include "tests/reports/CRecordingOpener.h"
 #include "tests/reports/output/FakeReport.h"
 #include "tests/reports/output/PdfTestSupport.h"
 
@@ -13,10 +14,8 @@
 #include "reports/model/CReptHeadFoot.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
-#include "widgets/DesktopOpener.h"
 
 #include <QImage>
-#include <QUrl>
 
 #include <algorithm>
 #include <regex>
@@ -58,21 +57,11 @@ int GridPdfBandCount(const std::string& content)
     return count;
 }
 
-class GridPdfCountingOpener : public CDesktopOpener {
-public:
-    bool Open(const QUrl& url) override
-    {
-        opened.push_back(url.toLocalFile().toStdString());
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 class GridPdfTest : public PdfTest {
 protected:
     GridPdfTest()
     {
-        SetDesktopOpener(&opener);
         report.workFolder = (PathOf("work") + "/").c_str();
         std::filesystem::create_directories(PathOf("work"));
         report.property.SetIncludeGraph(FALSE);
@@ -80,7 +69,6 @@ protected:
         for (int b : {CPDFReptProp::kBreakBeforeStat, CPDFReptProp::kBreakBeforeGraph, CPDFReptProp::kBreakBeforeData})
             prop.SetPdfBreak(b, FALSE);
     }
-    ~GridPdfTest() override { SetDesktopOpener(nullptr); }
 
     // An item of n records, one a minute, valued by f.
     template <class F>
@@ -135,7 +123,7 @@ protected:
     CScopedTimeZone zone{"UTC"};
     pagetest::FakeReport report;
     CReptHeadFoot footer;
-    GridPdfCountingOpener opener;
+    reporttest::CRecordingOpener opener;
 };
 
 // ---------------------------------------------------------------------------

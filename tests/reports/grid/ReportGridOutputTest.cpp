@@ -4,6 +4,7 @@
 // the report's format, failures said to the user or logged, the export
 // commands and their cancel.
 
+#include "tests/reports/CRecordingOpener.h"
 #include "tests/reports/grid/ReportGridTestSupport.h"
 #include "tests/reports/output/PdfTestSupport.h"
 #include "tests/support/ChildProcess.h"
@@ -13,12 +14,10 @@
 #include "reports/model/CPDFReptProp.h"
 #include "reports/model/CReptProperty.h"
 #include "reports/model/CReptSchedule.h"
-#include "widgets/DesktopOpener.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QUrl>
 
 #include <uemf.h>
 #include <uemf_utf.h>
@@ -106,23 +105,21 @@ EmfContents ReadEmf(const std::string& bytes)
     return contents;
 }
 
+// The files of a folder.
+std::vector<std::filesystem::path> FilesIn(const std::string& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
+    return files;
+}
+
 bool HasText(const EmfContents& emf, const std::string& text)
 {
     return std::find(emf.texts.begin(), emf.texts.end(), text) != emf.texts.end();
 }
 
-// The desktop's opener as the tests see it: the addresses it was given.
-class CRecordingOpener : public CDesktopOpener {
-public:
-    CRecordingOpener() { SetDesktopOpener(this); }
-    ~CRecordingOpener() override { SetDesktopOpener(nullptr); }
-    bool Open(const QUrl& url) override
-    {
-        opened.push_back(url.toLocalFile().toStdString());
-        return true;
-    }
-    std::vector<std::string> opened;
-};
+using reporttest::CRecordingOpener;
 
 class ReportGridOutputTest : public ReportGridTest {
 protected:
@@ -138,6 +135,18 @@ protected:
     }
 
     std::string Work(const char* name) const { return home.Path() + name; }
+
+    // The automatic output message, the report's format nFormat and its
+    // folder the test's outbox, which it returns.
+    std::string SendAutomaticOutput(CMirelReportView& grid, int nFormat)
+    {
+        const std::string folder = Work("outbox/");
+        std::filesystem::create_directories(folder);
+        doc->GetSchedule().SetFolder(folder.c_str());
+        doc->GetSchedule().SetOutputFormat(nFormat);
+        EXPECT_EQ(grid.SendMessage(CMirelReportView::WM_REPORT_AUTO_OUTPUT, 0, 0), 0);
+        return folder;
+    }
 };
 
 } // namespace
@@ -351,14 +360,8 @@ TEST_F(ReportGridOutputTest, AutomaticOutputIsWrittenAndSentToTheReportsFolder)
 {
     TwoItems();
     CMirelReportView& grid = OpenGrid();
-    const std::string folder = Work("outbox/");
-    std::filesystem::create_directories(folder);
-    doc->GetSchedule().SetFolder(folder.c_str());
-    doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatCSV);
-    EXPECT_EQ(grid.SendMessage(CMirelReportView::WM_REPORT_AUTO_OUTPUT, 0, 0), 0);
-    std::vector<std::filesystem::path> sent;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        sent.push_back(entry.path());
+    const std::string folder = SendAutomaticOutput(grid, CReptSchedule::kFormatCSV);
+    const std::vector<std::filesystem::path> sent = FilesIn(folder);
     ASSERT_EQ(sent.size(), 1u) << shell.Log();
     EXPECT_EQ(sent[0].extension(), ".csv");
     EXPECT_FALSE(ReadBytes(sent[0].string()).empty());
@@ -388,15 +391,7 @@ TEST_F(ReportGridOutputTest, AutomaticPdfOpensInTheViewerAndKeepsItsPageBreaks)
         pages.SetPdfBreak(b, FALSE);
     CMirelReportView& grid = OpenGrid();
     CRecordingOpener opener;
-    const std::string folder = Work("outbox/");
-    std::filesystem::create_directories(folder);
-    doc->GetSchedule().SetFolder(folder.c_str());
-    doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatPDF);
-    EXPECT_EQ(grid.SendMessage(CMirelReportView::WM_REPORT_AUTO_OUTPUT, 0, 0), 0);
-
-    std::vector<std::filesystem::path> sent;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        sent.push_back(entry.path());
+    const std::vector<std::filesystem::path> sent = FilesIn(SendAutomaticOutput(grid, CReptSchedule::kFormatPDF));
     ASSERT_EQ(sent.size(), 1u) << shell.Log();
     EXPECT_EQ(sent[0].extension(), ".pdf");
     ASSERT_EQ(opener.opened.size(), 1u);

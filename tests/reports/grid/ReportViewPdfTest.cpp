@@ -2,33 +2,19 @@
 // statistics switch on stay in the report's settings, and the document's
 // title, footer and texts reach the file.
 
+#include "tests/reports/CRecordingOpener.h"
 #include "tests/reports/document/ReportDocTestSupport.h"
 #include "tests/reports/output/PdfTestSupport.h"
 
 #include "reports/grid/CMirelReportView.h"
-#include "widgets/DesktopOpener.h"
-
-#include <QUrl>
 
 namespace {
 
 using ReportViewPdfTest = reportdoctest::ReportDocTest;
 
-class CViewPdfRecordingOpener : public CDesktopOpener {
-public:
-    CViewPdfRecordingOpener() { SetDesktopOpener(this); }
-    ~CViewPdfRecordingOpener() override { SetDesktopOpener(nullptr); }
-    bool Open(const QUrl& url) override
-    {
-        opened.push_back(url.toLocalFile().toStdString());
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
 TEST_F(ReportViewPdfTest, TheStatisticsPageBreaksStayInTheReport)
 {
-    CViewPdfRecordingOpener opener;
+    reporttest::CRecordingOpener opener;
     auto doc = NewReport();
     CPDFReptProp& saved = doc->GetSchedule().GetPDFProp();
     for (int b : {CPDFReptProp::kBreakBeforeStat, CPDFReptProp::kBreakBeforeGraph, CPDFReptProp::kBreakBeforeData})

@@ -138,6 +138,23 @@ protected:
         }
     }
 
+    // On the main page: the day of 5 March 2009, and the parameters
+    // checked in the site tree, each commit as a user makes it.
+    static void ReportTheDay(CReportToolbar& page, CMirelReportDoc* doc, std::initializer_list<int> parms)
+    {
+        CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
+        const CTime day(2009, 3, 5, 0, 0, 0);
+        page.GetFromPicker().SetTime(&day);
+        CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
+        for (int nParm : parms) {
+            const int nItem = page.GetTree().FindParmItem(doc, nParm, 0);
+            ASSERT_GE(nItem, 0);
+            HTREEITEM hItem = page.GetTree().SearchTreeItem(nItem);
+            page.GetTree().SetCheck(hItem, TRUE);
+            page.SendMessage(WM_SITETREE_CHECKCHANGED, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(hItem));
+        }
+    }
+
     static CMirelHtmlView* ViewOf(CMirelReportDoc* doc)
     {
         POSITION pos = doc->GetFirstViewPosition();
@@ -204,17 +221,8 @@ TEST_F(ReportBarWindowTest, ReportToolsShowsTheBarAndEachCommitReachesThePage)
 
     // A day of the three parameters' data: parameters 0 and 1 with Avg
     // and Sum.
-    CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
-    const CTime day(2009, 3, 5, 0, 0, 0);
-    page.GetFromPicker().SetTime(&day);
-    CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
-    for (int nParm : {0, 1}) {
-        const int nItem = page.GetTree().FindParmItem(doc, nParm, 0);
-        ASSERT_GE(nItem, 0);
-        HTREEITEM hItem = page.GetTree().SearchTreeItem(nItem);
-        page.GetTree().SetCheck(hItem, TRUE);
-        page.SendMessage(WM_SITETREE_CHECKCHANGED, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(hItem));
-    }
+    ReportTheDay(page, doc, {0, 1});
+    ASSERT_FALSE(HasFatalFailure());
     reportbartest::ChooseStatistics(page, {0, 5}); // Avg, Sum
     CUserInput::SetCheck(page, CReportToolbar::IDC_INCLUDE_STAT, BST_CHECKED);
     WaitShown(doc, "Parameter|Total|Avg / 2 / Statistical Summary+Data Graph");
@@ -405,17 +413,8 @@ TEST_F(ReportBarWindowTest, TheScheduleSetupDialogsFeedTheNextXmlOutput)
     AddLoggerWithData(*doc);
     frame->SendMessage(WM_COMMAND, ReportIds::ID_VIEW_REPORT_TOOLS, 0);
     CReportToolbar& main = bar->GetMainPage();
-    CUserInput::Press(main, CReportToolbar::IDC_TIME_DAY);
-    const CTime day(2009, 3, 5, 0, 0, 0);
-    main.GetFromPicker().SetTime(&day);
-    CUserInput::Press(main, CReportToolbar::IDC_TIME_DAY);
-    for (int nParm : {0, 1}) {
-        const int nItem = main.GetTree().FindParmItem(doc, nParm, 0);
-        ASSERT_GE(nItem, 0);
-        HTREEITEM hItem = main.GetTree().SearchTreeItem(nItem);
-        main.GetTree().SetCheck(hItem, TRUE);
-        main.SendMessage(WM_SITETREE_CHECKCHANGED, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(hItem));
-    }
+    ReportTheDay(main, doc, {0, 1});
+    ASSERT_FALSE(HasFatalFailure());
     bar->SetActivePage(CReportBar::kPageSchedule);
     QCoreApplication::processEvents();
     CReportSchToolBar& sch = bar->GetSchPage();
@@ -514,19 +513,10 @@ TEST_F(ReportBarWindowTest, TheGraphsColoursAreSavedWithTheReport)
 
     frame->SendMessage(WM_COMMAND, ReportIds::ID_VIEW_REPORT_TOOLS, 0);
     CReportToolbar& page = bar->GetMainPage();
-    CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
-    const CTime day(2009, 3, 5, 0, 0, 0);
-    page.GetFromPicker().SetTime(&day);
-    CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
     CUserInput::Type(page, CReportToolbar::IDC_TRACES, "3");
     page.SendMessage(CReportToolEx::kMsgCommitEdit, CReportToolbar::IDC_TRACES);
-    for (int nParm : {0, 1, 2}) {
-        const int nItem = page.GetTree().FindParmItem(doc, nParm, 0);
-        ASSERT_GE(nItem, 0);
-        HTREEITEM hItem = page.GetTree().SearchTreeItem(nItem);
-        page.GetTree().SetCheck(hItem, TRUE);
-        page.SendMessage(WM_SITETREE_CHECKCHANGED, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(hItem));
-    }
+    ReportTheDay(page, doc, {0, 1, 2});
+    ASSERT_FALSE(HasFatalFailure());
     CUserInput::SetCheck(page, CReportToolbar::IDC_INCLUDE_GRAPH, BST_CHECKED);
     ASSERT_EQ(doc->GetGraphProperty().GetTracesPerGraph(), 3);
     ASSERT_EQ(doc->GetItems().GetSize(), 3);

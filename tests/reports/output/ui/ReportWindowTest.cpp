@@ -3,6 +3,7 @@
 // the page's four sections, and the view's Refresh Report reloads it.
 
 #include "tests/reports/BrowserTestSupport.h"
+#include "tests/reports/CRecordingOpener.h"
 #include "tests/reports/ReportWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
@@ -19,11 +20,9 @@
 #include "settings/CFontProp.h"
 #include "widgets/COnDemandModule.h"
 #include "widgets/CPageSetupSht.h"
-#include "widgets/DesktopOpener.h"
 
 #include <QEventLoop>
 #include <QPageLayout>
-#include <QUrl>
 #include <QPointer>
 #include <QTimer>
 #include <QLabel>
@@ -194,17 +193,7 @@ TEST_F(ReportWindowTest, TheDataFontCommandEditsTheReportFont)
 
 namespace {
 
-class ReportWindowOpener : public CDesktopOpener {
-public:
-    ReportWindowOpener() { SetDesktopOpener(this); }
-    ~ReportWindowOpener() override { SetDesktopOpener(nullptr); }
-    bool Open(const QUrl& url) override
-    {
-        opened.push_back(url.toLocalFile().toStdString());
-        return true;
-    }
-    std::vector<std::string> opened;
-};
+using ReportWindowOpener = reporttest::CRecordingOpener;
 
 // The smallest left edge of the words of a PDF's first page, in points.
 double ReportWindowLeftmostWord(const std::string& pdf)
