@@ -8,6 +8,8 @@
 #include "tests/reports/grid/ReportGridTestSupport.h"
 #include "tests/reports/output/PdfTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EventWait.h"
+#include "tests/support/ProgramRunner.h"
 
 #include "platform/ui/CMetaFileDC.h"
 #include "platform/ui/CommonDialogs.h"
@@ -18,6 +20,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <uemf.h>
 #include <uemf_utf.h>
@@ -403,4 +407,39 @@ TEST_F(ReportGridOutputTest, AutomaticPdfOpensInTheViewerAndKeepsItsPageBreaks)
     EXPECT_TRUE(pages.GetPdfBreak(CPDFReptProp::kBreakBeforeGraph));
     EXPECT_TRUE(pages.GetPdfBreak(CPDFReptProp::kBreakBeforeData));
     EXPECT_TRUE(shell.boxes.empty());
+}
+
+// A desktop with no program for PDF files, the system's own opener asked:
+// the scheduled PDF says so in the log, where nobody has to answer it; the
+// same output asked for by hand tells the user in a box.
+TEST_F(ReportGridOutputTest, AScheduledPdfWithNoViewerLogsWhereTheFileIs)
+{
+    TwoItems();
+    CMirelReportView& grid = OpenGrid();
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdg-open").isEmpty()) << "xdg-utils";
+    const QTemporaryDir empty;
+    CScopedEnv data("XDG_DATA_HOME", empty.path().toStdString());
+    CScopedEnv dataDirs("XDG_DATA_DIRS", empty.path().toStdString());
+    CScopedEnv config("XDG_CONFIG_HOME", empty.path().toStdString());
+    CScopedEnv desktop("XDG_CURRENT_DESKTOP", "");
+    CScopedEnv display("DISPLAY", "");
+    CScopedEnv browser("BROWSER", "false");
+    doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatPDF);
+    for (BOOL bAutomatic : {TRUE, FALSE}) {
+        SCOPED_TRACE(bAutomatic ? "scheduled" : "by hand");
+        shell.boxes.clear();
+        shell.diag.clear();
+        const CString path = grid.WriteReportOutput(bAutomatic);
+        ASSERT_FALSE(path.IsEmpty()) << shell.Log();
+        const std::string told = "No program of the desktop opened '" + std::string(path.GetString()) +
+                                 "'.  The file is saved there: open it with a PDF viewer.";
+        if (bAutomatic) {
+            ASSERT_TRUE(quorix_test::WaitUntil([&] { return shell.DiagHas(told); }, 30000)) << shell.diag;
+            EXPECT_NE(shell.Log().find(told), std::string::npos);
+            EXPECT_TRUE(shell.boxes.empty());
+        } else {
+            ASSERT_TRUE(quorix_test::WaitUntil([&] { return !shell.boxes.empty(); }, 30000));
+            EXPECT_EQ(shell.boxes.back(), told);
+        }
+    }
 }
