@@ -4,12 +4,12 @@
 // the report's format, failures said to the user or logged, the export
 // commands and their cancel.
 
+#include "tests/reports/CNoDesktopPrograms.h"
 #include "tests/reports/CRecordingOpener.h"
 #include "tests/reports/grid/ReportGridTestSupport.h"
 #include "tests/reports/output/PdfTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EventWait.h"
-#include "tests/support/ProgramRunner.h"
 
 #include "platform/ui/CMetaFileDC.h"
 #include "platform/ui/CommonDialogs.h"
@@ -21,7 +21,6 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <uemf.h>
 #include <uemf_utf.h>
@@ -417,13 +416,7 @@ TEST_F(ReportGridOutputTest, AScheduledPdfWithNoViewerLogsWhereTheFileIs)
     TwoItems();
     CMirelReportView& grid = OpenGrid();
     ASSERT_FALSE(QStandardPaths::findExecutable("xdg-open").isEmpty()) << "xdg-utils";
-    const QTemporaryDir empty;
-    CScopedEnv data("XDG_DATA_HOME", empty.path().toStdString());
-    CScopedEnv dataDirs("XDG_DATA_DIRS", empty.path().toStdString());
-    CScopedEnv config("XDG_CONFIG_HOME", empty.path().toStdString());
-    CScopedEnv desktop("XDG_CURRENT_DESKTOP", "");
-    CScopedEnv display("DISPLAY", "");
-    CScopedEnv browser("BROWSER", "false");
+    const reporttest::CNoDesktopPrograms noPrograms;
     doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatPDF);
     for (BOOL bAutomatic : {TRUE, FALSE}) {
         SCOPED_TRACE(bAutomatic ? "scheduled" : "by hand");
