@@ -1,7 +1,9 @@
 #pragma once
-// The configuration record of one device family. The base holds only the
-// logger-attached flag; each family's record derives from it and stores
-// its own fields (and, where the family's layout says so, this flag).
+// The configuration record of one device family. The base holds one word,
+// read as the logger-attached flag and, by the families that have modes
+// (the sondes, 0 unattended and 1 real-time), as the acquisition mode; each
+// family's record derives from it and stores its own fields (and, where the
+// family's layout says so, this word).
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
@@ -21,6 +23,9 @@ public:
     virtual int GetLogInterval() const { return NoLogInterval; }
 
     BOOL IsNotLoggerAttached() const { return m_bLoggerAttached == 0; }
+    // The same word as the mode: 1 is a device that logs on its data
+    // source's log schedule.
+    int GetMode() const { return m_bLoggerAttached; }
     void SetLoggerAttached(BOOL bAttached) { m_bLoggerAttached = bAttached ? 1 : 0; }
 
 protected:

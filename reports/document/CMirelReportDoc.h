@@ -320,7 +320,7 @@ protected:
     void HandOverAutoCommand(int nType);
     void PostToReportView(int nType);
     // The default interval of a condensed report: the shortest log
-    // interval of the items' devices, 900 when none is known.
+    // interval of the items' devices, 900 when one of them is not known.
     int GetDefaultInterval() const;
 
 private:

@@ -331,19 +331,23 @@ int CMirelReportDoc::PrepareTimeWindows()
 
 int CMirelReportDoc::GetDefaultInterval() const
 {
+    // A device whose configuration is in mode 1 logs on its data source's
+    // log schedule; any other logs at its configuration's interval. A data
+    // source without a configuration is taken as a new configuration reads,
+    // in mode 1. An interval that is not known (below 1) makes the report
+    // fall back to the quarter hour, whatever the other devices log at.
     int nShortest = INT_MAX;
     for (int i = 0; i < m_Items.GetSize(); ++i) {
         const CBaseDataSrc* pDataSrc = GetDataSrc(m_Items.GetAt(i)->GetSourceIndex());
-        if (pDataSrc == nullptr)
-            continue;
-        const CBaseDevConfig* pConfig = pDataSrc->GetDevConfig();
-        int nInterval = pConfig != nullptr ? pConfig->GetLogInterval() : 0;
-        if (nInterval < 1)
-            nInterval = pDataSrc->GetLogInterval();
-        if (nInterval >= 1)
-            nShortest = std::min(nShortest, nInterval);
+        int nInterval = 0;
+        if (pDataSrc != nullptr) {
+            const CBaseDevConfig* pConfig = pDataSrc->GetDevConfig();
+            const bool bOnSchedule = pConfig == nullptr || pConfig->GetMode() == 1;
+            nInterval = bOnSchedule ? pDataSrc->GetLogInterval() : pConfig->GetLogInterval();
+        }
+        nShortest = std::min(nShortest, nInterval);
     }
-    return nShortest == INT_MAX ? kFallbackIntervalSec : nShortest;
+    return nShortest < 1 || nShortest == INT_MAX ? kFallbackIntervalSec : nShortest;
 }
 
 BOOL CMirelReportDoc::LoadReportData()

@@ -53,7 +53,10 @@ int CMirelReportView::OutputToPDFFile(LPCTSTR lpszPath, CMirelReportDoc* pDoc, B
     }
     if (pSource == nullptr)
         return 0;
-    const CPDFReptProp prop = pDoc != nullptr ? pDoc->GetSchedule().GetPDFProp() : CPDFReptProp();
+    // The page breaks the statistics switch on stay in the report's own
+    // properties.
+    CPDFReptProp none;
+    CPDFReptProp& prop = pDoc != nullptr ? pDoc->GetSchedule().GetPDFProp() : none;
     return ReportViewPdfWriter(*pSource, pDoc, m_bStatColumns, bInteractive).OutputToPDFFile(lpszPath, prop);
 }
 

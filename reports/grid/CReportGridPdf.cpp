@@ -26,6 +26,8 @@ constexpr float kGridPdfLogoWidthLandscape = 720.0f;
 constexpr float kGridPdfLogoHeight = 40.0f;
 constexpr float kGridPdfBandGrayDark = 0.8f;
 constexpr float kGridPdfBandGrayLight = 0.9f;
+// The banded lines behind the data table's heading: device, name and unit.
+constexpr int kGridPdfHeaderBands = 3;
 
 // The statistics columns' titles, in column order.
 constexpr const char* kGridPdfStatTitles[CReportGridPdf::kStatColumnCount] = {
@@ -108,10 +110,8 @@ std::vector<int> CReportGridPdf::GroupStarts() const
     return starts;
 }
 
-int CReportGridPdf::OutputToPDFFile(const CString& path, const CPDFReptProp& reportProp)
+int CReportGridPdf::OutputToPDFFile(const CString& path, CPDFReptProp& prop)
 {
-    // The breaks this run switches on apply to this run only.
-    CPDFReptProp prop = reportProp;
     const CReptProperty& property = m_source.GetReportProperty();
     CPDFObj pdf;
     pdf.SetInteractive(m_bInteractive);
@@ -158,9 +158,7 @@ int CReportGridPdf::OutputToPDFFile(const CString& path, const CPDFReptProp& rep
         Report(text);
         return 0;
     }
-    // Scheduled output runs without anyone to look at it.
-    if (m_bInteractive)
-        pdf.ViewFile();
+    pdf.ViewFile();
     return 1;
 }
 
@@ -374,9 +372,7 @@ void CReportGridPdf::WritePdfDataTableHeader(CPDFObj& pdf, CReptPdfLayout& layou
     const bool statistics = IsStatisticsMode() != FALSE;
     const float r = layout.m_fRowHeight;
     const float c = layout.m_fColumnWidth;
-    // The statistic kinds take a fourth line of their own.
-    const int lines = statistics ? 4 : 3;
-    for (int i = 0; i < lines; ++i)
+    for (int i = 0; i < kGridPdfHeaderBands; ++i)
         DrawDataBand(pdf, layout, layout.m_fCursor + static_cast<float>(i) * r);
     pdf.SetFont(CPDFObj::kHelvetica, layout.m_fFontSize, TRUE, FALSE);
     pdf.SetTextAlign(CPDFObj::kAnchorUpperLeft);
@@ -390,6 +386,8 @@ void CReportGridPdf::WritePdfDataTableHeader(CPDFObj& pdf, CReptPdfLayout& layou
     pdf.Text("Note", static_cast<float>(items + layout.m_nLeadingColumns) * c + layout.m_fFontSize / 72.0f,
              layout.m_fCursor + r);
     layout.m_fCursor += 3.0f * r;
+    // The statistic kinds go on a line of their own below the units, which
+    // they would otherwise overwrite.
     if (statistics) {
         pdf.SetTextAlign(CPDFObj::kAnchorUpperRight);
         for (int i = 0; i < items; ++i) {

@@ -5,13 +5,15 @@
 // through CReportPageSource (one item per column of the report's table) and
 // the texts the report view hands it; the grid itself takes no part.
 //
-// Page breaks the layout switches on for the sections after the statistics
-// go into the writer's own copy of the page properties: the report's saved
-// PDF properties stay as the user set them.
+// A report that shows its statistics switches the page breaks before the
+// graphs and before the data on in the report's own PDF properties, where
+// they stay: every later PDF of the report, and the report file once saved,
+// has them.
 //
-// Failures are shown in a message box while interactive; an unattended run
-// (scheduled output) writes them to the log file and the diagnostic output
-// and opens no viewer.
+// The written file opens in the desktop's PDF viewer, for scheduled output
+// too. Failures are shown in a message box while interactive; an unattended
+// run (scheduled output) writes them to the log file and the diagnostic
+// output, since a box would hold up the schedule until someone answered it.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
@@ -58,9 +60,10 @@ public:
     std::array<BOOL, kStatColumnCount> m_statColumns{TRUE, FALSE, FALSE, FALSE, FALSE, FALSE};
     BOOL m_bInteractive = TRUE;
 
-    // Writes the PDF to path on pages of the report's page properties. 1
+    // Writes the PDF to path on pages of the report's page properties,
+    // switching their later page breaks on when the statistics show. 1
     // when the file was written, 0 (after a message) when it was not.
-    int OutputToPDFFile(const CString& path, const CPDFReptProp& reportProp);
+    int OutputToPDFFile(const CString& path, CPDFReptProp& reportProp);
 
     void WritePdfSummaryHead(CPDFObj& pdf, CReptPdfLayout& layout);
     // The column count of the tables.

@@ -3,9 +3,10 @@
 // PNG file in the work folder's "IMG" folder, or a placeholder image where a
 // graph has too little to plot.
 //
-// The colours a graph is drawn with (blue for a trace without a colour of
-// the user's, colours made distinct) belong to the drawing: the parameters'
-// display properties are only read.
+// The colours a graph is drawn with go back into the report's copy of the
+// parameters, so the report keeps them when it is saved: blue for a trace
+// without a colour of the user's, and, when traces are made distinct, the
+// colours of the second and later traces of each graph.
 
 #include "reports/output/CMirelHtmlPage.h"
 
@@ -142,7 +143,12 @@ void CMirelHtmlPage::WriteGraphImages(CString& page)
             const CReportPageColumn& column = m_source.GetColumn(c);
             const CReportGraphLook look = column.GetGraphLook();
             const CString statText = bStatistics ? CReptStatOpt::GetStatName(column.GetStatKind()) : CString();
-            data.m_colors[s] = look.bUserColor ? look.crTrace : kGraphDefaultTrace;
+            COLORREF trace = look.crTrace;
+            if (!look.bUserColor) {
+                trace = kGraphDefaultTrace;
+                m_source.SetColumnTraceColor(c, trace);
+            }
+            data.m_colors[s] = trace;
             data.m_callerFlags[s] = look.bUserColor ? 1 : 0;
             data.m_parmIds.push_back(column.GetDispUnit());
             data.m_decimals[s] = column.GetDecimals();
@@ -212,8 +218,11 @@ void CMirelHtmlPage::WriteGraphImages(CString& page)
             WritePlaceholderCell(page);
             continue;
         }
-        if (GetAppProfile().m_bGraphAutoTraceColor)
+        if (GetAppProfile().m_bGraphAutoTraceColor) {
             data.MakeColorsDistinct();
+            for (int s = 1; s < size; ++s)
+                m_source.SetColumnTraceColor(first + s, data.m_colors[s]);
+        }
         graph.DrawGraph(path, timeTitle, title1, title2, &data, markerTimes, markerLabels, CHtmlGraph::FormatPng,
                         m_source.GetGraphTimeFormat(), m_source.GetGraphDateFormat());
         page += "<td class=INFO valign=top><img border=0 src=\"IMG/";

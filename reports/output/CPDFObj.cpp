@@ -309,7 +309,7 @@ BOOL CPDFObj::ViewFile()
 {
     if (m_strPath.IsEmpty() || !FileExists(m_strPath))
         return FALSE;
-    return OpenPdfInViewer(m_strPath) ? TRUE : FALSE;
+    return OpenPdfInViewer(m_strPath, m_bInteractive) ? TRUE : FALSE;
 }
 
 // ---------------------------------------------------------------------------

@@ -74,9 +74,9 @@ public:
     // Opens the written file in the desktop's PDF viewer.
     BOOL ViewFile();
 
-    // Failures the layout keeps going after (the graph scale check) go to a
-    // message box while interactive, else to the log file and the
-    // diagnostic output.
+    // Failures the layout keeps going after (the graph scale check), and a
+    // desktop with no viewer for the file, go to a message box while
+    // interactive, else to the log file and the diagnostic output.
     void SetInteractive(BOOL bInteractive) { m_bInteractive = bInteractive; }
 
     void SetFont(int nFamily, float fSize, BOOL bBold, BOOL bItalic);

@@ -21,8 +21,8 @@ class CReptStatOpt;
 class CSummaryProperty;
 
 // How a column's parameter wants its graph drawn (its display properties).
-// The graph writer only reads it: colours it derives for drawing stay in the
-// drawing.
+// The trace colours the graph writer chooses go back into the parameter
+// through CReportPageSource::SetColumnTraceColor.
 struct CReportGraphLook {
     COLORREF crTrace = 0xFF0000;
     BOOL bUserColor = FALSE;
@@ -110,6 +110,9 @@ public:
 
     virtual int GetColumnCount() const = 0;
     virtual const CReportPageColumn& GetColumn(int index) const = 0;
+    // Makes color the trace colour of the column's parameter, in the
+    // report's own copy of it, so that the report keeps it when saved.
+    virtual void SetColumnTraceColor(int index, COLORREF color) = 0;
     virtual int GetLeadingEmptyRows() const = 0;
     virtual int GetMaxRowCount() const = 0;
 

@@ -38,19 +38,20 @@ bool DecodePdfImage(const CString& path, const char* pszFormat, CPdfRgbImage& im
     return true;
 }
 
-bool OpenPdfInViewer(const CString& path)
+bool OpenPdfInViewer(const CString& path, BOOL bInteractive)
 {
-    return OpenOutputOnDesktop(path, "a PDF viewer");
+    return OpenOutputOnDesktop(path, "a PDF viewer", bInteractive);
 }
 
-bool OpenOutputOnDesktop(const CString& path, const char* kind)
+bool OpenOutputOnDesktop(const CString& path, const char* kind, BOOL bInteractive)
 {
     CString text;
     text.Format("No program of the desktop opened '%s'.  The file is saved there: open it with %s.",
                 path.GetString(), kind);
     // The desktop may answer after the command has returned: the user who
-    // asked is told then.
-    auto tell = [text] { ReportOutputMessage(text, TRUE, MB_OK | MB_ICONINFORMATION); };
+    // asked is told then. An unattended run logs it instead: a box would
+    // hold up its schedule.
+    auto tell = [text, bInteractive] { ReportOutputMessage(text, bInteractive, MB_OK | MB_ICONINFORMATION); };
     if (GetDesktopOpener().OpenWatched(LocalFileUrl(path.GetString()), tell))
         return true;
     tell();

@@ -20,6 +20,7 @@ bool DecodePdfImage(const CString& path, const char* pszFormat, CPdfRgbImage& im
 
 // TRUE when the desktop took the file. When no program of the desktop
 // opens it, at once or once the desktop has looked, the user is told where
-// the file is and what to open it with (kind: "a PDF viewer").
-bool OpenPdfInViewer(const CString& path);
-bool OpenOutputOnDesktop(const CString& path, const char* kind);
+// the file is and what to open it with (kind: "a PDF viewer"); without
+// bInteractive that goes to the log file and the diagnostic output.
+bool OpenPdfInViewer(const CString& path, BOOL bInteractive = TRUE);
+bool OpenOutputOnDesktop(const CString& path, const char* kind, BOOL bInteractive = TRUE);

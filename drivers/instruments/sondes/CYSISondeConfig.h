@@ -22,7 +22,6 @@ public:
 
     BOOL IsConfigValid() const override { return TRUE; }
     int GetLogInterval() const override { return m_nLogInterval; }
-    int GetMode() const { return m_bLoggerAttached; }
     void Serialize(CArchive& ar) override;
 
     int m_bLogging = 0;

@@ -9,12 +9,6 @@
 #include "reports/model/CSummaryProperty.h"
 #include "settings/CDisplayProp.h"
 
-namespace {
-
-constexpr COLORREF kPageSourceDefaultTrace = 0xFF0000;
-
-} // namespace
-
 CReptItemRefColumn::CReptItemRefColumn(const CReptItemRef& ref) : m_ref(ref)
 {
     m_noStatistics.Reset();
@@ -62,8 +56,9 @@ CReportGraphLook CReptItemRefColumn::GetGraphLook() const
         return look;
     const CDisplayProp& display = parm->GetDisplayProp();
     look.crTrace = display.m_Graph.m_Color1.m_crText;
-    // A trace colour other than the default one is the user's.
-    look.bUserColor = look.crTrace != kPageSourceDefaultTrace ? TRUE : FALSE;
+    // The report side bar marks a trace colour the user chose in the fourth
+    // field of the colour set.
+    look.bUserColor = display.m_Graph.m_Color1.m_nReserved != 0 ? TRUE : FALSE;
     look.crBackground = display.m_Graph.m_Color2.m_crBack;
     look.crGrid1 = display.m_ValueAxis.m_dwWord[0];
     look.crGrid2 = display.m_ValueAxis.m_dwWord[1];
@@ -162,6 +157,16 @@ int CReportDocPageSource::GetColumnCount() const { return static_cast<int>(m_col
 const CReportPageColumn& CReportDocPageSource::GetColumn(int index) const
 {
     return *m_columns[static_cast<size_t>(index)];
+}
+
+void CReportDocPageSource::SetColumnTraceColor(int index, COLORREF color)
+{
+    const CReptItemRefPtrArray& columns = m_doc.GetColumns();
+    if (index < 0 || index >= columns.GetSize())
+        return;
+    CParmObj* parm = columns.GetAt(index)->GetItem()->GetParm();
+    if (parm != nullptr)
+        parm->GetDisplayProp().m_Graph.m_Color1.m_crText = color;
 }
 
 int CReportDocPageSource::GetLeadingEmptyRows() const { return m_doc.GetLeadingEmptyRows(); }

@@ -65,6 +65,7 @@ public:
     BOOL GetBreakAfterGraph() const override;
     int GetColumnCount() const override;
     const CReportPageColumn& GetColumn(int index) const override;
+    void SetColumnTraceColor(int index, COLORREF color) override;
     int GetLeadingEmptyRows() const override;
     int GetMaxRowCount() const override;
     CString ReadFieldNotes(const CString& noteFile) override;

@@ -2,11 +2,13 @@
 // items rebuilt from the checked parameters in the stored order, their
 // columns, the title, the period text and the automatic output names; and
 // the paths of automatic output files, with fixed names that would leave
-// their folder refused.
+// their folder refused; the interval of a condensed report at the "Default"
+// resolution, from each device's mode.
 
 #include "ReportDocTestSupport.h"
 
 #include "core/ProgramPaths.h"
+#include "model/CBaseDevConfig.h"
 #include "platform/ui/CCmdTarget.h"
 #include "reports/document/ReportCommandIds.h"
 #include "tests/datasrc/StorageTestSupport.h"
@@ -361,4 +363,109 @@ TEST_F(ReportRefreshTest, ProjectCommandsAreDisabledInAReport)
     CRecordingCmdUI saveAs;
     EXPECT_TRUE(doc->OnCmdMsg(ReportIds::ID_REPORT_SAVE_AS, CN_UPDATE_COMMAND_UI, &saveAs, nullptr));
     EXPECT_EQ(saveAs.bEnabled, TRUE);
+}
+
+namespace {
+
+// A device configuration with a log interval of its own, in a mode.
+class CIntervalDevConfig : public CBaseDevConfig {
+public:
+    CIntervalDevConfig(int nMode, int nLogInterval) : m_nLogInterval(nLogInterval) { m_bLoggerAttached = nMode; }
+    int GetLogInterval() const override { return m_nLogInterval; }
+
+private:
+    int m_nLogInterval;
+};
+
+// The parameter source of a device with that configuration.
+class CIntervalParmSrc : public datasrctest::CTestParmSrc {
+public:
+    CIntervalParmSrc(datasrctest::CTestAcquisitionServices& services, CBaseDevConfig& config)
+        : datasrctest::CTestParmSrc(services)
+    {
+        m_pDevConfig = &config;
+    }
+};
+
+// A data source of one parameter with that device and a log schedule of
+// nLogPeriod seconds (0: the schedule is off).
+class CIntervalDataSrc : public CStorageTestDataSrc {
+public:
+    CIntervalDataSrc(WORD devID, int nMode, int nConfigInterval, int nLogPeriod)
+        : CStorageTestDataSrc(1, devID), m_config(nMode, nConfigInterval), m_parmSrc(m_services, m_config)
+    {
+        m_pParmSrc = &m_parmSrc;
+        m_pLogSch = std::make_unique<CScheduler>();
+        if (nLogPeriod > 0)
+            m_pLogSch->SetSchedule(CDataSrcSchedule::kKindFixedInterval, nLogPeriod);
+        else
+            m_pLogSch->SetSchedule(CDataSrcSchedule::kKindOff, 0);
+    }
+    ~CIntervalDataSrc() override { m_pParmSrc = nullptr; }
+
+private:
+    datasrctest::CTestAcquisitionServices m_services;
+    CIntervalDevConfig m_config;
+    CIntervalParmSrc m_parmSrc;
+};
+
+class ReportDefaultIntervalTest : public ReportDocTest {};
+
+} // namespace
+
+// A condensed report at the "Default" resolution steps by the shortest log
+// interval of its devices: a device in mode 1 logs on its data source's log
+// schedule, any other at its configuration's interval; an interval that is
+// not known makes it step by 900 seconds. Each case gives the same rows as
+// the same report at that interval set by hand.
+TEST_F(ReportDefaultIntervalTest, TheDefaultIntervalComesFromEachDevicesMode)
+{
+    struct Device {
+        int nMode;
+        int nConfigInterval;
+        int nLogPeriod;
+    };
+    const struct {
+        const char* name;
+        std::vector<Device> devices;
+        int nInterval;
+    } cases[] = {
+        {"mode 1: the log schedules", {{1, 300, 600}, {1, 300, 1200}}, 600},
+        {"mode 0: the configurations' intervals", {{0, 1200, 600}, {0, 1800, 600}}, 1200},
+        {"modes mixed", {{0, 1800, 600}, {1, 300, 2400}}, 1800},
+        {"one device of an unknown interval", {{1, 300, 600}, {0, CBaseDevConfig::NoLogInterval, 600}}, 900},
+        {"a log schedule that is off", {{1, 300, 0}}, 900},
+    };
+    WORD devID = 0x0a10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = NewReport();
+        CReportMainPageValues page;
+        page.nTimeLimitType = CReptProperty::kTimeLimitDay;
+        page.from = CTime(2009, 3, 5, 0, 0, 0);
+        page.to = CTime(2009, 3, 5, 23, 59, 0);
+        page.nStatMode = 1;
+        for (std::size_t d = 0; d < c.devices.size(); ++d) {
+            const Device& device = c.devices[d];
+            // A device of its own for each case: its data files too.
+            auto* source = new CIntervalDataSrc(devID++, device.nMode, device.nConfigInterval, device.nLogPeriod);
+            doc->m_DataSrcArray.Add(source);
+            std::vector<CTimeStampData> records;
+            for (int h = 0; h < 24; ++h)
+                records.emplace_back(0, CTime(2009, 3, 5, h, 0, 0), 10.0 + h);
+            WriteParmMonthFile(ProjectPath(), *source, 0, records);
+            page.checked.push_back(static_cast<DWORD>(d) << 16);
+        }
+        ASSERT_TRUE(doc->BuildSettingGroups(doc->GetSettingGroups()));
+
+        page.nResolution = CMirelReportDoc::kResDefault;
+        ASSERT_TRUE(doc->SetVars(page));
+        const int nRows = doc->GetMaxRowCount();
+        EXPECT_GT(nRows, 1);
+
+        page.nResolution = CMirelReportDoc::kResUserDefined;
+        page.nInterval = c.nInterval;
+        ASSERT_TRUE(doc->SetVars(page));
+        EXPECT_EQ(nRows, doc->GetMaxRowCount()) << "rows at " << c.nInterval << " seconds";
+    }
 }

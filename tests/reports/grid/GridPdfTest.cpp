@@ -4,6 +4,7 @@
 // without anyone at the screen reports.
 
 #include "tests/core/ScopedTimeZone.h"
+#include "tests/reports/CRecordingOpener.h"
 #include "tests/reports/output/FakeReport.h"
 #include "tests/reports/output/PdfTestSupport.h"
 
@@ -13,10 +14,8 @@
 #include "reports/model/CReptHeadFoot.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
-#include "widgets/DesktopOpener.h"
 
 #include <QImage>
-#include <QUrl>
 
 #include <algorithm>
 #include <regex>
@@ -48,21 +47,21 @@ int GridPdfLongestTrace(const std::string& content)
     return best == 0 ? 0 : best + 1;
 }
 
-class GridPdfCountingOpener : public CDesktopOpener {
-public:
-    bool Open(const QUrl& url) override
-    {
-        opened.push_back(url.toLocalFile().toStdString());
-        return true;
-    }
-    std::vector<std::string> opened;
-};
+// The banded lines of the data table: their fills of grey 0.8 and 0.9.
+int GridPdfBandCount(const std::string& content)
+{
+    std::istringstream lines(content);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line == "0.8 g" || line == "0.9 g" ? 1 : 0;
+    return count;
+}
+
 
 class GridPdfTest : public PdfTest {
 protected:
     GridPdfTest()
     {
-        SetDesktopOpener(&opener);
         report.workFolder = (PathOf("work") + "/").c_str();
         std::filesystem::create_directories(PathOf("work"));
         report.property.SetIncludeGraph(FALSE);
@@ -70,7 +69,6 @@ protected:
         for (int b : {CPDFReptProp::kBreakBeforeStat, CPDFReptProp::kBreakBeforeGraph, CPDFReptProp::kBreakBeforeData})
             prop.SetPdfBreak(b, FALSE);
     }
-    ~GridPdfTest() override { SetDesktopOpener(nullptr); }
 
     // An item of n records, one a minute, valued by f.
     template <class F>
@@ -125,7 +123,7 @@ protected:
     CScopedTimeZone zone{"UTC"};
     pagetest::FakeReport report;
     CReptHeadFoot footer;
-    GridPdfCountingOpener opener;
+    reporttest::CRecordingOpener opener;
 };
 
 // ---------------------------------------------------------------------------
@@ -255,8 +253,7 @@ TEST_F(GridPdfTest, SectionsAsTheReportShowsThemAndThePagesTheyBegin)
     report.property.SetIncludeData(TRUE);
     AddSteadyItem("Depth", 30);
     // The report's own breaks are off; the statistics switch the later ones
-    // on for this run only.
-    const CPDFReptProp before = prop;
+    // on, in the report's properties, where they stay.
     const std::string path = WriteChecked("sections");
     EXPECT_EQ(Pages(path), 3);
     const std::string page1 = PdfText(path, 1);
@@ -269,8 +266,22 @@ TEST_F(GridPdfTest, SectionsAsTheReportShowsThemAndThePagesTheyBegin)
     const std::string page3 = PdfText(path, 3);
     EXPECT_TRUE(std::regex_search(page3, std::regex(R"(Sample\s+Date\s+Time)"))) << page3;
     EXPECT_NE(page3.find("Depth"), std::string::npos);
-    EXPECT_TRUE(prop == before) << "the saved page breaks changed";
+    EXPECT_TRUE(prop.GetPdfBreak(CPDFReptProp::kBreakBeforeGraph));
+    EXPECT_TRUE(prop.GetPdfBreak(CPDFReptProp::kBreakBeforeData));
+    EXPECT_FALSE(prop.GetPdfBreak(CPDFReptProp::kBreakBeforeStat));
     EXPECT_EQ(PdfInfo(path)["Subject"], "Daily Standard Report");
+
+    // So the next report without statistics breaks there too. One that
+    // never showed its statistics keeps the break before its graphs off;
+    // graphs drawn put the data on a page of its own.
+    report.property.SetIncludeStat(FALSE);
+    EXPECT_EQ(Pages(WriteChecked("sections-after-statistics")), 3);
+    prop.SetPdfBreak(CPDFReptProp::kBreakBeforeGraph, FALSE);
+    prop.SetPdfBreak(CPDFReptProp::kBreakBeforeData, FALSE);
+    const std::string graphsAfterHead = WriteChecked("sections-without-statistics");
+    EXPECT_NE(PdfText(graphsAfterHead, 1).find("Data Graph"), std::string::npos);
+    EXPECT_FALSE(prop.GetPdfBreak(CPDFReptProp::kBreakBeforeGraph));
+    EXPECT_TRUE(prop.GetPdfBreak(CPDFReptProp::kBreakBeforeData));
 }
 
 TEST_F(GridPdfTest, StatisticsRowShowsTheItemsFiguresAndExtremeTimes)
@@ -328,6 +339,13 @@ TEST_F(GridPdfTest, CondensedReportHeadsAGroupOnceAndNamesEachStatistic)
     // The group's name once, over both columns.
     const std::vector<Word> words = PdfWords(path, 1);
     EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Depth"; }), 1);
+    // The heading has the three bands of a standard report's (device, name
+    // and unit), then a band a record.
+    const int condensedBands = GridPdfBandCount(QdfText(path));
+    report.reportMode = 0;
+    const int standardBands = GridPdfBandCount(QdfText(WriteChecked("standard")));
+    EXPECT_GE(standardBands, 3 + 2);
+    EXPECT_EQ(condensedBands, standardBands);
 }
 
 TEST_F(GridPdfTest, FootersExpandTheirTokensOnEveryPage)
@@ -469,15 +487,18 @@ TEST_F(GridPdfTest, TheReportsLogoHeadsThePage)
 // ---------------------------------------------------------------------------
 // Who hears of it
 
-TEST_F(GridPdfTest, OnlyAnInteractiveRunOpensTheViewerAndShowsBoxes)
+// Every file written opens in the viewer, scheduled output too; only a
+// user's run shows its failures in a box.
+TEST_F(GridPdfTest, EveryWrittenFileOpensTheViewerAndOnlyAUsersRunShowsBoxes)
 {
     report.property.SetIncludeData(TRUE);
     AddSteadyItem("Depth", 4);
     const std::string path = Write("viewer", TRUE);
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], path);
-    Write("unattended", FALSE);
-    EXPECT_EQ(opener.opened.size(), 1u);
+    const std::string unattended = Write("unattended", FALSE);
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(opener.opened[1], unattended);
 
     // A file that cannot be written: a box for the user, the log otherwise,
     // and no file either way.
@@ -497,7 +518,7 @@ TEST_F(GridPdfTest, OnlyAnInteractiveRunOpensTheViewerAndShowsBoxes)
             EXPECT_TRUE(shell.DiagHas(message)) << shell.diag;
         }
     }
-    EXPECT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened.size(), 2u) << "a file not written was opened";
 }
 
 }  // namespace

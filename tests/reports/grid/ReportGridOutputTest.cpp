@@ -1,20 +1,26 @@
 // The report grid's outputs read back by independent readers: CSV by
 // Python's csv module with the configured delimiter, the enhanced metafile
-// by libuemf; the output chosen by the report's format, failures said to
-// the user or logged, the export commands and their cancel.
+// by libuemf, the automatic PDF by qpdf and poppler; the output chosen by
+// the report's format, failures said to the user or logged, the export
+// commands and their cancel.
 
+#include "tests/reports/CNoDesktopPrograms.h"
+#include "tests/reports/CRecordingOpener.h"
 #include "tests/reports/grid/ReportGridTestSupport.h"
+#include "tests/reports/output/PdfTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EventWait.h"
 
 #include "platform/ui/CMetaFileDC.h"
 #include "platform/ui/CommonDialogs.h"
+#include "reports/model/CPDFReptProp.h"
+#include "reports/model/CReptProperty.h"
 #include "reports/model/CReptSchedule.h"
-#include "widgets/DesktopOpener.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QUrl>
+#include <QStandardPaths>
 
 #include <uemf.h>
 #include <uemf_utf.h>
@@ -102,23 +108,21 @@ EmfContents ReadEmf(const std::string& bytes)
     return contents;
 }
 
+// The files of a folder.
+std::vector<std::filesystem::path> FilesIn(const std::string& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
+    return files;
+}
+
 bool HasText(const EmfContents& emf, const std::string& text)
 {
     return std::find(emf.texts.begin(), emf.texts.end(), text) != emf.texts.end();
 }
 
-// The desktop's opener as the tests see it: the addresses it was given.
-class CRecordingOpener : public CDesktopOpener {
-public:
-    CRecordingOpener() { SetDesktopOpener(this); }
-    ~CRecordingOpener() override { SetDesktopOpener(nullptr); }
-    bool Open(const QUrl& url) override
-    {
-        opened.push_back(url.toLocalFile().toStdString());
-        return true;
-    }
-    std::vector<std::string> opened;
-};
+using reporttest::CRecordingOpener;
 
 class ReportGridOutputTest : public ReportGridTest {
 protected:
@@ -134,6 +138,18 @@ protected:
     }
 
     std::string Work(const char* name) const { return home.Path() + name; }
+
+    // The automatic output message, the report's format nFormat and its
+    // folder the test's outbox, which it returns.
+    std::string SendAutomaticOutput(CMirelReportView& grid, int nFormat)
+    {
+        const std::string folder = Work("outbox/");
+        std::filesystem::create_directories(folder);
+        doc->GetSchedule().SetFolder(folder.c_str());
+        doc->GetSchedule().SetOutputFormat(nFormat);
+        EXPECT_EQ(grid.SendMessage(CMirelReportView::WM_REPORT_AUTO_OUTPUT, 0, 0), 0);
+        return folder;
+    }
 };
 
 } // namespace
@@ -347,14 +363,8 @@ TEST_F(ReportGridOutputTest, AutomaticOutputIsWrittenAndSentToTheReportsFolder)
 {
     TwoItems();
     CMirelReportView& grid = OpenGrid();
-    const std::string folder = Work("outbox/");
-    std::filesystem::create_directories(folder);
-    doc->GetSchedule().SetFolder(folder.c_str());
-    doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatCSV);
-    EXPECT_EQ(grid.SendMessage(CMirelReportView::WM_REPORT_AUTO_OUTPUT, 0, 0), 0);
-    std::vector<std::filesystem::path> sent;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        sent.push_back(entry.path());
+    const std::string folder = SendAutomaticOutput(grid, CReptSchedule::kFormatCSV);
+    const std::vector<std::filesystem::path> sent = FilesIn(folder);
     ASSERT_EQ(sent.size(), 1u) << shell.Log();
     EXPECT_EQ(sent[0].extension(), ".csv");
     EXPECT_FALSE(ReadBytes(sent[0].string()).empty());
@@ -365,4 +375,64 @@ TEST_F(ReportGridOutputTest, AutomaticOutputIsWrittenAndSentToTheReportsFolder)
     grid.SendMessage(CMirelReportView::WM_REPORT_AUTO_OUTPUT, 0, 0);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     EXPECT_TRUE(shell.boxes.empty());
+}
+
+// The automatic output message with the report's format PDF, as a schedule
+// sends it: the report of statistics is written, opened in the viewer though
+// nobody asked, sent to the folder, and its statistics leave the page breaks
+// before the graphs and the data on in the report.
+TEST_F(ReportGridOutputTest, AutomaticPdfOpensInTheViewerAndKeepsItsPageBreaks)
+{
+    TwoItems();
+    for (CReptProperty* property : {&doc->GetReptProperty(), &report->property}) {
+        property->SetIncludeStat(TRUE);
+        property->SetIncludeGraph(TRUE);
+        property->SetIncludeData(TRUE);
+    }
+    CPDFReptProp& pages = doc->GetSchedule().GetPDFProp();
+    for (int b : {CPDFReptProp::kBreakBeforeStat, CPDFReptProp::kBreakBeforeGraph, CPDFReptProp::kBreakBeforeData})
+        pages.SetPdfBreak(b, FALSE);
+    CMirelReportView& grid = OpenGrid();
+    CRecordingOpener opener;
+    const std::vector<std::filesystem::path> sent = FilesIn(SendAutomaticOutput(grid, CReptSchedule::kFormatPDF));
+    ASSERT_EQ(sent.size(), 1u) << shell.Log();
+    EXPECT_EQ(sent[0].extension(), ".pdf");
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opener.opened[0]).filename(), sent[0].filename());
+    EXPECT_EQ(ReadBytes(opener.opened[0]), ReadBytes(sent[0].string()));
+    std::string checks;
+    EXPECT_TRUE(pdftest::QpdfChecks(sent[0].string(), &checks)) << checks;
+    EXPECT_NE(pdftest::PdfText(sent[0].string(), 1).find("Statistical Summary"), std::string::npos);
+    EXPECT_TRUE(pages.GetPdfBreak(CPDFReptProp::kBreakBeforeGraph));
+    EXPECT_TRUE(pages.GetPdfBreak(CPDFReptProp::kBreakBeforeData));
+    EXPECT_TRUE(shell.boxes.empty());
+}
+
+// A desktop with no program for PDF files, the system's own opener asked:
+// the scheduled PDF says so in the log, where nobody has to answer it; the
+// same output asked for by hand tells the user in a box.
+TEST_F(ReportGridOutputTest, AScheduledPdfWithNoViewerLogsWhereTheFileIs)
+{
+    TwoItems();
+    CMirelReportView& grid = OpenGrid();
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdg-open").isEmpty()) << "xdg-utils";
+    const reporttest::CNoDesktopPrograms noPrograms;
+    doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatPDF);
+    for (BOOL bAutomatic : {TRUE, FALSE}) {
+        SCOPED_TRACE(bAutomatic ? "scheduled" : "by hand");
+        shell.boxes.clear();
+        shell.diag.clear();
+        const CString path = grid.WriteReportOutput(bAutomatic);
+        ASSERT_FALSE(path.IsEmpty()) << shell.Log();
+        const std::string told = "No program of the desktop opened '" + std::string(path.GetString()) +
+                                 "'.  The file is saved there: open it with a PDF viewer.";
+        if (bAutomatic) {
+            ASSERT_TRUE(quorix_test::WaitUntil([&] { return shell.DiagHas(told); }, 30000)) << shell.diag;
+            EXPECT_NE(shell.Log().find(told), std::string::npos);
+            EXPECT_TRUE(shell.boxes.empty());
+        } else {
+            ASSERT_TRUE(quorix_test::WaitUntil([&] { return !shell.boxes.empty(); }, 30000));
+            EXPECT_EQ(shell.boxes.back(), told);
+        }
+    }
 }

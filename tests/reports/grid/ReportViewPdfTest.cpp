@@ -1,7 +1,8 @@
-// The report grid view's PDF of a report document: the page breaks the run
-// switches on stay out of the report, and the document's title, footer and
-// texts reach the file.
+// The report grid view's PDF of a report document: the page breaks the
+// statistics switch on stay in the report's settings, and the document's
+// title, footer and texts reach the file.
 
+#include "tests/reports/CRecordingOpener.h"
 #include "tests/reports/document/ReportDocTestSupport.h"
 #include "tests/reports/output/PdfTestSupport.h"
 
@@ -11,13 +12,13 @@ namespace {
 
 using ReportViewPdfTest = reportdoctest::ReportDocTest;
 
-TEST_F(ReportViewPdfTest, TheRunsPageBreaksStayOutOfTheReport)
+TEST_F(ReportViewPdfTest, TheStatisticsPageBreaksStayInTheReport)
 {
+    reporttest::CRecordingOpener opener;
     auto doc = NewReport();
     CPDFReptProp& saved = doc->GetSchedule().GetPDFProp();
     for (int b : {CPDFReptProp::kBreakBeforeStat, CPDFReptProp::kBreakBeforeGraph, CPDFReptProp::kBreakBeforeData})
         saved.SetPdfBreak(b, FALSE);
-    const CPDFReptProp before = saved;
     doc->GetReptProperty().SetIncludeStat(TRUE);
     doc->GetReptProperty().SetIncludeGraph(TRUE);
     doc->GetReptProperty().SetIncludeData(TRUE);
@@ -28,8 +29,17 @@ TEST_F(ReportViewPdfTest, TheRunsPageBreaksStayOutOfTheReport)
     const std::string path = home.Path() + "view.pdf";
     ASSERT_EQ(view.OutputToPDFFile(path.c_str(), doc.get(), FALSE), 1) << shell.diag;
     EXPECT_TRUE(view.GetStatColumn(0)) << "the sample count is always shown";
-    EXPECT_TRUE(saved == before) << "the run's page breaks were saved into the report";
-    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(saved.GetPdfBreak(CPDFReptProp::kBreakBeforeGraph));
+    EXPECT_TRUE(saved.GetPdfBreak(CPDFReptProp::kBreakBeforeData));
+    EXPECT_FALSE(saved.GetPdfBreak(CPDFReptProp::kBreakBeforeStat));
+    EXPECT_EQ(opener.opened, std::vector<std::string>{path});
+
+    // Saved and read back, the report keeps them.
+    ASSERT_TRUE(doc->OnSaveDocument(ReportPath().c_str()));
+    reportdoctest::CTestReportDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(ReportPath().c_str()));
+    EXPECT_TRUE(reopened.GetSchedule().GetPDFProp().GetPdfBreak(CPDFReptProp::kBreakBeforeGraph));
+    EXPECT_TRUE(reopened.GetSchedule().GetPDFProp().GetPdfBreak(CPDFReptProp::kBreakBeforeData));
 
     std::string report;
     EXPECT_TRUE(pdftest::QpdfChecks(path, &report)) << report;

@@ -131,6 +131,10 @@ public:
     BOOL GetBreakAfterGraph() const override { return breakGraph; }
     int GetColumnCount() const override { return static_cast<int>(columns.size()); }
     const CReportPageColumn& GetColumn(int index) const override { return *columns[static_cast<size_t>(index)]; }
+    void SetColumnTraceColor(int index, COLORREF color) override
+    {
+        columns[static_cast<size_t>(index)]->look.crTrace = color;
+    }
     int GetLeadingEmptyRows() const override { return leadingEmpty; }
     int GetMaxRowCount() const override
     {

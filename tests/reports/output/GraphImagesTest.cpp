@@ -1,6 +1,7 @@
 // The graph section of the report page: columns grouped into graphs, the
 // images written and checked by pngcheck, placeholder cells, which samples
-// are plotted, the image names, and the colours left as the user set them.
+// are plotted, the image names, and the colours the drawing gives back to
+// the parameters.
 
 #include "tests/reports/output/PageTestSupport.h"
 
@@ -113,22 +114,66 @@ TEST_F(GraphImagesTest, ImageNamesAreIdentifiersOfTheReportDeviceAndParameter)
     EXPECT_NE(Section().find("src=\"IMG/Avg_Lake_Daily_"), std::string::npos);
 }
 
-// The colours a graph is drawn with are the drawing's: the look a column
-// hands over is read, never written back.
-TEST_F(GraphImagesTest, DrawingLeavesTheColumnsLookAsItWas)
+// The colours a graph is drawn with go back into the columns' parameters:
+// blue where the user chose no colour, and, with automatic trace colours,
+// the distinct colour of each later trace of a graph; a graph too short to
+// draw makes nothing distinct.
+TEST_F(GraphImagesTest, TheColoursTheGraphsAreDrawnWithGoBackToTheParameters)
 {
-    FakeColumn& a = MinuteColumn(10);
-    FakeColumn& b = MinuteColumn(10, "Logger 2");
-    a.look.crTrace = 0x123456;
-    a.look.bUserColor = FALSE;
-    b.look.crTrace = 0x123456;
-    b.look.bUserColor = TRUE;
-    report.graph.SetTracesPerGraph(2);
-    GetAppProfile().m_bGraphAutoTraceColor = TRUE;
-    Section();
-    EXPECT_EQ(a.look.crTrace, 0x123456u);
-    EXPECT_EQ(b.look.crTrace, 0x123456u);
-    EXPECT_EQ(Images().size(), 1u);
+    // A later trace that takes a colour of its own, unlike its graph's first.
+    constexpr COLORREF kDistinct = 0xFFFFFFFF;
+    struct Trace {
+        COLORREF color;
+        BOOL bUserChosen;
+        COLORREF expected;
+    };
+    const struct {
+        const char* name;
+        int traces;
+        BOOL bAutoColor;
+        int records;
+        std::vector<Trace> columns;
+        int images;
+    } cases[] = {
+        {"no colour of the user's becomes blue", 2, TRUE, 10,
+         {{0x123456, FALSE, 0xFF0000}, {0x123456, TRUE, 0x123456}}, 1},
+        {"a later trace like the first is made distinct", 2, TRUE, 10,
+         {{0x00FF00, TRUE, 0x00FF00}, {0x00FF00, TRUE, kDistinct}}, 1},
+        {"two traces of no colour", 2, TRUE, 10, {{0x123456, FALSE, 0xFF0000}, {0x654321, FALSE, kDistinct}}, 1},
+        {"without automatic colours the user's stay", 2, FALSE, 10,
+         {{0x00FF00, TRUE, 0x00FF00}, {0x00FF00, TRUE, 0x00FF00}}, 1},
+        {"each graph apart", 2, TRUE, 10,
+         {{0x00FF00, TRUE, 0x00FF00}, {0x00FF00, TRUE, kDistinct}, {0x00FF00, TRUE, 0x00FF00},
+          {0x00FF00, TRUE, kDistinct}},
+         2},
+        {"a graph too short to draw", 2, TRUE, 2, {{0x00FF00, TRUE, 0x00FF00}, {0x00FF00, FALSE, 0xFF0000}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        report.columns.clear();
+        std::filesystem::remove_all(Work() / "IMG");
+        std::filesystem::create_directories(Work() / "IMG");
+        for (std::size_t i = 0; i < c.columns.size(); ++i) {
+            FakeColumn& column = MinuteColumn(c.records, ("Logger " + std::to_string(i)).c_str());
+            column.parmNo = static_cast<int>(i);
+            column.look.crTrace = c.columns[i].color;
+            column.look.bUserColor = c.columns[i].bUserChosen;
+        }
+        report.graph.SetTracesPerGraph(c.traces);
+        GetAppProfile().m_bGraphAutoTraceColor = c.bAutoColor;
+        Section();
+        for (std::size_t i = 0; i < c.columns.size(); ++i) {
+            const COLORREF color = report.columns[i]->look.crTrace;
+            const COLORREF first = report.columns[i - i % static_cast<std::size_t>(c.traces)]->look.crTrace;
+            if (c.columns[i].expected == kDistinct) {
+                EXPECT_NE(color, first) << "column " << i;
+                EXPECT_NE(color, c.columns[i].color) << "column " << i;
+            } else {
+                EXPECT_EQ(color, c.columns[i].expected) << "column " << i;
+            }
+        }
+        EXPECT_EQ(Images().size(), static_cast<std::size_t>(c.images));
+    }
 }
 
 TEST_F(GraphImagesTest, CollectingDataFilesNeedsADataFolderWhateverItsCase)

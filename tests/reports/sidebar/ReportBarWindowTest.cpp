@@ -3,7 +3,8 @@
 // report, each commit on the main page is seen in the page the browser
 // shows (the chosen parameters, the sections, the statistic columns), the
 // changes that change nothing leave the page file alone, a closed report
-// leaves the bar, and the schedule tab's XML setup reaches the next output.
+// leaves the bar, the schedule tab's XML setup reaches the next output, and
+// the colours the graphs are drawn with are saved with the report.
 
 #include "tests/reports/BrowserTestSupport.h"
 #include "tests/datasrc/StorageTestSupport.h"
@@ -14,6 +15,8 @@
 #include "tests/support/Screenshot.h"
 
 #include "app/CAppReportShellLink.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/ResourceStore.h"
 #include "reports/document/CMirelReportFrame.h"
@@ -21,6 +24,7 @@
 #include "reports/document/ReportTemplateClasses.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "reports/sidebar/CReportBar.h"
+#include "settings/CDisplayProp.h"
 #include "shell/CAppMainFrameHooks.h"
 #include "tests/platform/ui/TestApplication.h"
 
@@ -134,6 +138,23 @@ protected:
         }
     }
 
+    // On the main page: the day of 5 March 2009, and the parameters
+    // checked in the site tree, each commit as a user makes it.
+    static void ReportTheDay(CReportToolbar& page, CMirelReportDoc* doc, std::initializer_list<int> parms)
+    {
+        CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
+        const CTime day(2009, 3, 5, 0, 0, 0);
+        page.GetFromPicker().SetTime(&day);
+        CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
+        for (int nParm : parms) {
+            const int nItem = page.GetTree().FindParmItem(doc, nParm, 0);
+            ASSERT_GE(nItem, 0);
+            HTREEITEM hItem = page.GetTree().SearchTreeItem(nItem);
+            page.GetTree().SetCheck(hItem, TRUE);
+            page.SendMessage(WM_SITETREE_CHECKCHANGED, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(hItem));
+        }
+    }
+
     static CMirelHtmlView* ViewOf(CMirelReportDoc* doc)
     {
         POSITION pos = doc->GetFirstViewPosition();
@@ -200,17 +221,8 @@ TEST_F(ReportBarWindowTest, ReportToolsShowsTheBarAndEachCommitReachesThePage)
 
     // A day of the three parameters' data: parameters 0 and 1 with Avg
     // and Sum.
-    CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
-    const CTime day(2009, 3, 5, 0, 0, 0);
-    page.GetFromPicker().SetTime(&day);
-    CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
-    for (int nParm : {0, 1}) {
-        const int nItem = page.GetTree().FindParmItem(doc, nParm, 0);
-        ASSERT_GE(nItem, 0);
-        HTREEITEM hItem = page.GetTree().SearchTreeItem(nItem);
-        page.GetTree().SetCheck(hItem, TRUE);
-        page.SendMessage(WM_SITETREE_CHECKCHANGED, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(hItem));
-    }
+    ReportTheDay(page, doc, {0, 1});
+    ASSERT_FALSE(HasFatalFailure());
     reportbartest::ChooseStatistics(page, {0, 5}); // Avg, Sum
     CUserInput::SetCheck(page, CReportToolbar::IDC_INCLUDE_STAT, BST_CHECKED);
     WaitShown(doc, "Parameter|Total|Avg / 2 / Statistical Summary+Data Graph");
@@ -401,17 +413,8 @@ TEST_F(ReportBarWindowTest, TheScheduleSetupDialogsFeedTheNextXmlOutput)
     AddLoggerWithData(*doc);
     frame->SendMessage(WM_COMMAND, ReportIds::ID_VIEW_REPORT_TOOLS, 0);
     CReportToolbar& main = bar->GetMainPage();
-    CUserInput::Press(main, CReportToolbar::IDC_TIME_DAY);
-    const CTime day(2009, 3, 5, 0, 0, 0);
-    main.GetFromPicker().SetTime(&day);
-    CUserInput::Press(main, CReportToolbar::IDC_TIME_DAY);
-    for (int nParm : {0, 1}) {
-        const int nItem = main.GetTree().FindParmItem(doc, nParm, 0);
-        ASSERT_GE(nItem, 0);
-        HTREEITEM hItem = main.GetTree().SearchTreeItem(nItem);
-        main.GetTree().SetCheck(hItem, TRUE);
-        main.SendMessage(WM_SITETREE_CHECKCHANGED, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(hItem));
-    }
+    ReportTheDay(main, doc, {0, 1});
+    ASSERT_FALSE(HasFatalFailure());
     bar->SetActivePage(CReportBar::kPageSchedule);
     QCoreApplication::processEvents();
     CReportSchToolBar& sch = bar->GetSchPage();
@@ -481,6 +484,64 @@ TEST_F(ReportBarWindowTest, TheScheduleSetupDialogsFeedTheNextXmlOutput)
     const std::string ndbc = ReportBarWindowFileText(path);
     for (const char* part : {"<station>45013</station>", "<fm64iii>820</fm64iii>", "<dp001>1.5</dp001>", "<wtmp3>10"})
         EXPECT_NE(ndbc.find(part), std::string::npos) << part << "\n" << ndbc.substr(0, 800);
+}
+
+} // namespace
+
+namespace {
+
+// The colours the report's graphs are drawn with go into the report's copy
+// of the parameters and are saved with it: blue for a parameter whose colour
+// the user never chose, the user's own colour kept, and a distinct colour
+// for a later trace that would look like an earlier one. The parameters
+// are read back as the report file stores them.
+TEST_F(ReportBarWindowTest, TheGraphsColoursAreSavedWithTheReport)
+{
+    CMirelReportDoc* doc = NewReportWindow();
+    ASSERT_NE(doc, nullptr) << (shell.boxes.empty() ? "" : shell.boxes.back());
+    AddLoggerWithData(*doc);
+    const struct {
+        COLORREF color;
+        int bUserChosen;
+    } before[] = {{0x00AA00, 0}, {0x123456, 1}, {0x00AA00, 0}};
+    for (int nParm = 0; nParm < 3; ++nParm) {
+        CColorProp& trace = doc->GetDataSrc(0)->GetParmObj(nParm)->GetDisplayProp().m_Graph.m_Color1;
+        trace.m_crText = before[nParm].color;
+        trace.m_nReserved = before[nParm].bUserChosen;
+    }
+    Profile().m_bGraphAutoTraceColor = TRUE;
+
+    frame->SendMessage(WM_COMMAND, ReportIds::ID_VIEW_REPORT_TOOLS, 0);
+    CReportToolbar& page = bar->GetMainPage();
+    CUserInput::Type(page, CReportToolbar::IDC_TRACES, "3");
+    page.SendMessage(CReportToolEx::kMsgCommitEdit, CReportToolbar::IDC_TRACES);
+    ReportTheDay(page, doc, {0, 1, 2});
+    ASSERT_FALSE(HasFatalFailure());
+    CUserInput::SetCheck(page, CReportToolbar::IDC_INCLUDE_GRAPH, BST_CHECKED);
+    ASSERT_EQ(doc->GetGraphProperty().GetTracesPerGraph(), 3);
+    ASSERT_EQ(doc->GetItems().GetSize(), 3);
+
+    COLORREF drawn[3] = {};
+    for (int nParm = 0; nParm < 3; ++nParm)
+        drawn[nParm] = doc->GetDataSrc(0)->GetParmObj(nParm)->GetDisplayProp().m_Graph.m_Color1.m_crText;
+    EXPECT_EQ(drawn[0], 0xFF0000u);
+    EXPECT_EQ(drawn[1], 0x123456u);
+    EXPECT_NE(drawn[2], 0xFF0000u) << "the third trace looks like the first";
+    EXPECT_NE(drawn[2], 0x00AA00u);
+    EXPECT_NE(drawn[2], 0x123456u);
+
+    // Each parameter of the project copy as the report file stores it, read
+    // back.
+    for (int nParm = 0; nParm < 3; ++nParm) {
+        SCOPED_TRACE(nParm);
+        CParmObj* parm = doc->GetDataSrc(0)->GetParmObj(nParm);
+        CParmObj reread;
+        archivebytes::Load(archivebytes::Store([parm](CArchive& ar) { parm->Serialize(ar); }),
+                           [&reread](CArchive& ar) { reread.Serialize(ar); });
+        const CColorProp& trace = reread.GetDisplayProp().m_Graph.m_Color1;
+        EXPECT_EQ(trace.m_crText, drawn[nParm]);
+        EXPECT_EQ(trace.m_nReserved, before[nParm].bUserChosen);
+    }
 }
 
 } // namespace

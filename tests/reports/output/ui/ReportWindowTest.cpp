@@ -3,6 +3,8 @@
 // the page's four sections, and the view's Refresh Report reloads it.
 
 #include "tests/reports/BrowserTestSupport.h"
+#include "tests/reports/CNoDesktopPrograms.h"
+#include "tests/reports/CRecordingOpener.h"
 #include "tests/reports/ReportWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
@@ -19,11 +21,9 @@
 #include "settings/CFontProp.h"
 #include "widgets/COnDemandModule.h"
 #include "widgets/CPageSetupSht.h"
-#include "widgets/DesktopOpener.h"
 
 #include <QEventLoop>
 #include <QPageLayout>
-#include <QUrl>
 #include <QPointer>
 #include <QTimer>
 #include <QLabel>
@@ -194,17 +194,7 @@ TEST_F(ReportWindowTest, TheDataFontCommandEditsTheReportFont)
 
 namespace {
 
-class ReportWindowOpener : public CDesktopOpener {
-public:
-    ReportWindowOpener() { SetDesktopOpener(this); }
-    ~ReportWindowOpener() override { SetDesktopOpener(nullptr); }
-    bool Open(const QUrl& url) override
-    {
-        opened.push_back(url.toLocalFile().toStdString());
-        return true;
-    }
-    std::vector<std::string> opened;
-};
+using ReportWindowOpener = reporttest::CRecordingOpener;
 
 // The smallest left edge of the words of a PDF's first page, in points.
 double ReportWindowLeftmostWord(const std::string& pdf)
@@ -331,13 +321,7 @@ TEST_F(ReportWindowTest, AnExportThatNoProgramOpensSaysWhereTheFileIs)
     CMirelHtmlView* view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
     ASSERT_FALSE(QStandardPaths::findExecutable("xdg-open").isEmpty()) << "xdg-utils";
-    const QTemporaryDir empty;
-    CScopedEnv data("XDG_DATA_HOME", empty.path().toStdString());
-    CScopedEnv dataDirs("XDG_DATA_DIRS", empty.path().toStdString());
-    CScopedEnv config("XDG_CONFIG_HOME", empty.path().toStdString());
-    CScopedEnv desktop("XDG_CURRENT_DESKTOP", "");
-    CScopedEnv display("DISPLAY", "");
-    CScopedEnv browser("BROWSER", "false");
+    const reporttest::CNoDesktopPrograms noPrograms;
     shell.boxes.clear();
     view->SendMessage(WM_COMMAND, CMirelHtmlView::ID_EXPORT_EXCEL, 0);
     const std::string path = std::string(GetProjectExportFolder(ProjectPath().c_str()).GetString()) + "/default.csv";
