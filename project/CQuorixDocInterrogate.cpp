@@ -248,7 +248,7 @@ int CQuorixDoc::AutoInterrogateSites(BOOL bManual)
             break;
         BOOL bSiteNothingAttempted = TRUE;
         BOOL bSiteNewData = FALSE;
-        if (AutoInterrogateDue(m_SiteArray.GetSiteAt(s), bManual, bSiteNothingAttempted, bSiteNewData))
+        if (WalkSiteDue(m_SiteArray.GetSiteAt(s), bManual, bSiteNothingAttempted, bSiteNewData))
             bFailed = TRUE;
         if (bSiteNewData)
             bAnyNewData = TRUE;
@@ -267,14 +267,28 @@ int CQuorixDoc::AutoInterrogateSites(BOOL bManual)
             ClearWarning();
     }
     CloseInterrogationODBC(bOpened);
-    if (bAnyNewData)
+    // One save for the whole run: a save writes the whole project, so one
+    // per site made a run's saving grow with the square of the network.
+    // What a site's walk stored is in its data files at once, and a
+    // program killed before this save resumes every logger from them
+    // (see WalkSiteDue).
+    if (bAnyNewData) {
+        SaveProject();
         AfterNewData();
+    }
     return bFailed ? 0 : 1;
 }
 
+// One site on its own is saved after its walk, as a run of every site is
+// at its end.
 BOOL CQuorixDoc::AutoInterrogateDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingAttempted, BOOL& bNewData)
 {
-    return RunAsOperation([&]() { return WalkSiteDue(pSite, bManual, bNothingAttempted, bNewData); });
+    return RunAsOperation([&]() {
+        const BOOL bFailed = WalkSiteDue(pSite, bManual, bNothingAttempted, bNewData);
+        if (bNewData)
+            SaveProject();
+        return bFailed;
+    });
 }
 
 // One device's result in a walk over several: success and failure
@@ -318,8 +332,6 @@ BOOL CQuorixDoc::WalkSiteDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingA
         if (IsAttempt(nResult) && IsCancelled())
             break;
     }
-    if (bNewData)
-        SaveProject();
     return bFailed;
 }
 
