@@ -269,9 +269,12 @@ int CQuorixDoc::AutoInterrogateSites(BOOL bManual)
     CloseInterrogationODBC(bOpened);
     // One save for the whole run: a save writes the whole project, so one
     // per site made a run's saving grow with the square of the network.
-    // What a site's walk stored is in its data files at once, and a
-    // program killed before this save resumes every logger from them
-    // (see WalkSiteDue).
+    // What each device read is in its data files (and posted to the
+    // database) as it is read, and an upload resumes after the newest
+    // record the data files hold, so a program killed before this save
+    // loses no sample: the project file keeps the state of the last save
+    // (the loggers' recent-sample caches, counters and failed flags), and
+    // the next start works out every schedule afresh.
     if (bAnyNewData) {
         SaveProject();
         AfterNewData();

@@ -1432,7 +1432,7 @@ class Bus:
         """The device on the link: the first one, or with --multidrop the one
         of the frame's destination among those not behind another (a frame
         for no such address, or for all, goes to the first)."""
-        if self.sim.args.multidrop:
+        if getattr(self.sim.args, "multidrop", False):
             device = self.sim.on_line.get(frame[1])
             if device is not None:
                 return device
