@@ -8,11 +8,8 @@
 // every logger from what its data files hold: after its round every record
 // every logger logged is stored exactly once.
 
+#include "PelkProjectSupport.h"
 #include "ProjectTestSupport.h"
-
-#include "tests/datasrc/DataFileReaders.h"
-#include "tests/datasrc/DataSrcTestDoubles.h"
-#include "tests/drivers/korvane/PelkUploadTestSupport.h"
 
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/ScheduleClock.h"
@@ -60,23 +57,6 @@ int KilledRoundLoggers()
     const int nLoggers = value != nullptr ? std::atoi(value) : 0;
     return nLoggers >= 2 * kKilledRoundLoggersPerSite ? nLoggers : 4 * kKilledRoundLoggersPerSite;
 }
-
-// The full hour before the real clock's last one: the storage looks for a
-// parameter's newest sample from the real month back.
-CTime KilledRoundHour()
-{
-    const std::time_t now = std::time(nullptr);
-    return CTime(static_cast<__time64_t>((now / kKilledRoundHour) * kKilledRoundHour - kKilledRoundHour));
-}
-
-// The application object as the data sources and the logger protocol see
-// it: the acquisition result code through the Orra settings, and the
-// schedule clock, which the test pins.
-class CKilledRoundApplication : public datasrctest::CTestAcquisitionServices {
-public:
-    int GetAcqStatusCode() const override { return GetOrraSettings().GetAcquireResult(); }
-    void SetAcqStatusCode(int nCode) override { GetOrraSettings().SetAcquireResult(nCode); }
-};
 
 class KilledRound : public ::testing::Test {
 protected:
@@ -191,35 +171,13 @@ protected:
         return count;
     }
 
-    // Every sample of the data files, by logger (its device unique id less
-    // one; a logger without samples has no entry): the files are "<device>-<parm id>-<data
-    // NID>-00.qdt" in the month folders.
+    // Every logger's samples in the data files, by its index: its device
+    // unique id less one.
     std::map<int, std::vector<parmsrctest::StoredSample>> StoredByLogger() const
     {
-        CDWordArray nids;
-        pelkuploadtest::FillLoggedNIDs(nids);
         std::map<int, std::vector<parmsrctest::StoredSample>> stored;
-        if (!std::filesystem::exists(DataFolder()))
-            return stored;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder())) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".qdt")
-                continue;
-            const std::string name = entry.path().filename().string();
-            const int nLogger = static_cast<int>(std::strtoul(name.substr(0, 4).c_str(), nullptr, 16)) - 1;
-            const std::size_t nidAt = name.find('-', name.find('-') + 1) + 1;
-            const DWORD nid = static_cast<DWORD>(std::strtoul(name.substr(nidAt, 8).c_str(), nullptr, 16));
-            int nParm = -1;
-            for (int i = 0; i < nids.GetSize(); ++i) {
-                if (nids.GetAt(i) == nid)
-                    nParm = i;
-            }
-            if (nParm < 0) {
-                ADD_FAILURE() << "data file of no logged parameter: " << entry.path();
-                continue;
-            }
-            for (const StoredRecord& record : ReadStoredRecords(entry.path().string()))
-                stored[nLogger].push_back({nParm, record.status, record.time, record.value});
-        }
+        for (auto& [nDevice, samples] : pelkproject::StoredSamplesByDevice(DataFolder()))
+            stored[nDevice - 1] = std::move(samples);
         return stored;
     }
 
@@ -228,17 +186,14 @@ protected:
     CTestOrraSettings orraSettings;
     datasrctest::CTestAppSettings appSettings;
     CTestParmAlarmFactory alarms;
-    struct ModbusOutputRegistration {
-        ModbusOutputRegistration() { SetModbusOutputMaker(&MakeModbusOutput); }
-        ~ModbusOutputRegistration() { SetModbusOutputMaker(nullptr); }
-    } modbusOutput;
+    pelkproject::CModbusOutputRegistration modbusOutput;
     CParmTempHome home;
     CParmDB parmDB;
     CParmTestServices parmServices{parmDB};
-    CKilledRoundApplication clock;
+    pelkproject::CLoggerApplication clock;
     projecttest::CTestProjectServices project;
     projecttest::CRecordingResponder responder;
-    const CTime hour = KilledRoundHour();
+    const CTime hour = pelkproject::HourBeforeNow();
     const int nLoggers = KilledRoundLoggers();
     std::vector<std::unique_ptr<CSimProcess>> sims;
     std::vector<std::unique_ptr<CScopedComPort>> ports;
