@@ -2,7 +2,10 @@
 // What the tests of projects of simulated Pelk loggers share: the hour the
 // loggers' memories end before, the application object as the data sources
 // and the logger protocol see it, the program's maker of the Modbus output
-// settings, and the samples of the project's data files.
+// settings, the services a project runs with, and the samples of the
+// project's data files.
+
+#include "ProjectTestSupport.h"
 
 #include "tests/datasrc/DataFileReaders.h"
 #include "tests/datasrc/DataSrcTestDoubles.h"
@@ -50,6 +53,33 @@ public:
 struct CModbusOutputRegistration {
     CModbusOutputRegistration() { SetModbusOutputMaker(&MakeModbusOutput); }
     ~CModbusOutputRegistration() { SetModbusOutputMaker(nullptr); }
+};
+
+// The program's services a project of simulated loggers runs with: the
+// parameter tests' library written and loaded, the program's temporary
+// folder made, the schedule clock pinned at the hour before now.
+struct CLoggerProjectRig {
+    CLoggerProjectRig()
+    {
+        WriteLibrary(home, SampleGroups(), 6);
+        parmDB.Load();
+        std::filesystem::create_directories(home.Path() + "~tmp");
+        clock.now = hour;
+    }
+
+    CScopedTimeZone utc{"UTC"};
+    CKorvaneTestShell shell;
+    CTestOrraSettings orraSettings;
+    datasrctest::CTestAppSettings appSettings;
+    CTestParmAlarmFactory alarms;
+    CModbusOutputRegistration modbusOutput;
+    CParmTempHome home;
+    CParmDB parmDB;
+    CParmTestServices parmServices{parmDB};
+    CLoggerApplication clock;
+    projecttest::CTestProjectServices project;
+    projecttest::CRecordingResponder responder;
+    const CTime hour = HourBeforeNow();
 };
 
 // Every sample of every monthly data file under the project's data folder,

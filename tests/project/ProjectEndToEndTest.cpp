@@ -73,17 +73,9 @@ std::vector<parmsrctest::StoredSample> StoredSamples(const std::string& dataFold
     return samples;
 }
 
-class ProjectEndToEnd : public ::testing::Test {
+class ProjectEndToEnd : public ::testing::Test, protected pelkproject::CLoggerProjectRig {
 protected:
-    ProjectEndToEnd()
-    {
-        shell.logDiagnosticData = TRUE;
-        WriteLibrary(home, SampleGroups(), 6);
-        parmDB.Load();
-        // The program makes its temporary folder at start-up.
-        std::filesystem::create_directories(home.Path() + "~tmp");
-        clock.now = hour;
-    }
+    ProjectEndToEnd() { shell.logDiagnosticData = TRUE; }
 
     std::string ProjectPath() const { return home.Path() + "Lake.qpr"; }
     std::string DataFolder() const { return home.Path() + "Lake.Data"; }
@@ -201,19 +193,6 @@ protected:
         return reopened;
     }
 
-    CScopedTimeZone utc{"UTC"};
-    CKorvaneTestShell shell;
-    CTestOrraSettings orraSettings;
-    datasrctest::CTestAppSettings appSettings;
-    CTestParmAlarmFactory alarms;
-    pelkproject::CModbusOutputRegistration modbusOutput;
-    CParmTempHome home;
-    CParmDB parmDB;
-    CParmTestServices parmServices{parmDB};
-    pelkproject::CLoggerApplication clock;
-    projecttest::CTestProjectServices project;
-    projecttest::CRecordingResponder responder;
-    const CTime hour = pelkproject::HourBeforeNow();
     std::unique_ptr<CSimLink> link;
     std::unique_ptr<CQuorixDoc> doc;
 };

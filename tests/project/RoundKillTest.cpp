@@ -58,16 +58,8 @@ int KilledRoundLoggers()
     return nLoggers >= 2 * kKilledRoundLoggersPerSite ? nLoggers : 4 * kKilledRoundLoggersPerSite;
 }
 
-class KilledRound : public ::testing::Test {
+class KilledRound : public ::testing::Test, protected pelkproject::CLoggerProjectRig {
 protected:
-    KilledRound()
-    {
-        WriteLibrary(home, SampleGroups(), 6);
-        parmDB.Load();
-        std::filesystem::create_directories(home.Path() + "~tmp");
-        clock.now = hour;
-    }
-
     std::string ProjectPath() const { return home.Path() + "Network.qpr"; }
     std::string DataFolder() const { return home.Path() + "Network.Data"; }
     std::string ValuesPath(int nLogger) const { return home.Path() + "logged" + std::to_string(nLogger) + ".txt"; }
@@ -181,19 +173,6 @@ protected:
         return stored;
     }
 
-    CScopedTimeZone utc{"UTC"};
-    CKorvaneTestShell shell;
-    CTestOrraSettings orraSettings;
-    datasrctest::CTestAppSettings appSettings;
-    CTestParmAlarmFactory alarms;
-    pelkproject::CModbusOutputRegistration modbusOutput;
-    CParmTempHome home;
-    CParmDB parmDB;
-    CParmTestServices parmServices{parmDB};
-    pelkproject::CLoggerApplication clock;
-    projecttest::CTestProjectServices project;
-    projecttest::CRecordingResponder responder;
-    const CTime hour = pelkproject::HourBeforeNow();
     const int nLoggers = KilledRoundLoggers();
     std::vector<std::unique_ptr<CSimProcess>> sims;
     std::vector<std::unique_ptr<CScopedComPort>> ports;
