@@ -1,12 +1,12 @@
 // A round of automatic interrogation over a network of Pelk loggers
-// (tests/sim/pelk_sim.py on pseudo-terminals reached as COM ports, a
-// simulator for every 200 logger addresses), in a process of its own that
-// is killed with SIGKILL between two sites, in the middle of the round. The
-// round saves the project once, at its end, so the killed round left the
-// project file as the last save wrote it: the data files hold what the
-// loggers read before the kill gave. The project opened again resumes
-// every logger from what its data files hold: after its round every record
-// every logger logged is stored exactly once.
+// (tests/sim/pelk_sim.py on pseudo-terminals reached as COM ports, the
+// loggers of up to 200 addresses sharing each simulator's line), in a
+// process of its own that is killed with SIGKILL half way through the
+// round. The round saves the project once, at its end, so the killed round
+// leaves the project file as the last save wrote it and the data files
+// with what the loggers read before the kill. The project opened again
+// resumes every logger from what its data files hold: after its round
+// every record every logger logged is stored exactly once.
 
 #include "PelkProjectSupport.h"
 #include "ProjectTestSupport.h"
@@ -24,9 +24,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,8 +41,8 @@ constexpr int kFirstSimulatorCom = 61;
 constexpr int kKilledRoundHour = 3600;
 // Records in each logger's memory, 15 minutes apart.
 constexpr int kKilledRoundRecords = 3;
-// The longest wait for the killed round to reach its middle, and for the
-// round after the restart: only a failure waits them out.
+// The longest wait for the killed round to reach its middle: only a
+// failure waits it out.
 constexpr int kKilledRoundWaitMs = 120000;
 
 // Every logger is opened with a DTR drop of about a tenth of a second, so
