@@ -26,14 +26,16 @@
 // an open that adds under 2 s to the empty one, and memory that follows
 // the samples held rather than the capacity of every parameter's queue.
 //
-// A round of automatic interrogation over the 50 sites saves the project
-// after each site's walk that got data: 50 saves, each after new samples
-// in that site's loggers, against the same 50 saves with nothing changed
-// (as a close or a walk whose data changed nothing saves). A save whose
-// bytes equal the file's is not written; a save after which no change was
-// noted serialises only the project outside its data sources and compares
-// that with what the file was known to hold; a save after new samples
-// serialises the loggers that got them and copies the others' bytes.
+// A round of automatic interrogation over every site, on projects of 1,000
+// and 10,000 loggers (50 and 500 sites): each site's walk leaves new
+// samples in its 20 loggers, and the round saves the project once, at its
+// end, as the document's round does. Against it, in the same run, one save
+// of the same project after one site's walk got data (the save a round
+// made after each site before: it serialises the 20 loggers and copies
+// the others' bytes as the last save wrote them). The goal: a round's
+// saving at most twice that one save, at both sizes. The same project
+// saved with nothing changed (as a close saves) is timed too: its bytes
+// equal the file's, and it is not written.
 //
 // One document tick with nothing due, on a project of 10 loggers whose
 // parameters hold 0, 10,000 or 100,000 samples each, both in their caches'
@@ -167,20 +169,23 @@ bool StoreFileHistories(const CQuorixDoc& doc, const std::vector<CTimeStampData>
 
 // ---- Save and open
 
-// The saved project of kDevices loggers in its scratch folder.
+// The saved project of nDevices loggers in its scratch folder.
 class CSavedProject {
 public:
+    explicit CSavedProject(int nDevices = kDevices) : m_nDevices(nDevices) {}
     bool Save()
     {
-        m_pDoc = BuildProject(Path(), kDevices);
+        m_pDoc = BuildProject(Path(), m_nDevices);
         return m_pDoc && m_pDoc->OnSaveDocument(Path().c_str());
     }
+    int Devices() const { return m_nDevices; }
     std::string Path() const { return m_scratch / "Network.qpr"; }
     std::string DataFolder() const { return m_scratch / "Network.Data"; }
     std::string RawPath() const { return m_scratch / "raw.bin"; }
     CQuorixDoc& Doc() { return *m_pDoc; }
 
 private:
+    int m_nDevices;
     CScratch m_scratch;
     std::unique_ptr<CQuorixDoc> m_pDoc;
 };
@@ -512,52 +517,65 @@ void BM_OpenAgainstEmpty(benchmark::State& state)
 }
 BENCHMARK(BM_OpenAgainstEmpty)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// ---- A round's saves
+// ---- A round's saving
 
-// The 50 saves of a round; bChanged: each after new samples of its site.
-double SaveRound(CSavedProject& project, bool bChanged, time_t& when)
+// The save the document makes of the project as it is, timed; negative
+// when it failed.
+double TimedSave(CSavedProject& project)
 {
-    const int nSites = kDevices / kDevicesPerSite;
-    double seconds = 0;
-    for (int s = 0; s < nSites; ++s) {
-        if (bChanged)
-            TakeSiteSamples(project.Doc(), s, ++when);
-        const auto start = Clock::now();
-        if (!project.Doc().SaveChangedDataSrcs(project.Path().c_str()))
-            return -1;
-        seconds += Seconds(start);
-    }
-    return seconds;
+    const auto start = Clock::now();
+    if (!project.Doc().SaveChangedDataSrcs(project.Path().c_str()))
+        return -1;
+    return Seconds(start);
 }
 
+// nLoggers: the project's size. Counters: round_ms (the round's saving:
+// one save after every site got data), one_save_ms (one save after one
+// site got data), ratio_round_to_one_save (goal: at most 2),
+// unchanged_save_ms, MB (the file) and sites.
 void BM_SaveRound(benchmark::State& state)
 {
-    CSavedProject project;
+    const int nLoggers = static_cast<int>(state.range(0));
+    CSavedProject project(nLoggers);
     if (!SavedOrSkip(state, project))
         return;
+    const int nSites = nLoggers / kDevicesPerSite;
     time_t when = CTime::GetCurrentTime().GetTime() - 86400;
-    double changed = 0;
+    int nSite = 0;
+    double round = 0;
+    double one = 0;
     double unchanged = 0;
     for (auto _ : state) {
-        const double changedRound = SaveRound(project, true, when);
-        const double unchangedRound = SaveRound(project, false, when);
-        if (changedRound < 0 || unchangedRound < 0) {
+        TakeSiteSamples(project.Doc(), nSite++ % nSites, ++when);
+        const double oneSave = TimedSave(project);
+        for (int s = 0; s < nSites; ++s)
+            TakeSiteSamples(project.Doc(), s, ++when);
+        const double roundSave = TimedSave(project);
+        const double unchangedSave = TimedSave(project);
+        if (oneSave < 0 || roundSave < 0 || unchangedSave < 0) {
             state.SkipWithError("a save failed");
             return;
         }
-        state.SetIterationTime(changedRound);
-        changed += changedRound;
-        unchanged += unchangedRound;
+        state.SetIterationTime(roundSave);
+        one += oneSave;
+        round += roundSave;
+        unchanged += unchangedSave;
     }
     const double runs = static_cast<double>(state.iterations());
-    const double saves = runs * (kDevices / kDevicesPerSite);
-    state.counters["changed_round_ms"] = changed / runs * 1e3;
-    state.counters["unchanged_round_ms"] = unchanged / runs * 1e3;
-    state.counters["changed_save_ms"] = changed / saves * 1e3;
-    state.counters["unchanged_save_ms"] = unchanged / saves * 1e3;
-    state.counters["ratio_unchanged_to_changed"] = unchanged / changed;
+    state.counters["round_ms"] = round / runs * 1e3;
+    state.counters["one_save_ms"] = one / runs * 1e3;
+    state.counters["ratio_round_to_one_save"] = round / one;
+    state.counters["unchanged_save_ms"] = unchanged / runs * 1e3;
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(project.Path())) / 1e6;
+    state.counters["sites"] = nSites;
 }
-BENCHMARK(BM_SaveRound)->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SaveRound)
+    ->Arg(kDevices)
+    ->Arg(10 * kDevices)
+    ->ArgName("loggers")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // ---- The document tick
 

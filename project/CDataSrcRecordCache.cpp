@@ -70,16 +70,17 @@ const std::vector<BYTE>* CDataSrcRecordCache::Find(const CSource& source)
     return &block.bytes;
 }
 
-void CDataSrcRecordCache::Keep(const CSource& source, std::vector<BYTE> bytes)
+const std::vector<BYTE>* CDataSrcRecordCache::Keep(const CSource& source, std::vector<BYTE>& bytes)
 {
     if (!m_bSaving)
-        return;
+        return nullptr;
     CBlock& block = m_blocks[source.pDataSrc];
     // A block the running save took stays whole until the save ends.
     if (block.bWritten)
-        return;
+        return nullptr;
     block.source = source;
     block.bytes = std::move(bytes);
     block.nTakenNs = RecordCacheNowNs();
     block.bWritten = true;
+    return &block.bytes;
 }

@@ -52,7 +52,10 @@ public:
     // The bytes kept for source, or null; they stay where they are until
     // EndSave, so the save may write them from there.
     const std::vector<BYTE>* Find(const CSource& source);
-    void Keep(const CSource& source, std::vector<BYTE> bytes);
+    // The bytes are moved in and kept where the save may write them from
+    // until EndSave; null, with bytes left as they are, when they are not
+    // kept (no save runs, or the save took this data source's block).
+    const std::vector<BYTE>* Keep(const CSource& source, std::vector<BYTE>& bytes);
 
 private:
     struct CBlock {

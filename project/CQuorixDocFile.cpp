@@ -322,8 +322,13 @@ void CQuorixDoc::StoreDataSrcBlock(CArchive& ar, int nIndex)
         StoreDataSrc(ar, nIndex);
         return;
     }
-    ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    m_recordCache.Keep(source, std::move(bytes));
+    // Kept, and written from where it is kept: a save after a round that
+    // read every logger serialises each once and copies none into the
+    // save's buffer. Compared with the file first, as bytes made afresh.
+    const std::vector<BYTE>* pKept = m_recordCache.Keep(source, bytes);
+    const std::vector<BYTE>& block = pKept != nullptr ? *pKept : bytes;
+    if (pKept == nullptr || !SpliceIntoSave(ar, block.data(), block.size(), TRUE))
+        ar.Write(block.data(), static_cast<UINT>(block.size()));
 }
 
 BOOL CQuorixDoc::StoreDataSrcApart(int nIndex, std::vector<BYTE>& bytes)

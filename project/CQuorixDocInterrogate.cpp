@@ -248,7 +248,7 @@ int CQuorixDoc::AutoInterrogateSites(BOOL bManual)
             break;
         BOOL bSiteNothingAttempted = TRUE;
         BOOL bSiteNewData = FALSE;
-        if (AutoInterrogateDue(m_SiteArray.GetSiteAt(s), bManual, bSiteNothingAttempted, bSiteNewData))
+        if (WalkSiteDue(m_SiteArray.GetSiteAt(s), bManual, bSiteNothingAttempted, bSiteNewData))
             bFailed = TRUE;
         if (bSiteNewData)
             bAnyNewData = TRUE;
@@ -267,14 +267,31 @@ int CQuorixDoc::AutoInterrogateSites(BOOL bManual)
             ClearWarning();
     }
     CloseInterrogationODBC(bOpened);
-    if (bAnyNewData)
+    // One save for the whole run: a save writes the whole project, so one
+    // per site made a run's saving grow with the square of the network.
+    // What each device read is in its data files (and posted to the
+    // database) as it is read, and an upload resumes after the newest
+    // record the data files hold, so a program killed before this save
+    // loses no sample: the project file keeps the state of the last save
+    // (the loggers' recent-sample caches, counters and failed flags), and
+    // the next start works out every schedule afresh.
+    if (bAnyNewData) {
+        SaveProject();
         AfterNewData();
+    }
     return bFailed ? 0 : 1;
 }
 
+// One site on its own is saved after its walk, as a run of every site is
+// at its end.
 BOOL CQuorixDoc::AutoInterrogateDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingAttempted, BOOL& bNewData)
 {
-    return RunAsOperation([&]() { return WalkSiteDue(pSite, bManual, bNothingAttempted, bNewData); });
+    return RunAsOperation([&]() {
+        const BOOL bFailed = WalkSiteDue(pSite, bManual, bNothingAttempted, bNewData);
+        if (bNewData)
+            SaveProject();
+        return bFailed;
+    });
 }
 
 // One device's result in a walk over several: success and failure
@@ -318,8 +335,6 @@ BOOL CQuorixDoc::WalkSiteDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingA
         if (IsAttempt(nResult) && IsCancelled())
             break;
     }
-    if (bNewData)
-        SaveProject();
     return bFailed;
 }
 

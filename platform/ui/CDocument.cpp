@@ -246,12 +246,12 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
-BOOL CDocument::SpliceIntoSave(CArchive& ar, const BYTE* bytes, std::size_t size)
+BOOL CDocument::SpliceIntoSave(CArchive& ar, const BYTE* bytes, std::size_t size, BOOL bLikelyChanged)
 {
     if (!m_bSerializingSave || !m_pSaveContent || ar.GetFile() != m_pSaveContent.get() || !ar.IsStoring())
         return FALSE;
     ar.Flush();
-    m_saveSplices.push_back({static_cast<std::size_t>(m_pSaveContent->GetPosition()), bytes, size});
+    m_saveSplices.push_back({static_cast<std::size_t>(m_pSaveContent->GetPosition()), bytes, size, bLikelyChanged != FALSE});
     return TRUE;
 }
 
@@ -270,7 +270,7 @@ std::vector<std::string_view> CDocument::SavePieces(std::vector<bool>& ownPieces
         }
         if (splice.size > 0) {
             pieces.emplace_back(reinterpret_cast<const char*>(splice.bytes), splice.size);
-            ownPieces.push_back(false);
+            ownPieces.push_back(splice.bLikelyChanged);
         }
         from = splice.at;
     }

@@ -91,8 +91,10 @@ protected:
     // archive's next position in the saved file, written (and compared with
     // the file) straight from the caller's memory instead of being copied
     // into the save's content; the memory must stay as it is until the save
-    // returns. FALSE, with nothing done, when ar is not the save's archive.
-    BOOL SpliceIntoSave(CArchive& ar, const BYTE* bytes, std::size_t size);
+    // returns. bLikelyChanged: bytes this save made afresh, compared with
+    // the file first as its own pieces are. FALSE, with nothing done, when
+    // ar is not the save's archive.
+    BOOL SpliceIntoSave(CArchive& ar, const BYTE* bytes, std::size_t size, BOOL bLikelyChanged = FALSE);
     // The bytes the last save serialised itself, the splices left out, as
     // they stand until the next save; nullptr before the first.
     const CMemFile* GetLastSaveContent() const { return m_pSaveContent.get(); }
@@ -103,6 +105,7 @@ private:
         std::size_t at = 0;
         const BYTE* bytes = nullptr;
         std::size_t size = 0;
+        bool bLikelyChanged = false;
     };
     // The content with its splices, in file order; the content's own
     // pieces (serialised by this save, so more likely to differ from the

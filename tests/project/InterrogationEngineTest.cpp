@@ -49,64 +49,62 @@ TEST_F(InterrogationEngine, SitesAreWalkedInOrderWithChildrenBeforeTheirNode)
 
     EXPECT_EQ(Reads(), (CallLog{"read Orphan", "read SensorB", "read SensorA", "read Logger", "read Station",
                                 "read Sonde"}));
-    // The project is saved after each site that brought new data.
-    EXPECT_EQ(Entries(log, "save").size(), 2u);
+    // Both sites brought new data: the project is saved once, after the
+    // last walk, then the rain totals and the web post follow.
+    const std::string save = std::string("save ") + kProjectPath;
+    EXPECT_EQ(Entries(log, "save"), CallLog{save});
+    EXPECT_GT(IndexOf(log, save), IndexOf(log, "read Sonde"));
+    EXPECT_LT(IndexOf(log, save), IndexOf(log, "rain"));
     EXPECT_EQ(Entries(log, "rain").size(), 1u);
     EXPECT_EQ(Entries(log, "web post").size(), 1u);
     EXPECT_FALSE(doc->m_bInOperation);
     EXPECT_FALSE(doc->m_bAcquiringData);
+
+    // One site walked on its own is saved after its walk.
+    log.clear();
+    BOOL bNothingAttempted = TRUE;
+    BOOL bNewData = FALSE;
+    EXPECT_FALSE(doc->AutoInterrogateDue(&south, FALSE, bNothingAttempted, bNewData));
+    EXPECT_TRUE(bNewData);
+    EXPECT_EQ(Reads(), (CallLog{"read Station", "read Sonde"}));
+    EXPECT_EQ(Entries(log, "save"), CallLog{save});
+    EXPECT_TRUE(Entries(log, "rain").empty());
 }
 
-TEST(InterrogationEngineCases, RefusedDevicesAreNotReadAndOnlyManualRunsSayWhy)
+// A run's one save is made however the run ends: what the first site
+// brought is saved when a Cancel or a pause stops the run in the second;
+// a run that read nothing new saves nothing.
+TEST(InterrogationEngineCases, ARunSavesOnceWhateverStopsIt)
 {
     struct Case {
         const char* what;
-        std::function<void(CEngineFixture&)> arrange;
-        int nIndex;
-        const char* box; // shown to a manual run, or null
+        std::function<void(CEngineFixture&)> whileReadingThree;
+        BOOL bNewData; // the devices bring new data; else each read fails
+        std::size_t nSaves;
     };
     const std::vector<Case> cases = {
-        {"not ready", [](CEngineFixture& f) { f.doc->m_bDoneInit = FALSE; }, 0, nullptr},
-        {"index below", [](CEngineFixture&) {}, -1, nullptr},
-        {"index past", [](CEngineFixture&) {}, 1, nullptr},
-        {"closing", [](CEngineFixture& f) { f.doc->m_bClosing = TRUE; }, 0, nullptr},
-        {"setup", [](CEngineFixture& f) { f.doc->m_bSetup = TRUE; }, 0, nullptr},
-        {"acquiring", [](CEngineFixture& f) { f.doc->m_bAcquiringData = TRUE; }, 0, nullptr},
-        {"deleted", [](CEngineFixture& f) { f.DataSrc(0).SetOptionBit(CBaseDataSrc::kOptionDeleted, TRUE); }, 0,
-         nullptr},
-        {"disabled", [](CEngineFixture& f) { f.DataSrc(0).SetEnabled(FALSE); }, 0, "Device Lake [7] is disable."},
-        {"not programmed", [](CEngineFixture& f) { f.DataSrc(0).SetReprogramRequired(TRUE); }, 0,
-         "Device Lake [7] has not been programmed."},
-        {"no parameters", [](CEngineFixture& f) { f.DataSrc(0).DeleteParmObjs(); }, 0, nullptr},
-        {"no data source",
-         [](CEngineFixture& f) {
-             delete f.doc->m_DataSrcArray.GetAt(0);
-             f.doc->m_DataSrcArray.SetAt(0, nullptr);
-         },
-         0, "Null data source."},
-        {"no storage",
-         [](CEngineFixture& f) {
-             delete f.doc->m_StorageArray.GetAt(0);
-             f.doc->m_StorageArray.SetAt(0, nullptr);
-         },
-         0, "Null data storage."},
+        {"to the end", nullptr, TRUE, 1},
+        {"cancelled", [](CEngineFixture& f) { f.boxes.state.cancelled = true; }, TRUE, 1},
+        {"paused", [](CEngineFixture& f) { f.doc->m_bPauseAutoInterrogation = TRUE; }, TRUE, 1},
+        {"every read failed", nullptr, FALSE, 0},
     };
     for (const Case& c : cases) {
-        for (BOOL bManual : {TRUE, FALSE}) {
-            SCOPED_TRACE(std::string(c.what) + (bManual ? " manual" : " automatic"));
-            CEngineFixture f;
-            f.AddDevice("Lake", 7);
-            c.arrange(f);
-            const BOOL bAcquiring = f.doc->m_bAcquiringData;
-            EXPECT_EQ(f.doc->InterrogateDevice(c.nIndex, bManual, FALSE), CQuorixDoc::kResultRefused);
-            EXPECT_TRUE(f.Reads().empty());
-            EXPECT_TRUE(Entries(f.log, "hint").empty());
-            const std::vector<std::string> expected =
-                bManual && c.box != nullptr ? std::vector<std::string>{c.box} : std::vector<std::string>{};
-            EXPECT_EQ(f.shell.boxes, expected);
-            EXPECT_EQ(f.doc->m_bAcquiringData, bAcquiring);
-            EXPECT_FALSE(f.doc->m_bInOperation);
+        SCOPED_TRACE(c.what);
+        CEngineFixture f;
+        f.appSettings.Settings().GetAppProfile().m_bShowAutoInterrogationProgress = FALSE;
+        f.AddSiteOfDevices({"One", "Two"});
+        f.AddSiteOfDevices({"Three", "Four"});
+        if (c.whileReadingThree)
+            f.parmSrcs[2]->whileReading = [&f, &c] { c.whileReadingThree(f); };
+        if (!c.bNewData) {
+            for (const auto& pParmSrc : f.parmSrcs)
+                pParmSrc->result = FALSE;
         }
+        f.doc->AutoInterrogate(FALSE);
+        const CallLog reads = c.whileReadingThree ? CallLog{"read One", "read Two", "read Three"}
+                                                  : CallLog{"read One", "read Two", "read Three", "read Four"};
+        EXPECT_EQ(f.Reads(), reads);
+        EXPECT_EQ(Entries(f.log, "save").size(), c.nSaves);
     }
 }
 

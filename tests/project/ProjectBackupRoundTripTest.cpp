@@ -5,6 +5,7 @@
 // restore from the backed-up project file and one from an archive, each
 // into an empty Users folder, compared with the project as it was.
 
+#include "PelkProjectSupport.h"
 #include "ProjectTestSupport.h"
 
 #include "tests/datasrc/BackupTestSupport.h"
@@ -185,10 +186,7 @@ protected:
     CTestOrraSettings orraSettings;
     datasrctest::CTestAppSettings appSettings;
     CTestParmAlarmFactory alarms;
-    struct ModbusOutputRegistration {
-        ModbusOutputRegistration() { SetModbusOutputMaker(&MakeModbusOutput); }
-        ~ModbusOutputRegistration() { SetModbusOutputMaker(nullptr); }
-    } modbusOutput;
+    pelkproject::CModbusOutputRegistration modbusOutput;
     CParmTempHome home;
     CParmDB parmDB;
     CParmTestServices parmServices{parmDB};

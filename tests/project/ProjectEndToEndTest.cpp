@@ -6,6 +6,7 @@
 // equal and saves to the same bytes, and on-demand interrogations of the
 // reopened project store only what is new.
 
+#include "PelkProjectSupport.h"
 #include "ProjectTestSupport.h"
 #include "SiteTreeAddr.h"
 
@@ -53,16 +54,6 @@ constexpr int kProjectEndToEndPelkTypeCode = 42;
 constexpr int kLoggerAddress = 5;
 constexpr int kHour = 3600;
 
-// The full hour before the real clock's last one. The storage looks for a
-// parameter's newest sample from the real month back, so the logger's
-// memory must end close to the real time; the test pins the schedule clock
-// relative to this hour.
-CTime HourBefore()
-{
-    const std::time_t now = std::time(nullptr);
-    return CTime(static_cast<__time64_t>((now / kHour) * kHour - kHour));
-}
-
 // The simulator's log memory: the given number of records every 15 minutes,
 // the 40th stamped a quarter before the hour.
 LogSetup LogEndingBefore(CTime hour, int nCount)
@@ -73,59 +64,18 @@ LogSetup LogEndingBefore(CTime hour, int nCount)
     return log;
 }
 
-// Every sample of every monthly data file under the project's data folder,
-// the parameter told by the data NID in the file's name ("<device>-<parm
-// id>-<data NID>-00.qdt"); a file of any other NID fails the test.
+// Every sample of the data files of the project of one logger.
 std::vector<parmsrctest::StoredSample> StoredSamples(const std::string& dataFolder)
 {
-    CDWordArray nids;
-    pelkuploadtest::FillLoggedNIDs(nids);
     std::vector<parmsrctest::StoredSample> samples;
-    if (!std::filesystem::exists(dataFolder))
-        return samples;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".qdt")
-            continue;
-        const std::string name = entry.path().filename().string();
-        const std::size_t nidAt = name.find('-', name.find('-') + 1) + 1;
-        const DWORD nid = static_cast<DWORD>(std::strtoul(name.substr(nidAt, 8).c_str(), nullptr, 16));
-        int nParm = -1;
-        for (int i = 0; i < nids.GetSize(); ++i) {
-            if (nids.GetAt(i) == nid)
-                nParm = i;
-        }
-        if (nParm < 0) {
-            ADD_FAILURE() << "data file of no logged parameter: " << entry.path();
-            continue;
-        }
-        for (const StoredRecord& record : ReadStoredRecords(entry.path().string()))
-            samples.push_back({nParm, record.status, record.time, record.value});
-    }
+    for (auto& [nDevice, stored] : pelkproject::StoredSamplesByDevice(dataFolder))
+        samples.insert(samples.end(), stored.begin(), stored.end());
     return samples;
 }
 
-// The application object as the data sources and the logger protocol see
-// it: one acquisition result code, which the log polling sets through the
-// Orra settings (9: the logger had no more data) and the data source reads
-// through the acquisition services; and the schedule clock, which the test
-// pins.
-class CApplicationStandIn : public datasrctest::CTestAcquisitionServices {
-public:
-    int GetAcqStatusCode() const override { return GetOrraSettings().GetAcquireResult(); }
-    void SetAcqStatusCode(int nCode) override { GetOrraSettings().SetAcquireResult(nCode); }
-};
-
-class ProjectEndToEnd : public ::testing::Test {
+class ProjectEndToEnd : public ::testing::Test, protected pelkproject::CLoggerProjectRig {
 protected:
-    ProjectEndToEnd()
-    {
-        shell.logDiagnosticData = TRUE;
-        WriteLibrary(home, SampleGroups(), 6);
-        parmDB.Load();
-        // The program makes its temporary folder at start-up.
-        std::filesystem::create_directories(home.Path() + "~tmp");
-        clock.now = hour;
-    }
+    ProjectEndToEnd() { shell.logDiagnosticData = TRUE; }
 
     std::string ProjectPath() const { return home.Path() + "Lake.qpr"; }
     std::string DataFolder() const { return home.Path() + "Lake.Data"; }
@@ -243,24 +193,6 @@ protected:
         return reopened;
     }
 
-    CScopedTimeZone utc{"UTC"};
-    CKorvaneTestShell shell;
-    CTestOrraSettings orraSettings;
-    datasrctest::CTestAppSettings appSettings;
-    CTestParmAlarmFactory alarms;
-    // The program's maker of the Modbus output settings that parameter
-    // sources keep in their record, registered as at start-up.
-    struct ModbusOutputRegistration {
-        ModbusOutputRegistration() { SetModbusOutputMaker(&MakeModbusOutput); }
-        ~ModbusOutputRegistration() { SetModbusOutputMaker(nullptr); }
-    } modbusOutput;
-    CParmTempHome home;
-    CParmDB parmDB;
-    CParmTestServices parmServices{parmDB};
-    CApplicationStandIn clock;
-    projecttest::CTestProjectServices project;
-    projecttest::CRecordingResponder responder;
-    const CTime hour = HourBefore();
     std::unique_ptr<CSimLink> link;
     std::unique_ptr<CQuorixDoc> doc;
 };

@@ -1426,7 +1426,17 @@ class Bus:
         if self.registers:
             data = self.modbus_requests(data)
         for frame in self.reader.feed(data):
-            self.sim.link_device.receive(frame, self.sim.to_link)
+            self.device_for(frame).receive(frame, self.sim.to_link)
+
+    def device_for(self, frame):
+        """The device on the link: the first one, or with --multidrop the one
+        of the frame's destination among those not behind another (a frame
+        for no such address, or for all, goes to the first)."""
+        if getattr(self.sim.args, "multidrop", False):
+            device = self.sim.on_line.get(frame[1])
+            if device is not None:
+                return device
+        return self.sim.link_device
 
     def modbus_requests(self, data):
         """Answers the whole Modbus reads in the bytes and returns the rest;
@@ -1759,6 +1769,7 @@ class Simulator:
         self.devices = [self.make_device(option) for option in args.device or ["addr=1"]]
         by_addr = {d.addr: d for d in self.devices}
         self.link_device = self.devices[0]
+        self.on_line = {d.addr: d for d in self.devices if not getattr(d, "parent", None)}
         for device in self.devices:
             if device.parent:
                 addr, port = (int(v) for v in device.parent.split("/"))
@@ -1929,6 +1940,8 @@ def main():
                              "[,model=M][,file=NAME:N;NAME:N][,fault=FAULT+FAULT] (sontek_sim.py); "
                              "a QualSense sensor: kind=qualsense[,type=T,serial=S,adc=C:N/..,cal=V:N/..,"
                              "glp=C/N/X|none,eedump=PATH,lock=P/..] (see QualSense)")
+    parser.add_argument("--multidrop", action="store_true",
+                        help="every device not behind another shares the line and answers its own address")
     parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")
