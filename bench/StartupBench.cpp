@@ -168,9 +168,15 @@ public:
         case kNoProject:
             m_words = {"/nodoc"};
             return true;
-        case kSampleProject:
-            m_words = {QUORIX_SAMPLE_PROJECT};
-            return true;
+        case kSampleProject: {
+            // A copy: the program may save what it opened, and the build's
+            // sample is the tests' fixture.
+            const std::string path = m_scratch / "Sample1.qpr";
+            std::error_code error;
+            std::filesystem::copy_file(QUORIX_SAMPLE_PROJECT, path, error);
+            m_words = {path};
+            return !error;
+        }
         case kLargeProject:
         case kLargerProject: {
             if (!benchproject::RegisterProgramServices())
