@@ -1,13 +1,15 @@
-// The data files against plain buffered file I/O of the same bytes, in the
-// same run: storing 1,000,000 samples of one parameter, and reading one
-// month of 1-minute data (43,200 samples) back. The counter "vs_plain" gives the
+// The data files against plain file I/O of the same bytes, in the same run:
+// storing 1,000,000 samples of one parameter, and reading one month of
+// 1-minute data (43,200 samples) back. The counter "vs_plain" gives the
 // storage's time over the plain loop's (1 is as fast).
 //
 // Appending sample by sample hands every sample to the operating system
 // before AppendRec returns, so a killed process loses none that was reported
-// stored; the plain writer buffers in the process and would lose them. The
-// batched append (AppendRecs, one call per 1,000 samples) shows the cost of
-// the layer without that promise per sample.
+// stored. The plain writer keeps the same promise with the least work: one
+// write() of each record as it comes (buffering in the process would lose
+// the records a kill catches in the buffer). The batched append (AppendRecs,
+// one call per 1,000 samples) hands each batch over at once, and its plain
+// writer writes each batch's records in one write().
 
 #include "core/CTimeStampData.h"
 #include "datasrc/CDataFile.h"
@@ -22,6 +24,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,17 +67,39 @@ std::vector<CTimeStampData> Samples(int count, time_t step)
     return samples;
 }
 
-// The same bytes through stdio: both headers, then the records.
-double PlainWrite(const std::string& path, const std::vector<CTimeStampData>& samples)
+// Writes all of a buffer, as the kernel takes it; false on an error.
+bool WriteAll(int fd, const void* data, std::size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The same bytes, handed to the kernel as the storage hands them: both
+// headers in one write(), then one write() per batch of records (a batch of
+// one when appending sample by sample).
+double PlainWrite(const std::string& path, const std::vector<CTimeStampData>& samples, int batch)
 {
     const auto start = Clock::now();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const std::vector<char> headers(CDataFile::kFirstRecordPos, 0);
-    std::fwrite(headers.data(), 1, headers.size(), file);
-    for (const CTimeStampData& s : samples)
-        std::fwrite(&s, sizeof s, 1, file);
-    std::fclose(file);
-    return Seconds(start);
+    bool written = fd >= 0 && WriteAll(fd, headers.data(), headers.size());
+    for (std::size_t i = 0; written && i < samples.size(); i += static_cast<std::size_t>(batch)) {
+        const std::size_t count = std::min(samples.size() - i, static_cast<std::size_t>(batch));
+        written = WriteAll(fd, &samples[i], count * sizeof samples[i]);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    const double seconds = Seconds(start);
+    return written ? seconds : -1;
 }
 
 double PlainRead(const std::string& path, int count)
@@ -105,7 +134,12 @@ void BM_AppendMillionSamples(benchmark::State& state)
     for (auto _ : state) {
         CBenchScratch scratch("quorix-storage-bench");
         const std::string project = scratch / "Site.qpr";
-        plain += PlainWrite(scratch / "plain.bin", samples);
+        const double plainSeconds = PlainWrite(scratch / "plain.bin", samples, batched ? kBatch : 1);
+        if (plainSeconds < 0) {
+            state.SkipWithError("the plain write failed");
+            return;
+        }
+        plain += plainSeconds;
         const auto start = Clock::now();
         CDataStorage storage;
         if (!storage.OpenForLogging(project.c_str(), src, samples.front().GetTime(), 1)) {
@@ -141,7 +175,10 @@ void BM_ReadMonthOfMinuteData(benchmark::State& state)
     }
     const std::string path = std::string(storage.GetFile(0)->GetPathName());
     storage.CloseAll();
-    PlainWrite(scratch / "plain.bin", samples);
+    if (PlainWrite(scratch / "plain.bin", samples, kMonthSamples) < 0) {
+        state.SkipWithError("the plain month could not be written");
+        return;
+    }
 
     double plain = 0;
     double ours = 0;

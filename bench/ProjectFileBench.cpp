@@ -606,16 +606,23 @@ std::uintmax_t FolderBytes(const std::string& folder)
     return bytes;
 }
 
-// Nothing was read: every logger was asked and found nothing due.
-bool NothingWasRead(const CQuorixDoc& doc)
+// What shows that a logger was read: its last acquisition's status and its
+// counts of reads that succeeded and failed.
+struct SLoggerReads {
+    int status = 0;
+    int succeeded = 0;
+    int failed = 0;
+    bool operator==(const SLoggerReads&) const = default;
+};
+
+std::vector<SLoggerReads> LoggerReads(const CQuorixDoc& doc)
 {
+    std::vector<SLoggerReads> reads;
     for (int d = 0; d < doc.GetDataSrcCount(); ++d) {
         const CBaseDataSrc& logger = *doc.GetDataSrc(d);
-        if (logger.GetStatus() != CBaseDataSrc::kStatusNotDue || logger.GetSuccessCount() != 0 ||
-            logger.GetFailCount() != 0)
-            return false;
+        reads.push_back({logger.GetStatus(), logger.GetSuccessCount(), logger.GetFailCount()});
     }
-    return true;
+    return reads;
 }
 
 void BM_TickNothingDue(benchmark::State& state)
@@ -643,9 +650,12 @@ void BM_TickNothingDue(benchmark::State& state)
         state.SkipWithError("a logger is due");
         return;
     }
+    // A tick that finds nothing due leaves every logger as it was: it does
+    // not even ask them, so their last status stays the open's.
+    const std::vector<SLoggerReads> before = LoggerReads(doc);
     for (auto _ : state)
         benchmark::DoNotOptimize(doc.OnTick());
-    if (!NothingWasRead(doc))
+    if (LoggerReads(doc) != before)
         state.SkipWithError("a tick read a logger");
     state.counters["loggers"] = kTickDevices;
     state.counters["samples_per_parm"] = nSamples;

@@ -201,6 +201,7 @@ BOOL CCipherFile::Open(LPCTSTR path, const CString& passPhrase, Mode mode)
     }
 
     t_lastPhraseKey.Derive(passPhrase, m_key);
+    m_bForReading = mode == Mode::Read;
     if (mode == Mode::Create)
         return WriteHeader();
     if (mode == Mode::Read && head)
@@ -258,6 +259,20 @@ BOOL CCipherFile::TakeHeaderAndReadAhead(const BYTE* first, std::size_t got)
     m_readAheadCount = stream;
     if (got < kFirstReadSize)
         m_lengthAsOpened = static_cast<LONGLONG>(stream);
+    return TRUE;
+}
+
+BOOL CCipherFile::RereadUnder(const CString& passPhrase)
+{
+    if (m_fd < 0 || !m_bForReading || m_readAheadStart != 0 || m_readAheadCount == 0)
+        return FALSE;
+    // The same key stream again turns the plain bytes back into the file's.
+    XorKeyStream(m_readAhead.data(), m_readAheadCount, 0);
+    t_lastPhraseKey.Derive(passPhrase, m_key);
+    const std::array<BYTE, kNonceSize> nonce = m_nonce;
+    SetNonce(nonce.data());
+    XorKeyStream(m_readAhead.data(), m_readAheadCount, 0);
+    m_position = 0;
     return TRUE;
 }
 
@@ -512,6 +527,7 @@ void CCipherFile::Close()
         ::close(m_fd);
     m_fd = -1;
     m_fromBatch = 0;
+    m_bForReading = false;
     m_position = 0;
     m_lengthAsOpened = -1;
     DropReadAhead();

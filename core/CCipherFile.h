@@ -70,6 +70,12 @@ public:
     // that failed; EEXIST when a file is there).
     static std::vector<BYTE> EncipherWhole(const CString& passPhrase, const void* stream, std::size_t count);
     static int PlaceWhole(LPCTSTR path, const std::vector<BYTE>& bytes);
+    // A file open for reading whose magic words did not come out under its
+    // phrase is deciphered again from the start under another, from the
+    // bytes its open read: no second open and read of the file for each
+    // phrase tried. FALSE when the file is not open for reading or those
+    // bytes are no longer at hand; the caller then opens it again.
+    BOOL RereadUnder(const CString& passPhrase);
     const CString& GetOpenError() const { return m_strOpenError; }
     // The errno of the last Open when the system refused to open the file
     // itself (missing, a folder on its path, no permission); 0 otherwise.
@@ -149,4 +155,5 @@ private:
     LONGLONG m_lengthAsOpened = -1;
     // The serial of the batch the descriptor came from, 0 for our own open.
     std::uint64_t m_fromBatch = 0;
+    bool m_bForReading = false;
 };

@@ -250,29 +250,39 @@ std::optional<CString> CCryptoBaseFile::OpenTryPassPhrases(UINT nOpenFlags)
         if (outcome == PhraseOutcome::FileRefused)
             break;
     }
+    Close();
     return std::nullopt;
 }
 
 BOOL CCryptoBaseFile::OpenWithPhrase(const CString& phrase, UINT nOpenFlags)
 {
-    return TryPhrase(phrase, nOpenFlags) == PhraseOutcome::Opened;
+    if (TryPhrase(phrase, nOpenFlags) == PhraseOutcome::Opened)
+        return TRUE;
+    Close();
+    return FALSE;
 }
 
+// A wrong phrase leaves the file open, so that the next phrase tried
+// deciphers the bytes already read instead of opening and reading the file
+// again; the callers close it when no phrase fits.
 CCryptoBaseFile::PhraseOutcome CCryptoBaseFile::TryPhrase(const CString& phrase, UINT nOpenFlags)
 {
-    Close();
-    m_pCryptFile = std::make_unique<CCipherFile>();
-    if (!m_pCryptFile->Open(m_strPath, phrase, CipherModeOf(nOpenFlags))) {
-        m_strLastOpenError = m_pCryptFile->GetOpenError();
-        m_nLastOpenErrno = m_pCryptFile->GetOpenErrno();
-        m_pCryptFile.reset();
-        return PhraseOutcome::FileRefused;
+    const CCipherFile::Mode mode = CipherModeOf(nOpenFlags);
+    const bool bReread = m_pCryptFile && mode == CCipherFile::Mode::Read && m_pCryptFile->RereadUnder(phrase);
+    if (!bReread) {
+        Close();
+        m_pCryptFile = std::make_unique<CCipherFile>();
+        if (!m_pCryptFile->Open(m_strPath, phrase, mode)) {
+            m_strLastOpenError = m_pCryptFile->GetOpenError();
+            m_nLastOpenErrno = m_pCryptFile->GetOpenErrno();
+            m_pCryptFile.reset();
+            return PhraseOutcome::FileRefused;
+        }
     }
     BYTE magic[kMagicBytes];
     if (Read(magic, 4) == 4 && Read(magic + 4, 4) == 4 && ReadLittleEndian(magic) == m_dwMagic1 &&
         ReadLittleEndian(magic + 4) == m_dwMagic2)
         return PhraseOutcome::Opened;
-    Close();
     return PhraseOutcome::WrongMagic;
 }
 

@@ -99,6 +99,56 @@ TEST_F(CryptoBaseFileTest, OpensUnderEveryPhraseOfTheList)
     }
 }
 
+// Read system calls this thread has made (its /proc io counter).
+long ThreadReadCalls()
+{
+    const std::string io = CCoreTempDir::ReadFile("/proc/thread-self/io");
+    const std::size_t at = io.find("syscr:");
+    return at == std::string::npos ? -1 : std::stol(io.substr(at + 6));
+}
+
+// A file under another phrase than the last one opened is read from disk
+// once, not once for each phrase tried before its own, and reads back
+// whole, past the bytes its open read, under the phrase that fits.
+TEST_F(CryptoBaseFileTest, TryingPhrasesReadsTheFileOnce)
+{
+    const auto phrases = CCryptoBaseFile::GetDefaultPassPhrases();
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i)
+        lines.push_back("line " + std::to_string(i) + " of a file longer than its first read");
+    struct SCase {
+        std::size_t phrase;
+        std::size_t lines;
+    };
+    const SCase cases[] = {{0, 1}, {phrases.size() - 1, lines.size()}, {0, 1}, {7, lines.size()}, {3, 1}};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        ASSERT_TRUE(CCryptoBaseFile::SetPassPhrases({phrases[cases[k].phrase]}));
+        CCryptoBaseFile file((dir / ("p" + std::to_string(k) + ".qdt")).c_str());
+        ASSERT_TRUE(file.OpenFile(1));
+        for (std::size_t n = 0; n < cases[k].lines; ++n)
+            file.WriteLine(lines[n].c_str(), FALSE);
+    }
+    CCryptoBaseFile::SetPassPhrases(phrases);
+    // Reading the counter takes reads of its own.
+    const long first = ThreadReadCalls();
+    ASSERT_GE(first, 0) << "the thread's io counter is readable";
+    const long counting = ThreadReadCalls() - first;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        CCryptoBaseFile file((dir / ("p" + std::to_string(k) + ".qdt")).c_str());
+        const long before = ThreadReadCalls();
+        const std::optional<CString> found = file.OpenTryPassPhrases(CFile::modeRead);
+        const long reads = ThreadReadCalls() - before - counting;
+        ASSERT_TRUE(found) << "file " << k;
+        EXPECT_EQ(*found, phrases[cases[k].phrase]) << "file " << k;
+        // One read of the file's start, and for a file shorter than that
+        // read the one that finds its end.
+        EXPECT_LE(reads, 2) << "file " << k << " read once for its phrase trials";
+        for (std::size_t n = 0; n < cases[k].lines; ++n)
+            ASSERT_STREQ(file.GetNextLine(), lines[n].c_str()) << "file " << k << " line " << n;
+        EXPECT_EQ(file.GetNextLine(), nullptr) << "file " << k;
+    }
+}
+
 TEST_F(CryptoBaseFileTest, AppendKeepsPhraseAndMagicAndAddsAtTheEnd)
 {
     const std::string path = dir / "queue.qwp";
