@@ -65,6 +65,20 @@ protected:
     }
 
     CMainFrame& Frame() { return *app->GetMainFrame(); }
+
+    // Shows the sheet's Email/FTP page and types an SMTP server in, as a
+    // user would.
+    static CSMTPSetupPage& FillSmtpPage(CWnd& window, int port)
+    {
+        auto& sheet = static_cast<CSysSetupSht&>(window);
+        CSMTPSetupPage& page = sheet.m_smtpPage;
+        EXPECT_TRUE(sheet.SetActivePage(&page));
+        CUserInput::Press(page, IDC_SMTP);
+        CUserInput::Type(page, IDC_SENDER_ADDRESS, "station4@quorix.test");
+        CUserInput::Type(page, IDC_HOST, "127.0.0.1");
+        CUserInput::Type(page, IDC_PORT, std::to_string(port).c_str());
+        return page;
+    }
     void Command(UINT nID) { Frame().SendMessage(WM_COMMAND, nID, 0); }
 
     mailtest::CTestSmtpServer server;
@@ -79,12 +93,7 @@ TEST_F(MailServicesTest, TestEmailOnTheSettingsPageReachesTheServer)
 
     responder.ExpectWindow([this](CWnd& window) {
         auto& sheet = static_cast<CSysSetupSht&>(window);
-        CSMTPSetupPage& page = sheet.m_smtpPage;
-        ASSERT_TRUE(sheet.SetActivePage(&page));
-        CUserInput::Press(page, IDC_SMTP);
-        CUserInput::Type(page, IDC_SENDER_ADDRESS, "station4@quorix.test");
-        CUserInput::Type(page, IDC_HOST, "127.0.0.1");
-        CUserInput::Type(page, IDC_PORT, std::to_string(server.Port()).c_str());
+        CSMTPSetupPage& page = FillSmtpPage(window, server.Port());
         EXPECT_TRUE(quorix_test::SaveScreenshot(page.m_hWnd, "mail-smtp-page-before-test.png"));
         responder.ExpectWindow([](CWnd& prompt) {
             CUserInput::Type(prompt, 2390, "tech@site.test");
@@ -157,12 +166,7 @@ TEST_F(MailServicesTest, TestEmailKeepsTheWindowTurningWhileTheServerHoldsTheLog
 
     responder.ExpectWindow([&](CWnd& window) {
         auto& sheet = static_cast<CSysSetupSht&>(window);
-        CSMTPSetupPage& page = sheet.m_smtpPage;
-        ASSERT_TRUE(sheet.SetActivePage(&page));
-        CUserInput::Press(page, IDC_SMTP);
-        CUserInput::Type(page, IDC_SENDER_ADDRESS, "station4@quorix.test");
-        CUserInput::Type(page, IDC_HOST, "127.0.0.1");
-        CUserInput::Type(page, IDC_PORT, std::to_string(held.Port()).c_str());
+        CSMTPSetupPage& page = FillSmtpPage(window, held.Port());
         CUserInput::Choose(page, IDC_AUTHENTICATION, 2);  // "AUTH LOGIN"
         CUserInput::Type(page, IDC_USER_NAME, mailtest::kUser);
         CUserInput::Type(page, IDC_PASSWORD, "not-the-password");

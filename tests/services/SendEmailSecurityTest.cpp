@@ -24,8 +24,35 @@ using namespace mailtest;
 
 constexpr const char* kConnectFailed = "Unable to connect to server!, Error:";
 
+enum class Tls { None, StartTls, Implicit };
+
+struct ServerSide {
+    bool login;
+    Tls tls;
+    const char* fault;
+};
+
 class SendEmailSecurityTest : public MailFixture {
 protected:
+    // The server as the case has it, and the sender's security setting and
+    // trusted file.
+    void StartServerSide(const ServerSide& side, int security, bool trust)
+    {
+        MakeCertificate();
+        ServerOptions options;
+        options.login = side.login;
+        options.fault = side.fault;
+        if (side.tls != Tls::None) {
+            options.certificate = cert;
+            options.key = key;
+            options.implicitTls = side.tls == Tls::Implicit;
+        }
+        StartServer(options);
+        Profile().m_nSmtpSecurity = security;
+        if (trust)
+            Profile().m_strTrustedCertificates = cert.c_str();
+    }
+
     // A self-signed certificate for 127.0.0.1, made once per test.
     void MakeCertificate()
     {
@@ -49,14 +76,6 @@ protected:
 
     std::string cert;
     std::string key;
-};
-
-enum class Tls { None, StartTls, Implicit };
-
-struct ServerSide {
-    bool login;
-    Tls tls;
-    const char* fault;
 };
 
 struct FailureCase {
@@ -99,21 +118,9 @@ class SendEmailFailureTest : public SendEmailSecurityTest, public ::testing::Wit
 TEST_P(SendEmailFailureTest, SaysWhatFailedAndSendsNoLoginInTheClear)
 {
     const FailureCase& c = GetParam();
-    MakeCertificate();
-    ServerOptions options;
-    options.login = c.server.login;
-    options.fault = c.server.fault;
-    if (c.server.tls != Tls::None) {
-        options.certificate = cert;
-        options.key = key;
-        options.implicitTls = c.server.tls == Tls::Implicit;
-    }
-    StartServer(options);
+    StartServerSide(c.server, c.security, c.trust);
     ShortReplyTime(std::string(c.server.fault) == "silent" ? 2 : 10);
     UseLogin(2, c.password);
-    Profile().m_nSmtpSecurity = c.security;
-    if (c.trust)
-        Profile().m_strTrustedCertificates = cert.c_str();
 
     EXPECT_FALSE(SendEmail("ops@site.test", "Secured", "Body", FALSE, nullptr));
     std::string expected = kConnectFailed + std::to_string(c.error) + "\n" + c.reason;
@@ -157,21 +164,9 @@ class SendEmailDeliveryTest : public SendEmailSecurityTest, public ::testing::Wi
 TEST_P(SendEmailDeliveryTest, DeliversOverTheLinkTheSecurityAsksFor)
 {
     const DeliveryCase& c = GetParam();
-    MakeCertificate();
-    ServerOptions options;
-    options.login = c.server.login;
-    options.fault = c.server.fault;
-    if (c.server.tls != Tls::None) {
-        options.certificate = cert;
-        options.key = key;
-        options.implicitTls = c.server.tls == Tls::Implicit;
-    }
-    StartServer(options);
+    StartServerSide(c.server, c.security, c.trust);
     if (c.server.login)
         UseLogin(2);
-    Profile().m_nSmtpSecurity = c.security;
-    if (c.trust)
-        Profile().m_strTrustedCertificates = cert.c_str();
 
     ASSERT_TRUE(SendEmail("ops@site.test", "Secured", "Body", FALSE, nullptr)) << LogText();
     const std::optional<ParsedMail> mail = server.OnlyMail();

@@ -545,6 +545,10 @@ TEST_F(SysSetupSheetTest, TestEmailUsesThePagesSettingsAndRecordsTheOutcome)
 TEST_F(SysSetupSheetTest, ConnectionSecurityAndTrustedCertificatesAreStored)
 {
     CAppProfile& p = settings->appProfile;
+    p.LoadProfile();
+    // A settings file without them keeps a server without TLS working.
+    EXPECT_EQ(p.m_nSmtpSecurity, 0);
+    EXPECT_STREQ(p.m_strTrustedCertificates, "");
     p.m_nEmailProtocol = 1;
     p.m_strSenderEmail = "station@example.org";
     p.m_strServer = "smtp.example.org";
@@ -573,6 +577,11 @@ TEST_F(SysSetupSheetTest, ConnectionSecurityAndTrustedCertificatesAreStored)
     });
     EXPECT_EQ(p.m_nSmtpSecurity, 2);
     EXPECT_STREQ(p.m_strTrustedCertificates, chosen.c_str());
+    ASSERT_TRUE(p.SaveProfile(FALSE)) << p.GetLastSaveError().GetString();
+    CAppProfile reloaded;
+    reloaded.LoadProfile();
+    EXPECT_EQ(reloaded.m_nSmtpSecurity, 2);
+    EXPECT_STREQ(reloaded.m_strTrustedCertificates, chosen.c_str());
 }
 
 // While the test mail goes out the sheet takes no input, so it cannot be
