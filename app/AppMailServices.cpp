@@ -19,7 +19,8 @@ constexpr int kComposerStartTimeoutMs = 10000;
 constexpr int kComposerActionFailed = 4;
 
 // The test message of the e-mail settings page: the recipient as the user
-// types it, then a send that shows its own results.
+// types it, then a send that shows its own errors; the page shows the
+// success.
 class CAppSetupMailSender : public CSetupMailSender {
 public:
     BOOL PromptRecipient(CString& strAddress, CWnd* pParentWnd) override
@@ -33,7 +34,7 @@ public:
 
     BOOL SendMail(LPCTSTR lpszTo, LPCTSTR lpszSubject, LPCTSTR lpszBody) override
     {
-        return SendEmail(lpszTo, lpszSubject, lpszBody, TRUE, nullptr);
+        return SendEmailShowingErrors(lpszTo, lpszSubject, lpszBody);
     }
 };
 

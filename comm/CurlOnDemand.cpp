@@ -213,4 +213,58 @@ CURLUcode curl_url_set(CURLU* url, CURLUPart what, const char* part, unsigned in
     return real != nullptr ? real(url, what, part, flags) : CURLUE_BAD_HANDLE;
 }
 
+CURLM* curl_multi_init(void)
+{
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_multi_init);
+    return real != nullptr ? real() : nullptr;
+}
+
+CURLMcode curl_multi_cleanup(CURLM* multi)
+{
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_multi_cleanup);
+    return real != nullptr ? real(multi) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl)
+{
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_multi_add_handle);
+    return real != nullptr ? real(multi, curl) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* curl)
+{
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_multi_remove_handle);
+    return real != nullptr ? real(multi, curl) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_perform(CURLM* multi, int* running)
+{
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_multi_perform);
+    return real != nullptr ? real(multi, running) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_poll(CURLM* multi, struct curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready)
+{
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_multi_poll);
+    return real != nullptr ? real(multi, extra, count, timeoutMs, ready) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_timeout(CURLM* multi, long* timeoutMs)
+{
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_multi_timeout);
+    return real != nullptr ? real(multi, timeoutMs) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_fdset(CURLM* multi, fd_set* readable, fd_set* writable, fd_set* failed, int* maxFd)
+{
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_multi_fdset);
+    return real != nullptr ? real(multi, readable, writable, failed, maxFd) : CURLM_BAD_HANDLE;
+}
+
+CURLMsg* curl_multi_info_read(CURLM* multi, int* queued)
+{
+    QUORIX_REAL_FUNCTION(CurlLibrary(), curl_multi_info_read);
+    return real != nullptr ? real(multi, queued) : nullptr;
+}
+
 } // extern "C"

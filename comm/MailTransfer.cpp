@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 namespace inet {
@@ -263,12 +264,27 @@ bool OpenAttachments(const std::vector<std::string>& paths, std::vector<OpenAtta
     return true;
 }
 
+// Line ends as mail has them. A bare line feed in a quoted-printable part
+// would be sent encoded ("=0A"), and readers show such a body as one run of
+// text or with stray characters.
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
 CurlMime BuildMime(CURL* curl, const MailMessage& message, const std::string& charset,
                    std::vector<OpenAttachment>& attachments)
 {
     CurlMime mime(curl_mime_init(curl));
     if (!message.body.empty()) {
-        const std::string body = charset == kUtf8Charset ? message.body : ConvertFromUtf8(message.body, charset).value_or(message.body);
+        const std::string body = WithCrLf(
+            charset == kUtf8Charset ? message.body : ConvertFromUtf8(message.body, charset).value_or(message.body));
         curl_mimepart* part = curl_mime_addpart(mime.get());
         curl_mime_data(part, body.data(), body.size());
         const std::string type = std::string(message.html ? "text/html" : "text/plain") + "; charset=" + charset;
@@ -322,17 +338,6 @@ bool SendsWithoutMime(const MailMessage& message)
     return !message.mime && !message.html && message.attachments.empty();
 }
 
-std::string WithCrLf(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
 // The headers, the character set the text is in (readers take it even
 // without the MIME version line), a blank line and the text.
 PlainText BuildPlainText(const MailMessage& message, const std::string& charset, const curl_slist* headers)
@@ -349,13 +354,14 @@ PlainText BuildPlainText(const MailMessage& message, const std::string& charset,
 std::string ServerUrl(const SmtpAccount& account)
 {
     CurlUrl url(curl_url());
-    curl_url_set(url.get(), CURLUPART_SCHEME, "smtp", 0);
+    const bool implicitTls = account.security == SmtpSecurity::ImplicitTls;
+    curl_url_set(url.get(), CURLUPART_SCHEME, implicitTls ? "smtps" : "smtp", 0);
     // An IPv6 address is written in brackets in a URL.
     const bool bareIpv6 = account.server.find(':') != std::string::npos && account.server.front() != '[';
     const std::string host = bareIpv6 ? "[" + account.server + "]" : account.server;
     if (curl_url_set(url.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK)
         return {};
-    const std::string port = std::to_string(account.port > 0 ? account.port : 25);
+    const std::string port = std::to_string(account.port > 0 ? account.port : implicitTls ? 465 : 25);
     curl_url_set(url.get(), CURLUPART_PORT, port.c_str(), 0);
     char* text = nullptr;
     if (curl_url_get(url.get(), CURLUPART_URL, &text, 0) != CURLUE_OK || text == nullptr)
@@ -365,14 +371,50 @@ std::string ServerUrl(const SmtpAccount& account)
 }
 
 // What the conversation showed: whether it got as far as offering the mail
-// (so the connection and log-in had succeeded) and the server's last reply.
-// Only server replies are kept; the client's lines, which carry the log-in,
-// are looked at for the mail command alone.
+// (so the connection and log-in had succeeded), how STARTTLS went and the
+// server's last reply. Only server replies are kept; the client's lines,
+// which carry the log-in, are looked at for their command word alone.
 struct Conversation {
+    curl_socket_t socket = CURL_SOCKET_BAD;  // the link to the server
+    bool sendsLogin = false;  // a log-in follows the greeting
+    bool awaitingStartTlsReply = false;
+    bool refusedStartTls = false;
     bool offeredMail = false;
     bool ended = false;
     std::string lastReply;
 };
+
+// The server offered STARTTLS and then refused it. libcurl, told to use TLS
+// when it can, would carry on over the plain link and send the log-in in
+// the clear, where whoever altered the reply reads it: the link is shut
+// before its next command leaves.
+void RefuseLoginInTheClear(Conversation& conversation)
+{
+    conversation.refusedStartTls = true;
+    if (conversation.sendsLogin && conversation.socket != CURL_SOCKET_BAD)
+        ::shutdown(conversation.socket, SHUT_RDWR);
+}
+
+// libcurl names the socket of a transfer only once it is over: it is kept
+// as it is made.
+int KeepSocket(void* arg, curl_socket_t socket, curlsocktype purpose)
+{
+    if (purpose == CURLSOCKTYPE_IPCXN)
+        static_cast<Conversation*>(arg)->socket = socket;
+    return CURL_SOCKOPT_OK;
+}
+
+void NoteClientLine(const std::string& text, Conversation& conversation)
+{
+    if (text.rfind("STARTTLS", 0) == 0)
+        conversation.awaitingStartTlsReply = true;
+    if (text.rfind("MAIL FROM", 0) == 0)
+        conversation.offeredMail = true;
+    // After a refusal libcurl says goodbye; the server's farewell is not
+    // the reply that ended the send.
+    if (text.rfind("QUIT", 0) == 0)
+        conversation.ended = true;
+}
 
 int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* arg)
 {
@@ -380,14 +422,16 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* arg)
     if (conversation.ended)
         return 0;
     const std::string text(data, size);
-    if (type == CURLINFO_HEADER_OUT && text.rfind("MAIL FROM", 0) == 0)
-        conversation.offeredMail = true;
-    // After a refusal libcurl says goodbye; the server's farewell is not
-    // the reply that ended the send.
-    if (type == CURLINFO_HEADER_OUT && text.rfind("QUIT", 0) == 0)
-        conversation.ended = true;
+    if (type == CURLINFO_HEADER_OUT)
+        NoteClientLine(text, conversation);
     if (type != CURLINFO_HEADER_IN)
         return 0;
+    // libcurl asks for STARTTLS only when the greeting offered it.
+    if (conversation.awaitingStartTlsReply) {
+        conversation.awaitingStartTlsReply = false;
+        if (text.rfind("220", 0) != 0)
+            RefuseLoginInTheClear(conversation);
+    }
     std::string line = LastSmtpReplyLine(text);
     if (!line.empty())
         conversation.lastReply = std::move(line);
@@ -408,7 +452,8 @@ void SetLogin(CURL* curl, const SmtpAccount& account)
 void SetConnection(CURL* curl, const SmtpAccount& account)
 {
     ApplyTransferLimits(curl, account.limits);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    const bool tlsRequired = account.security != SmtpSecurity::StartTlsWhenOffered;
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!account.extraTrustedCertificates.empty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, account.extraTrustedCertificates.c_str());
     // "host!" makes libcurl take the text as an address, never as the name
@@ -458,6 +503,44 @@ void SetContent(CURL* curl, const MailMessage& message, std::vector<OpenAttachme
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, prepared.mime.get());
 }
 
+struct FailureWords {
+    CURLcode code;
+    const char* words;
+};
+
+// What a failed connection means to the person who set the server up.
+constexpr FailureWords kFailureWords[] = {
+    {CURLE_COULDNT_RESOLVE_HOST, "The server's name is not known."},
+    {CURLE_COULDNT_CONNECT, "The server could not be reached: no server answers at that address and port."},
+    {CURLE_INTERFACE_FAILED, "The bound local address cannot be used on this computer."},
+    {CURLE_OPERATION_TIMEDOUT, "Time-out: the server did not answer in time."},
+    {CURLE_PEER_FAILED_VERIFICATION,
+     "The server's TLS certificate is not trusted (or does not name the server): nothing was sent.  Add the "
+     "server's certificate to the trusted certificates file if it is the right server."},
+    {CURLE_SSL_CONNECT_ERROR, "The TLS handshake with the server failed: nothing was sent."},
+    {CURLE_SSL_CACERT_BADFILE, "The trusted certificates file cannot be read."},
+    {CURLE_USE_SSL_FAILED, "The server does not offer TLS (STARTTLS), which the connection security asks for."},
+    {CURLE_LOGIN_DENIED, "The server refused the log-in: check the user name, password and authentication method."},
+    {CURLE_GOT_NOTHING, "The server closed the connection."},
+    {CURLE_RECV_ERROR, "The connection to the server was lost."},
+    {CURLE_SEND_ERROR, "The connection to the server was lost."},
+    {CURLE_WEIRD_SERVER_REPLY, "The server's reply was not understood."},
+};
+
+constexpr const char* kStartTlsRefused =
+    "The server offered TLS (STARTTLS) and then refused it: the log-in was not sent over the plain link.";
+
+std::string FailureReason(CURLcode code, const Conversation& conversation, const std::string& curlWords)
+{
+    if (conversation.refusedStartTls && conversation.sendsLogin)
+        return kStartTlsRefused;
+    for (const FailureWords& entry : kFailureWords) {
+        if (entry.code == code)
+            return entry.words;
+    }
+    return curlWords;
+}
+
 SmtpOutcome OutcomeOf(CURL* curl, CURLcode code, const PreparedMail& prepared)
 {
     SmtpOutcome outcome;
@@ -467,6 +550,7 @@ SmtpOutcome OutcomeOf(CURL* curl, CURLcode code, const PreparedMail& prepared)
         return outcome;
     }
     outcome.errorText = prepared.errorBuffer[0] != '\0' ? prepared.errorBuffer : curl_easy_strerror(code);
+    outcome.reason = FailureReason(code, prepared.conversation, outcome.errorText);
     outcome.status = prepared.conversation.offeredMail ? SmtpStatus::SendFailed : SmtpStatus::ConnectFailed;
     long osError = 0;
     curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
@@ -478,6 +562,7 @@ SmtpOutcome SmtpFailure(SmtpStatus status, std::string text)
 {
     SmtpOutcome outcome;
     outcome.status = status;
+    outcome.reason = text;
     outcome.errorText = std::move(text);
     return outcome;
 }
@@ -529,8 +614,12 @@ SmtpOutcome SendMailBySmtp(const SmtpAccount& account, const MailMessage& messag
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, prepared.errorBuffer);
     curl_easy_setopt(curl.get(), CURLOPT_DEBUGFUNCTION, OnDebug);
     curl_easy_setopt(curl.get(), CURLOPT_DEBUGDATA, &prepared.conversation);
+    curl_easy_setopt(curl.get(), CURLOPT_SOCKOPTFUNCTION, KeepSocket);
+    curl_easy_setopt(curl.get(), CURLOPT_SOCKOPTDATA, &prepared.conversation);
     curl_easy_setopt(curl.get(), CURLOPT_VERBOSE, 1L);
-    const CURLcode code = curl_easy_perform(curl.get());
+    const int method = static_cast<int>(account.login);
+    prepared.conversation.sendsLogin = method >= 1 && method <= 3;  // as SetLogin sets one
+    const CURLcode code = PerformWhileEventsRun(curl.get());
     prepared.conversation.ended = true;
     return OutcomeOf(curl.get(), code, prepared);
 }

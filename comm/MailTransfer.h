@@ -1,10 +1,12 @@
 #pragma once
 // One e-mail sent over SMTP through libcurl: a MIME message of a text or
-// HTML body and file attachments, AUTH by the chosen login method, STARTTLS
-// whenever the server offers it, bound to a local address when one is
-// given, under the time limits of every other transfer. The log-in never
-// appears in a result text; what the caller shows is the server's last
-// reply line and libcurl's error words.
+// HTML body and file attachments, AUTH by the chosen login method, over TLS
+// as the account's security asks (STARTTLS whenever the server offers it,
+// STARTTLS required, or TLS from the first byte), bound to a local address
+// when one is given, under the time limits of every other transfer. The
+// program's events keep being handled while the server is talked to. The
+// log-in never appears in a result text; what the caller shows is what
+// failed in words, the server's last reply line and libcurl's error words.
 
 #include "comm/InetTransfer.h"
 
@@ -16,6 +18,18 @@ namespace inet {
 // The login methods, numbered as the SMTP settings store them.
 enum class SmtpLogin : int { None = 0, CramMD5 = 1, Login = 2, Plain = 3 };
 
+// How the link to the server is secured, numbered as the SMTP settings
+// store them.
+enum class SmtpSecurity : int {
+    // STARTTLS when the server offers it, else a plain link. Once offered,
+    // TLS must come up: a log-in is never sent after a refused STARTTLS.
+    StartTlsWhenOffered = 0,
+    // STARTTLS, or no mail: a server that does not offer it is refused.
+    StartTlsRequired = 1,
+    // TLS from the first byte ("SMTPS", usually port 465).
+    ImplicitTls = 2,
+};
+
 struct SmtpAccount {
     std::string server;
     int port = 25;
@@ -23,7 +37,8 @@ struct SmtpAccount {
     std::string user;
     std::string password;
     std::string boundAddress;  // local address to connect from; empty: any
-    // A PEM file of certificates trusted besides the system's for STARTTLS;
+    SmtpSecurity security = SmtpSecurity::StartTlsWhenOffered;
+    // A PEM file of certificates trusted besides the system's for TLS;
     // empty: the system's alone.
     std::string extraTrustedCertificates;
     TransferLimits limits;
@@ -65,7 +80,10 @@ struct SmtpOutcome {
     // The system's error number of a failed connection, else libcurl's code.
     int errorCode = 0;
     std::string lastResponse;  // the server's last reply line before the end
-    std::string errorText;     // what went wrong, without the log-in
+    std::string errorText;     // libcurl's words for what went wrong, without the log-in
+    // What failed, in words a user can act on ("The server refused the
+    // log-in: ..."); empty when the mail went out.
+    std::string reason;
 };
 
 SmtpOutcome SendMailBySmtp(const SmtpAccount& account, const MailMessage& message);

@@ -319,7 +319,11 @@ int CFloxwebLIVE::FloxwebLIVE_DataUpload_DataSrc(CQuorixDoc& doc, CBaseDataSrc& 
         ShowMsg(2, line2);
         if (m_pMsgDlg != nullptr)
             m_pMsgDlg->SetMsg(1, line1);
-        if (!floxwebLIVE_XMLFilePOST(path, kUploadEndpoint, FALSE))
+        // The body goes out as a form, so the document is form-encoded like
+        // every other: an escaped "&" of a name ("&amp;") or a "+" sent as
+        // it stands would cut the document short or change it at the
+        // service.
+        if (!floxwebLIVE_XMLFilePOST(path, kUploadEndpoint, TRUE))
             nCode = kPostFailed;
     }
     if (nCode < 0)

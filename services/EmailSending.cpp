@@ -133,6 +133,20 @@ inet::MailMessage BuildEmailMessage(const mailsend::MailContent& content, const 
     return message;
 }
 
+// A stored value outside the known ones asks for the strictest choice
+// that still speaks on the configured port: STARTTLS required.
+inet::SmtpSecurity SecurityOf(int nStored)
+{
+    switch (nStored) {
+    case 0:
+        return inet::SmtpSecurity::StartTlsWhenOffered;
+    case 2:
+        return inet::SmtpSecurity::ImplicitTls;
+    default:
+        return inet::SmtpSecurity::StartTlsRequired;
+    }
+}
+
 inet::SmtpAccount AccountOf(const CAppProfile& profile)
 {
     inet::SmtpAccount account;
@@ -142,7 +156,10 @@ inet::SmtpAccount AccountOf(const CAppProfile& profile)
     account.user = static_cast<LPCTSTR>(profile.m_strUserName);
     account.password = static_cast<LPCTSTR>(profile.m_Password.GetPassword());
     account.boundAddress = static_cast<LPCTSTR>(profile.m_strBoundIP);
-    account.extraTrustedCertificates = TransferSettings().extraTrustedCertificates;
+    account.security = SecurityOf(profile.m_nSmtpSecurity);
+    account.extraTrustedCertificates = profile.m_strTrustedCertificates.IsEmpty()
+                                           ? TransferSettings().extraTrustedCertificates
+                                           : std::string(static_cast<LPCTSTR>(profile.m_strTrustedCertificates));
     account.limits = TransferSettings().limits;
     return account;
 }
@@ -158,7 +175,13 @@ CString OutcomeText(const inet::SmtpOutcome& outcome)
     case inet::SmtpStatus::RefusedAddress:
         return mailtext::kBadAddressCharacter;
     case inet::SmtpStatus::ConnectFailed:
+        // The number the message has always had, then what failed in words
+        // and the server's last reply.
         text.Format(mailtext::kConnectFailed, outcome.errorCode);
+        if (!outcome.reason.empty())
+            text += CString("\n") + outcome.reason.c_str();
+        if (!outcome.lastResponse.empty())
+            text += CString("\nResponse:") + outcome.lastResponse.c_str();
         return text;
     case inet::SmtpStatus::AttachmentFailed:
         // Nothing reached the server: the reason stands where its reply would.
@@ -211,7 +234,7 @@ void ReportSmtp(const CString& text, BOOL bInteractive)
     GetDebugObj().DiagLine(text);
 }
 
-BOOL SendContentSMTP(const MailContent& content, BOOL bInteractive)
+BOOL SendContentSMTP(const MailContent& content, BOOL bInteractive, BOOL bReportSuccess)
 {
     const CAppProfile& profile = GetAppProfile();
     if (profile.m_strServer.IsEmpty()) {
@@ -229,8 +252,10 @@ BOOL SendContentSMTP(const MailContent& content, BOOL bInteractive)
     CWaitCursor wait;
     // The Autodial setting has no part here: there is no dial-up to bring up.
     const inet::SmtpOutcome outcome = inet::SendMailBySmtp(AccountOf(profile), BuildEmailMessage(content, profile));
-    ReportSmtp(OutcomeText(outcome), bInteractive);
-    return outcome.status == inet::SmtpStatus::Sent;
+    const bool bSent = outcome.status == inet::SmtpStatus::Sent;
+    if (!bSent || bReportSuccess)
+        ReportSmtp(OutcomeText(outcome), bInteractive);
+    return bSent;
 }
 
 BOOL SendContentDesktop(const MailContent& content, BOOL bInteractive)
@@ -300,6 +325,15 @@ BOOL SendEmailMAPI(LPCTSTR lpszAddress, LPCTSTR lpszSubject, LPCTSTR lpszBody, B
                    LPCTSTR lpszAttachment)
 {
     return mailsend::SendContentDesktop(ContentOf(lpszAddress, lpszSubject, lpszBody, lpszAttachment), bInteractive);
+}
+
+BOOL SendEmailShowingErrors(LPCTSTR lpszAddress, LPCTSTR lpszSubject, LPCTSTR lpszBody)
+{
+    const mailsend::MailContent content = ContentOf(lpszAddress, lpszSubject, lpszBody, nullptr);
+    if (GetAppProfile().m_nEmailProtocol == mailsend::kProtocolSMTP)
+        return mailsend::SendContentSMTP(content, TRUE, FALSE);
+    // The desktop composer reports no success of its own.
+    return mailsend::SendContentDesktop(content, TRUE);
 }
 
 BOOL IsEmailAvailable()

@@ -27,6 +27,11 @@ BOOL SendEmailSMTP(LPCTSTR lpszAddress, LPCTSTR lpszSubject, LPCTSTR lpszBody, B
 BOOL SendEmailMAPI(LPCTSTR lpszAddress, LPCTSTR lpszSubject, LPCTSTR lpszBody, BOOL bInteractive,
                    LPCTSTR lpszAttachment);
 
+// As SendEmail with the interactive flag set, but a success shows no box:
+// the caller reports it in its own words (the settings page's test
+// e-mail). Errors are shown as SendEmail shows them.
+BOOL SendEmailShowingErrors(LPCTSTR lpszAddress, LPCTSTR lpszSubject, LPCTSTR lpszBody);
+
 // Whether mail can be offered at all: always.
 BOOL IsEmailAvailable();
 
@@ -86,8 +91,9 @@ struct MailContent {
     CString strAttachment;
 };
 // Steps 2 to 9 of an SMTP send: settings checks, the message, the
-// connection and its report.
-BOOL SendContentSMTP(const MailContent& content, BOOL bInteractive);
+// connection and its report; a success is reported only when
+// bReportSuccess is set.
+BOOL SendContentSMTP(const MailContent& content, BOOL bInteractive, BOOL bReportSuccess = TRUE);
 // The desktop composer's send: checks, recipients, the composer and its report.
 BOOL SendContentDesktop(const MailContent& content, BOOL bInteractive);
 // Reports as the SMTP path does: a box, or the log and a diagnostic line.

@@ -429,6 +429,11 @@ public:
     CString m_strUserName;
     CPassword m_Password;
     CString m_strBoundIP;
+    // How the SMTP link is secured: 0 STARTTLS when the server offers it
+    // (a plain link otherwise), 1 STARTTLS required, 2 TLS from the start
+    // (SMTPS); and a PEM file of certificates trusted besides the system's.
+    int m_nSmtpSecurity = 0;
+    CString m_strTrustedCertificates;
     CString m_strEncodingFriendly;
     CString m_strEncodingCharset;
     BOOL m_bMIMECoding = TRUE;

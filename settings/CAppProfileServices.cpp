@@ -37,6 +37,11 @@ const AppProfileKey kSMTPKeysAfterPassword[] = {
     IntKey("HTMLFormat", &P::m_bHTMLFormat, 0, Written),
     IntKey("Autodial", &P::m_bAutodial, 1, Written),
     StringKey("BoundIP", &P::m_strBoundIP, "", Written),
+    // Beside the page's settings: how the link is secured and which
+    // certificates are trusted. The defaults keep a server without TLS
+    // working as before.
+    IntKey("Security", &P::m_nSmtpSecurity, 0, Written),
+    StringKey("TrustedCertificates", &P::m_strTrustedCertificates, "", Written),
     // SMTP (1): the desktop's mail program (0) cannot send alarm mail.
     IntKey("EmailProtocol", &P::m_nEmailProtocol, 1, Written),
     StringKey("ProxyServer", &P::m_strProxyServer, "", Written),

@@ -5,6 +5,7 @@
 #include "core/ui/ControlHelpers.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DDX.h"
 
 #include <netdb.h>
@@ -36,6 +37,11 @@ constexpr int IDC_PASSIVE_FTP = 2626;
 constexpr int IDC_APPEND_FTP = 2627;
 constexpr int IDC_TEST_EMAIL = 1352;
 constexpr int IDC_UNATTENDED_NOTE = 1749;
+constexpr int IDC_SECURITY_LABEL = 970;
+constexpr int IDC_SECURITY = 971;
+constexpr int IDC_CERTIFICATES_LABEL = 972;
+constexpr int IDC_CERTIFICATES = 973;
+constexpr int IDC_BROWSE_CERTIFICATES = 974;
 
 // Shown while the desktop's mail program is chosen: alarms and schedules
 // send with nobody at the screen, which only SMTP can do.
@@ -46,7 +52,9 @@ constexpr const char* kUnattendedNote =
 // The controls of the sender, format and server groups, shown only for
 // SMTP.
 constexpr int kSmtpControls[] = {1737, 1739, 932, 1741, 934, 1742, 1743, 956, 958, 960, 1744, 1745,
-                                 936,  1746, 938, 1747, 950, 945, 941, 948, 943, 952};
+                                 936,  1746, 938, 1747, 950, 945, 941, 948, 943, 952,
+                                 IDC_SECURITY_LABEL, IDC_SECURITY, IDC_CERTIFICATES_LABEL, IDC_CERTIFICATES,
+                                 IDC_BROWSE_CERTIFICATES};
 
 struct Encoding {
     const char* name;
@@ -84,6 +92,11 @@ constexpr int kNumEncodings = static_cast<int>(sizeof kEncodings / sizeof kEncod
 
 constexpr const char* kAuthentications[] = {"None", "CRAM MD5", "AUTH LOGIN", "LOGIN PLAIN"};
 
+// In the order of the stored values.
+constexpr const char* kSecurities[] = {"STARTTLS when offered", "STARTTLS required", "SMTPS (TLS from the start)"};
+
+constexpr const char* kCertificateFilter = "Certificates (*.pem;*.crt)|*.pem;*.crt|All Files (*.*)|*.*||";
+
 constexpr const char* kTestSubject = "Quorix email test";
 constexpr const char* kTestBody = "Test message sent from Quorix software.  \n\nKorvane Technology, Inc.  \n"
                                   "http://www.korvane.com\n";
@@ -111,6 +124,7 @@ BEGIN_MESSAGE_MAP(CSMTPSetupPage, CPropertyPage)
     ON_CBN_SELCHANGE(IDC_AUTHENTICATION, OnAuthenticationChange)
     ON_BN_CLICKED(IDC_HTML, OnHtmlFormat)
     ON_BN_CLICKED(IDC_TEST_EMAIL, OnTestEmail)
+    ON_BN_CLICKED(IDC_BROWSE_CERTIFICATES, OnBrowseCertificates)
 END_MESSAGE_MAP()
 
 CSMTPSetupPage::CSMTPSetupPage() : CPropertyPage(IDD)
@@ -154,6 +168,8 @@ BOOL CSMTPSetupPage::OnInitDialog()
     m_strBindAddress = profile.m_strBoundIP;
     m_bPassiveFTP = profile.m_bPassiveFTP ? 1 : 0;
     m_bAppendFTP = profile.m_bAppendFTP ? 1 : 0;
+    m_nSecurity = profile.m_nSmtpSecurity;
+    m_strTrustedCertificates = profile.m_strTrustedCertificates;
 
     CPropertyPage::OnInitDialog();
     ShowSmtpControls(m_nProtocol == ProtocolSMTP);
@@ -170,6 +186,10 @@ void CSMTPSetupPage::FillLists()
     encoding.ResetContent();
     for (int i = 0; i < kNumEncodings; ++i)
         encoding.SetItemData(encoding.AddString(kEncodings[i].name), static_cast<DWORD_PTR>(i));
+    CComboBox& security = ComboOf(*this, IDC_SECURITY);
+    security.ResetContent();
+    for (int i = 0; i < static_cast<int>(sizeof kSecurities / sizeof kSecurities[0]); ++i)
+        security.SetItemData(security.AddString(kSecurities[i]), static_cast<DWORD_PTR>(i));
 }
 
 void CSMTPSetupPage::FillLocalAddresses()
@@ -211,6 +231,21 @@ void CSMTPSetupPage::ExchangeAuthentication(CDataExchange* pDX)
     }
     if (!SetComboSelByItemData(auth, static_cast<DWORD_PTR>(m_nAuthentication)))
         auth.SetWindowText("???");
+}
+
+void CSMTPSetupPage::ExchangeSecurity(CDataExchange* pDX)
+{
+    pDX->PrepareCtrl(IDC_SECURITY);
+    CComboBox& security = ComboOf(*this, IDC_SECURITY);
+    if (pDX->m_bSaveAndValidate) {
+        const int nSel = security.GetCurSel();
+        m_nSecurity = nSel >= 0 ? static_cast<int>(security.GetItemData(nSel)) : SecurityStartTlsWhenOffered;
+        return;
+    }
+    // A stored value the list does not know shows the strictest STARTTLS
+    // choice, which the sender also takes it for.
+    if (!SetComboSelByItemData(security, static_cast<DWORD_PTR>(m_nSecurity)))
+        SetComboSelByItemData(security, static_cast<DWORD_PTR>(SecurityStartTlsRequired));
 }
 
 void CSMTPSetupPage::CheckSmtpFields(CDataExchange* pDX)
@@ -263,6 +298,8 @@ void CSMTPSetupPage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_APPEND_FTP, m_bAppendFTP);
     DDX_Radio(pDX, IDC_MAPI, m_nProtocol);
     ExchangeAuthentication(pDX);
+    ExchangeSecurity(pDX);
+    DDX_Text(pDX, IDC_CERTIFICATES, m_strTrustedCertificates);
 
     if (pDX->m_bSaveAndValidate) {
         if (m_nProtocol == ProtocolSMTP)
@@ -335,6 +372,8 @@ BOOL CSMTPSetupPage::OnApply()
         profile.m_bHTMLFormat = m_bHTML;
         profile.m_bAutodial = m_bAutoConnect;
         profile.m_strBoundIP = m_strBindAddress;
+        profile.m_nSmtpSecurity = m_nSecurity;
+        profile.m_strTrustedCertificates = m_strTrustedCertificates;
     }
     profile.m_bPassiveFTP = m_bPassiveFTP;
     profile.m_bAppendFTP = m_bAppendFTP;
@@ -363,7 +402,7 @@ void CSMTPSetupPage::OnTestEmail()
     if (!sender->PromptRecipient(recipient, this))
         return;
     CAppProfile& profile = GetAppProfile();
-    if (sender->SendMail(recipient, kTestSubject, kTestBody)) {
+    if (SendTestMail(*sender, recipient)) {
         AfxMessageBox("Email successfully sent.", MB_OK | MB_ICONINFORMATION);
         profile.m_bTestSuccess = TRUE;
         return;
@@ -372,4 +411,35 @@ void CSMTPSetupPage::OnTestEmail()
                   "address.  Please try 'AUTH LOGIN' authentication method.",
                   MB_OK | MB_ICONEXCLAMATION);
     profile.m_bTestSuccess = FALSE;
+}
+
+// The program's events keep being handled while the server is talked to:
+// the sheet takes no input meanwhile, so it cannot be closed or the test
+// started again under the send, yet it keeps painting and the program's
+// timers keep running.
+BOOL CSMTPSetupPage::SendTestMail(CSetupMailSender& sender, const CString& recipient)
+{
+    if (m_bSendingTest)
+        return FALSE;
+    m_bSendingTest = TRUE;
+    CWnd* pSheet = GetSheet();
+    const BOOL bDisable = pSheet != nullptr && pSheet->m_hWnd != nullptr && pSheet->IsWindowEnabled();
+    if (bDisable)
+        pSheet->EnableWindow(FALSE);
+    const BOOL bSent = sender.SendMail(recipient, kTestSubject, kTestBody);
+    if (bDisable)
+        pSheet->EnableWindow(TRUE);
+    m_bSendingTest = FALSE;
+    return bSent;
+}
+
+void CSMTPSetupPage::OnBrowseCertificates()
+{
+    CString current;
+    GetDlgItemText(IDC_CERTIFICATES, current);
+    CFileDialog dialog(TRUE, "pem", current.IsEmpty() ? nullptr : current.GetString(),
+                       OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kCertificateFilter, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    SetDlgItemText(IDC_CERTIFICATES, dialog.GetPathName());
 }

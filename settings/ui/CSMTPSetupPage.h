@@ -14,7 +14,8 @@ public:
     // Asks the user for an e-mail address; FALSE on Cancel.
     virtual BOOL PromptRecipient(CString& strAddress, CWnd* pParentWnd) = 0;
     // Sends a message without attachment with the settings in force,
-    // reporting its own errors; TRUE when it was sent.
+    // reporting its own errors (success is the caller's to report); TRUE
+    // when it was sent.
     virtual BOOL SendMail(LPCTSTR lpszTo, LPCTSTR lpszSubject, LPCTSTR lpszBody) = 0;
 };
 
@@ -27,6 +28,8 @@ public:
     enum { IDD = 23083 };
     enum Protocol : int { ProtocolUnset = -1, ProtocolMAPI = 0, ProtocolSMTP = 1 };
     enum Authentication : int { AuthNone = 0, AuthCramMD5 = 1, AuthLogin = 2, AuthLoginPlain = 3 };
+    // As the SMTP settings store the connection security.
+    enum Security : int { SecurityStartTlsWhenOffered = 0, SecurityStartTlsRequired = 1, SecuritySmtps = 2 };
     static constexpr const char* kAnyAddress = "ANY_IP_ADDRESS";
     static constexpr int kMinPort = 1;
     static constexpr int kMaxPort = 32000;
@@ -55,6 +58,10 @@ public:
     CString m_strBindAddress;
     int m_bPassiveFTP = 0;
     int m_bAppendFTP = 0;
+    // Beside the SMTP server settings: how the link is secured and a file
+    // of certificates trusted besides the system's.
+    int m_nSecurity = SecurityStartTlsWhenOffered;
+    CString m_strTrustedCertificates;
 
     BOOL OnApply() override;
 
@@ -67,13 +74,18 @@ protected:
     afx_msg void OnAuthenticationChange();
     afx_msg void OnHtmlFormat();
     afx_msg void OnTestEmail();
+    afx_msg void OnBrowseCertificates();
     DECLARE_MESSAGE_MAP()
 
 private:
     void FillLists();
     void FillLocalAddresses();
     void ExchangeAuthentication(CDataExchange* pDX);
+    void ExchangeSecurity(CDataExchange* pDX);
+    BOOL SendTestMail(CSetupMailSender& sender, const CString& recipient);
     void CheckSmtpFields(CDataExchange* pDX);
     void ShowSmtpControls(BOOL bShow);
     BOOL HasCompleteSmtpSettings() const;
+
+    BOOL m_bSendingTest = FALSE;
 };

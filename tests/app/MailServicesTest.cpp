@@ -11,9 +11,13 @@
 #include "settings/ui/CSMTPSetupPage.h"
 #include "settings/ui/CSysSetupSht.h"
 #include "tests/sim/TestSmtpServer.h"
+#include "platform/ui/QtMessagePump.h"
+#include "platform/win/MessagePump.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +32,14 @@ constexpr int IDC_SENDER_ADDRESS = 934;
 constexpr int IDC_HOST = 936;
 constexpr int IDC_PORT = 938;
 constexpr int IDC_TEST_EMAIL = 1352;
+constexpr int IDC_AUTHENTICATION = 950;
+constexpr int IDC_USER_NAME = 941;
+constexpr int IDC_PASSWORD = 943;
+constexpr int IDC_RECIPIENT = 2390;
+
+constexpr const char* kTestFailed = "Fail to email test message!\n\nThe most likely cause is incorrect host, "
+                                    "authentication, or sender address.  Please try 'AUTH LOGIN' authentication "
+                                    "method.";
 
 class MailServicesTest : public QuorixAppTest {
 protected:
@@ -53,6 +65,20 @@ protected:
     }
 
     CMainFrame& Frame() { return *app->GetMainFrame(); }
+
+    // Shows the sheet's Email/FTP page and types an SMTP server in, as a
+    // user would.
+    static CSMTPSetupPage& FillSmtpPage(CWnd& window, int port)
+    {
+        auto& sheet = static_cast<CSysSetupSht&>(window);
+        CSMTPSetupPage& page = sheet.m_smtpPage;
+        EXPECT_TRUE(sheet.SetActivePage(&page));
+        CUserInput::Press(page, IDC_SMTP);
+        CUserInput::Type(page, IDC_SENDER_ADDRESS, "station4@quorix.test");
+        CUserInput::Type(page, IDC_HOST, "127.0.0.1");
+        CUserInput::Type(page, IDC_PORT, std::to_string(port).c_str());
+        return page;
+    }
     void Command(UINT nID) { Frame().SendMessage(WM_COMMAND, nID, 0); }
 
     mailtest::CTestSmtpServer server;
@@ -67,12 +93,7 @@ TEST_F(MailServicesTest, TestEmailOnTheSettingsPageReachesTheServer)
 
     responder.ExpectWindow([this](CWnd& window) {
         auto& sheet = static_cast<CSysSetupSht&>(window);
-        CSMTPSetupPage& page = sheet.m_smtpPage;
-        ASSERT_TRUE(sheet.SetActivePage(&page));
-        CUserInput::Press(page, IDC_SMTP);
-        CUserInput::Type(page, IDC_SENDER_ADDRESS, "station4@quorix.test");
-        CUserInput::Type(page, IDC_HOST, "127.0.0.1");
-        CUserInput::Type(page, IDC_PORT, std::to_string(server.Port()).c_str());
+        CSMTPSetupPage& page = FillSmtpPage(window, server.Port());
         EXPECT_TRUE(quorix_test::SaveScreenshot(page.m_hWnd, "mail-smtp-page-before-test.png"));
         responder.ExpectWindow([](CWnd& prompt) {
             CUserInput::Type(prompt, 2390, "tech@site.test");
@@ -80,7 +101,8 @@ TEST_F(MailServicesTest, TestEmailOnTheSettingsPageReachesTheServer)
             CUserInput::Press(prompt, IDOK);
         });
         CUserInput::Press(page, IDC_TEST_EMAIL);
-        EXPECT_EQ(Messages(), (std::vector<std::string>{"Email successful!", "Email successfully sent."}));
+        // One box says it went out: the page's own.
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Email successfully sent."}));
         CUserInput::Press(sheet, IDOK);
     });
     Command(CMainFrame::ID_PREFERENCES);
@@ -92,8 +114,84 @@ TEST_F(MailServicesTest, TestEmailOnTheSettingsPageReachesTheServer)
     EXPECT_EQ((*mail)["subject"], "Quorix email test");
     EXPECT_EQ((*mail)["from_addr"], "station4@quorix.test");
     EXPECT_EQ((*mail)["from_name"], "Station 4");
-    EXPECT_EQ(mail->body.rfind("Test message sent from Quorix software.", 0), 0u) << mail->body;
+    EXPECT_EQ(mail->BodyText(), "Test message sent from Quorix software.  \n\nKorvane Technology, Inc.  \n"
+                                "http://www.korvane.com");
+    // The line breaks are the mail's own, not characters coded into one
+    // long line.
+    EXPECT_EQ((*mail)["body_raw"].find("=0A"), std::string::npos) << (*mail)["body_raw"];
+    EXPECT_NE((*mail)["body_raw"].find("\r\n\r\nKorvane"), std::string::npos) << (*mail)["body_raw"];
     EXPECT_TRUE(GetAppProfile().m_bTestSuccess);
+}
+
+// A server that holds its answer to the log-in until the program's own
+// timer, firing during the send, lets it go: the window keeps turning
+// while the server is talked to. A frozen window would let the timer fire
+// only after the server's reply time had run out. The refused log-in is
+// then reported in words with the server's reply, before the page's box.
+TEST_F(MailServicesTest, TestEmailKeepsTheWindowTurningWhileTheServerHoldsTheLogin)
+{
+    // As the program's main loop does: waits dispatch the window events.
+    struct InstalledPump {
+        InstalledPump() { AfxSetMessagePump(&pump); }
+        ~InstalledPump() { AfxSetMessagePump(nullptr); }
+        CQtMessagePump pump;
+    } installed;
+    ASSERT_TRUE(Start({"/nodoc"}));
+    RegisterMailServices();
+    app->SetSupervisorMode(TRUE);
+    const fs::path release = home.Path() / "release-auth";
+    fs::create_directories(home.Path() / "held");
+    mailtest::ServerOptions options;
+    options.lowPort = true;
+    options.login = true;
+    options.fault = "hold-auth";
+    options.release = release.string();
+    mailtest::CTestSmtpServer held;
+    std::string error;
+    ASSERT_TRUE(held.Start((home.Path() / "held").string(), options, error)) << error;
+    MailTransferSettings transfer;
+    transfer.limits.replySeconds = 8;
+    SetMailTransferSettings(transfer);
+
+    bool sending = false;
+    int ticksInTheLogin = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!sending || !held.Process().HasEvent("AUTH-COMMAND"))
+            return;
+        if (++ticksInTheLogin == 1)
+            std::ofstream(release) << "go\n";
+    });
+    timer.start(20);
+
+    responder.ExpectWindow([&](CWnd& window) {
+        auto& sheet = static_cast<CSysSetupSht&>(window);
+        CSMTPSetupPage& page = FillSmtpPage(window, held.Port());
+        CUserInput::Choose(page, IDC_AUTHENTICATION, 2);  // "AUTH LOGIN"
+        CUserInput::Type(page, IDC_USER_NAME, mailtest::kUser);
+        CUserInput::Type(page, IDC_PASSWORD, "not-the-password");
+        responder.ExpectWindow([](CWnd& prompt) {
+            CUserInput::Type(prompt, IDC_RECIPIENT, "tech@site.test");
+            CUserInput::Press(prompt, IDOK);
+        });
+        sending = true;
+        CUserInput::Press(page, IDC_TEST_EMAIL);
+        sending = false;
+        EXPECT_TRUE(sheet.IsWindowEnabled()) << "the sheet takes input again";
+        CUserInput::Press(sheet, IDOK);
+    });
+    Command(CMainFrame::ID_PREFERENCES);
+
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_GE(ticksInTheLogin, 1) << "no event was handled while the server held the log-in";
+    EXPECT_TRUE(held.Process().HasEvent(std::string("AUTH LOGIN ") + mailtest::kUser + " FAILED"));
+    EXPECT_TRUE(held.Mails().empty());
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "Unable to connect to server!, Error:67\nThe server refused the log-in: check the user "
+                              "name, password and authentication method.\nResponse:535 5.7.8 Authentication "
+                              "credentials invalid",
+                              kTestFailed}));
+    EXPECT_FALSE(GetAppProfile().m_bTestSuccess);
 }
 
 TEST_F(MailServicesTest, DerivedParameterMailGoesOutUnattended)

@@ -181,6 +181,27 @@ TEST_F(FloxwebUploadTest, NewSamplesGoOutInDocumentsOfAtMostN)
     EXPECT_FALSE(shell.DiagHas("s3cret"));
 }
 
+// The data document is posted as the form its content type declares: a
+// project id with the characters a form reads specially ("&", "+", "%")
+// reaches the service unchanged inside the document.
+TEST_F(FloxwebUploadTest, TheDataDocumentArrivesAsAFormField)
+{
+    const int logger = AddLogger();
+    StoreMinutes(logger, 0, 3);
+    ASSERT_TRUE(StartService());
+    const char* uuid = "lake&river+1%20";
+    CFloxwebLIVE client;
+    client.SetUserName("lake");
+    client.SetPassword("pw");
+    client.SetProjectUUID(uuid);
+    EXPECT_TRUE(client.FloxwebLIVE_DataUpload(doc, 1000, CTime(kFirstSample - 1), CTime(0), nullptr, -1))
+        << sim.Log();
+    const std::string uid = MakeFloxwebDevUID(uuid, 7).GetString();
+    EXPECT_EQ(EventsStarting("UPLOAD "), std::vector<std::string>{"UPLOAD dev=" + uid + " parms=1 samples=3"})
+        << sim.Log();
+    EXPECT_TRUE(EventsStarting("BAD ").empty()) << sim.Log();
+}
+
 TEST_F(FloxwebUploadTest, AFailedDocumentIsSentAgainNextTime)
 {
     const int logger = AddLogger();

@@ -69,6 +69,8 @@ struct ServerOptions {
     std::string fault;        // see smtp_server.py
     std::string certificate;  // with key: STARTTLS offered and required
     std::string key;
+    bool implicitTls = false;  // with the certificate: TLS from the first byte
+    std::string release;       // the file a "hold-auth" fault waits for
     bool lowPort = false;  // below 32000, as the settings page requires
 };
 
@@ -85,6 +87,10 @@ public:
             args.push_back("--low-port");
         if (!options.certificate.empty())
             args.insert(args.end(), {"--cert", options.certificate, "--key", options.key});
+        if (options.implicitTls)
+            args.push_back("--implicit-tls");
+        if (!options.release.empty())
+            args.insert(args.end(), {"--release", options.release});
         return m_process.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/smtp_server.py", args, error);
     }
 

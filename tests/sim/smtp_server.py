@@ -2,24 +2,32 @@
 """A throw-away SMTP server on loopback for the mail tests (aiosmtpd).
 
     smtp_server.py --events FILE --out DIR [--user NAME --password WORD]
-                   [--cert PEM --key PEM] [--fault KIND] [--low-port]
+                   [--cert PEM --key PEM [--implicit-tls]] [--fault KIND]
+                   [--release FILE] [--low-port]
 
 Prints "TCP <port>" when it listens. With --user, a log-in is required
 (LOGIN and PLAIN through the authenticator, CRAM-MD5 by the handler's own
 exchange); with --cert and --key, STARTTLS is offered and required before
-MAIL. Events, one line each: "AUTH <mechanism> <login> OK|FAILED",
-"RCPT <address>", "MAIL <summary file>" for each message taken.
+MAIL; with --implicit-tls as well, TLS starts with the first byte (SMTPS)
+and STARTTLS is not offered. Events, one line each: "AUTH-COMMAND tls=0|1"
+when an AUTH command arrives (before it is looked at), "AUTH <mechanism>
+<login> OK|FAILED", "RCPT <address>", "MAIL <summary file>" for each message
+taken.
 
 Each message taken is read back with Python's email parser into
 DIR/mail-N.txt, lines "key=value" (values with line breaks escaped as
-"\\n"); the body text goes to DIR/mail-N.body and the attachment's bytes
+"\\n"); body_raw is the body part as it came, before its transfer
+encoding was undone. The body text goes to DIR/mail-N.body and the attachment's bytes
 to DIR/mail-N.attachment. A ".csv" attachment is also read with Python's
 csv reader into the field attachment_csv: its rows as lines, the cells of a
 row joined by "|".
 
 Faults: reject-rcpt (550 to RCPT), reject-data (554 after DATA), drop-rcpt
 (the link is cut at RCPT), drop-data (the link is cut after the data),
-silent (accepts connections and never answers).
+silent (accepts connections and never answers), refuse-starttls (STARTTLS
+is offered, answered with 454, and a log-in is taken over the plain link),
+hold-auth (the answer to AUTH waits until the --release file exists, at most
+60 s).
 """
 import argparse
 import asyncio
@@ -34,7 +42,7 @@ import time
 from email import policy
 from email.parser import BytesParser
 
-from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword, MISSING
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword, MISSING, syntax
 
 
 def escape(text):
@@ -69,6 +77,7 @@ def summarise(raw, envelope, out_dir, number):
     if body is not None:
         fields["body_type"] = body.get_content_type()
         fields["body_charset"] = body.get_content_charset() or ""
+        fields["body_raw"] = body.get_payload(decode=False) if not body.is_multipart() else ""
         with open(base + ".body", "w", encoding="utf-8") as f:
             f.write(body.get_content())
     attachments = list(message.iter_attachments())
@@ -107,6 +116,8 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--fault", default="none")
+    parser.add_argument("--implicit-tls", action="store_true")
+    parser.add_argument("--release")
     parser.add_argument("--low-port", action="store_true",
                         help="listen below 32000, where the settings page takes a port")
     args = parser.parse_args()
@@ -148,7 +159,8 @@ def main():
                 server.transport.abort()
                 return "250 OK"
             counter["n"] += 1
-            envelope.tls = session.ssl is not None
+            envelope.tls = (session.ssl is not None
+                            or server.transport.get_extra_info("sslcontext") is not None)
             envelope.peer = session.peer[0]
             login = getattr(session.auth_data, "login", None) or b""
             envelope.login = login.decode(errors="replace")
@@ -165,29 +177,55 @@ def main():
             expected = hmac.new(args.password.encode(), challenge, hashlib.md5).hexdigest()
             ok = login == args.user and hmac.compare_digest(digest, expected)
             events.write("AUTH CRAM-MD5 %s %s\n" % (login, "OK" if ok else "FAILED"))
-            return AuthResult(success=ok, auth_data=LoginPassword(login.encode(), b""))
+            # Not handled on failure: the server answers 535 as real ones do.
+            return AuthResult(success=ok, handled=ok, auth_data=LoginPassword(login.encode(), b""))
 
     def authenticator(server, session, envelope, mechanism, auth_data):
         login = auth_data.login.decode(errors="replace")
         ok = login == args.user and auth_data.password.decode(errors="replace") == args.password
         events.write("AUTH %s %s %s\n" % (mechanism, login, "OK" if ok else "FAILED"))
-        return AuthResult(success=ok, auth_data=auth_data)
+        return AuthResult(success=ok, handled=ok, auth_data=auth_data)
 
     tls_context = None
     if args.cert:
         tls_context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         tls_context.load_cert_chain(args.cert, args.key)
 
+    async def released():
+        deadline = time.monotonic() + 60
+        while not os.path.exists(args.release) and time.monotonic() < deadline:
+            await asyncio.sleep(0.02)
+
+    class Server(SMTP):
+        @syntax("AUTH <mechanism>")
+        async def smtp_AUTH(self, arg):
+            secured = self._tls_protocol is not None or self.transport.get_extra_info("sslcontext") is not None
+            events.write("AUTH-COMMAND tls=%d\n" % (1 if secured else 0))
+            if args.fault == "hold-auth":
+                await released()
+            return await super().smtp_AUTH(arg)
+
+        @syntax("STARTTLS", when="tls_context")
+        async def smtp_STARTTLS(self, arg):
+            if args.fault == "refuse-starttls":
+                await self.push("454 4.7.0 TLS not available due to temporary reason")
+                return
+            return await super().smtp_STARTTLS(arg)
+
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
+    starttls_context = None if args.implicit_tls else tls_context
+    refuse = args.fault == "refuse-starttls"
 
     def factory():
-        return SMTP(Handler(), hostname="quorix-test", loop=loop,
-                    authenticator=authenticator if args.user else None,
-                    auth_required=bool(args.user), auth_require_tls=False,
-                    tls_context=tls_context, require_starttls=bool(tls_context))
+        return Server(Handler(), hostname="quorix-test", loop=loop,
+                      authenticator=authenticator if args.user else None,
+                      auth_required=bool(args.user), auth_require_tls=False,
+                      tls_context=starttls_context,
+                      require_starttls=bool(starttls_context) and not refuse)
 
-    loop.run_until_complete(loop.create_server(factory, sock=listener))
+    implicit = tls_context if args.implicit_tls else None
+    loop.run_until_complete(loop.create_server(factory, sock=listener, ssl=implicit))
     print("TCP %d" % port, flush=True)
     loop.run_forever()
 

@@ -57,8 +57,11 @@ public:
     BOOL SendMail(LPCTSTR to, LPCTSTR subject, LPCTSTR body) override
     {
         sent.push_back(std::string(to) + "|" + subject + "|" + body);
+        if (onSend)
+            onSend();
         return sendOk;
     }
+    std::function<void()> onSend;
     bool recipientOk = true;
     bool sendOk = true;
     std::vector<std::string> sent;
@@ -533,6 +536,72 @@ TEST_F(SysSetupSheetTest, TestEmailUsesThePagesSettingsAndRecordsTheOutcome)
         CUserInput::Press(sheet, IDCANCEL);
     });
     EXPECT_EQ(mail.sent.size(), 2u);
+}
+
+// The connection security and the trusted certificates file sit with the
+// server settings: shown for SMTP alone, picked from a list and a file
+// dialog, stored on OK. A stored value the list does not know shows as the
+// strictest STARTTLS choice.
+TEST_F(SysSetupSheetTest, ConnectionSecurityAndTrustedCertificatesAreStored)
+{
+    CAppProfile& p = settings->appProfile;
+    p.LoadProfile();
+    // A settings file without them keeps a server without TLS working.
+    EXPECT_EQ(p.m_nSmtpSecurity, 0);
+    EXPECT_STREQ(p.m_strTrustedCertificates, "");
+    p.m_nEmailProtocol = 1;
+    p.m_strSenderEmail = "station@example.org";
+    p.m_strServer = "smtp.example.org";
+    p.m_nSmtpSecurity = 7;
+    p.m_strTrustedCertificates = "";
+    const std::string chosen = "/etc/quorix/site-ca.pem";
+    RunSheet([this, &chosen](CSysSetupSht& sheet) {
+        CSMTPSetupPage& page = sheet.m_smtpPage;
+        Show(sheet, page);
+        EXPECT_STREQ(TextOf(page, 971), "STARTTLS required");
+        for (int nID : {970, 971, 972, 973, 974})
+            EXPECT_TRUE(IsShown(page, nID)) << nID;
+        CUserInput::SetCheck(page, 1748, BST_CHECKED);
+        for (int nID : {970, 971, 972, 973, 974})
+            EXPECT_FALSE(IsShown(page, nID)) << nID;
+        CUserInput::SetCheck(page, 1303, BST_CHECKED);
+        CUserInput::Choose(page, 971, 2);
+        responder.ExpectCommonDialog([&chosen](CCommonDialog& dialog) {
+            static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(chosen.c_str())});
+            return IDOK;
+        });
+        CUserInput::Press(page, 974);
+        EXPECT_STREQ(TextOf(page, 973), chosen.c_str());
+        EXPECT_TRUE(quorix_test::SaveScreenshot(page.m_hWnd, "smtp-page-security.png"));
+        CUserInput::Press(sheet, IDOK);
+    });
+    EXPECT_EQ(p.m_nSmtpSecurity, 2);
+    EXPECT_STREQ(p.m_strTrustedCertificates, chosen.c_str());
+    ASSERT_TRUE(p.SaveProfile(FALSE)) << p.GetLastSaveError().GetString();
+    CAppProfile reloaded;
+    reloaded.LoadProfile();
+    EXPECT_EQ(reloaded.m_nSmtpSecurity, 2);
+    EXPECT_STREQ(reloaded.m_strTrustedCertificates, chosen.c_str());
+}
+
+// While the test mail goes out the sheet takes no input, so it cannot be
+// closed or the test pressed again under the send; afterwards it does.
+TEST_F(SysSetupSheetTest, TheSheetTakesNoInputWhileTheTestMailGoesOut)
+{
+    CAppProfile& p = settings->appProfile;
+    p.m_nEmailProtocol = 1;
+    p.m_strSenderEmail = "station@example.org";
+    p.m_strServer = "smtp.example.org";
+    CFakeMailSender mail;
+    std::vector<bool> enabledDuringSend;
+    RunSheet([&](CSysSetupSht& sheet) {
+        mail.onSend = [&] { enabledDuringSend.push_back(sheet.IsWindowEnabled() != FALSE); };
+        Show(sheet, sheet.m_smtpPage);
+        CUserInput::Press(sheet.m_smtpPage, 1352);
+        EXPECT_TRUE(sheet.IsWindowEnabled());
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(enabledDuringSend, std::vector<bool>{false});
 }
 
 // ---------------------------------------------------------------------------
