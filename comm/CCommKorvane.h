@@ -245,7 +245,9 @@ public:
     static BYTE AutoCloseTimerArg(int nSeconds);
     BOOL SetAutoClosePassthruTimer(int nSeconds, int nAddress);
     BOOL SetPortAutoCloseTimer(int nSeconds);
-    BOOL SdiPassThru(CString& reply, LPCTSTR command, int nAddress);
+    // One SDI-12 command through the logger at nAddress (command 240); the
+    // reply waits nTimeoutMs, or timing value 7 when it is 0.
+    BOOL SdiPassThru(CString& reply, LPCTSTR command, int nAddress, int nTimeoutMs = 0);
     struct SdiIdentification {
         int nAddress = 0;
         int nVersion = 0;

@@ -242,7 +242,7 @@ BOOL CCommKorvane::SetPortAutoCloseTimer(int nSeconds)
 
 // ---------------------------------------------------------------- SDI-12
 
-BOOL CCommKorvane::SdiPassThru(CString& reply, LPCTSTR command, int nAddress)
+BOOL CCommKorvane::SdiPassThru(CString& reply, LPCTSTR command, int nAddress, int nTimeoutMs)
 {
     BYTE args[CPelkPacket::MaxArgs] = {2};
     const int nText = static_cast<int>(std::strlen(command));
@@ -252,7 +252,8 @@ BOOL CCommKorvane::SdiPassThru(CString& reply, LPCTSTR command, int nAddress)
     GetDebugObj().DiagPrintf("Send SDI-12 cmd: '%s'\r\n", command);
     reply.Empty();
     CPelkPacket packet;
-    if (!RunCommand(packet, CMD_SDI12, args, nText + 1, nAddress, GetTimingValue(7))) {
+    const int nWaitMs = nTimeoutMs > 0 ? nTimeoutMs : GetTimingValue(7);
+    if (!RunCommand(packet, CMD_SDI12, args, nText + 1, nAddress, nWaitMs)) {
         static constexpr const char* kCauses[] = {"   Resp: ???", "   Resp: Fail sending CMD", "   Resp: Fail Checksum",
                                                   "   Resp: NAK", "   Resp: ???", "   Resp: Unknown ECODE"};
         const int nError = packet.GetLastError();

@@ -163,11 +163,13 @@ public:
     BOOL SendCmdGetReply(CString& reply, LPCTSTR command, DWORD nReplyWaitMs, BOOL bReadReply);
     // The parameter list of a sonde hanging as an SDI-12 sensor on the
     // logger at nLoggerAddress, read through the logger's pass-through and
-    // paged with "aZ!" (bContinuous) or "aZ\!". Failures are shown.
-    BOOL RdSdiParmList(CDWordArray& nids, char address, int nLoggerAddress, BOOL bContinuous);
+    // paged with "aZ!" (bContinuous) or "aZ\!"; each reply is waited for
+    // nTimeoutMs (0: the pass-through's own timing value). Failures are
+    // shown.
+    BOOL RdSdiParmList(CDWordArray& nids, char address, int nLoggerAddress, int nTimeoutMs, BOOL bContinuous);
     BOOL QuerySDI12ParmList(CDWordArray& nids, char address, int nLoggerAddress, BOOL bContinuous)
     {
-        return RdSdiParmList(nids, address, nLoggerAddress, bContinuous);
+        return RdSdiParmList(nids, address, nLoggerAddress, 0, bContinuous);
     }
     // A line of the continuous output: its values as float bits, after the
     // date and time the line must (bRequireDateTime) or may begin with.
@@ -280,7 +282,7 @@ private:
     BOOL SendSensorWord(LPCTSTR word, DWORD nEchoMs, DWORD nReplyMs, CString& reply, BOOL& bEcho);
     // "measure 1" or "measure 0", tried until the sonde echoes it.
     BOOL SendMeasureWord(LPCTSTR word, BOOL bPauseAfterReply);
-    BOOL CollectSdiParmText(CString& text, char address, int nLoggerAddress, BOOL bContinuous);
+    BOOL CollectSdiParmText(CString& text, char address, int nLoggerAddress, int nTimeoutMs, BOOL bContinuous);
     static BOOL ParseSdiParmText(const CString& text, CDWordArray& nids);
 
     // Where a directory walk starts: STATE_MAIN, STATE_FILE, STATE_UPLOAD,

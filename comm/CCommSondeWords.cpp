@@ -357,14 +357,15 @@ int CCommSonde::RdSdiAddr()
 
 // ---------------------------------------------------------------- the SDI-12 parameter list
 
-BOOL CCommSonde::CollectSdiParmText(CString& text, char address, int nLoggerAddress, BOOL bContinuous)
+BOOL CCommSonde::CollectSdiParmText(CString& text, char address, int nLoggerAddress, int nTimeoutMs,
+                                    BOOL bContinuous)
 {
     CString command;
     command.Format("%cZPARA!", address);
     CString reply;
-    if (!SdiPassThru(reply, command, nLoggerAddress)) {
+    if (!SdiPassThru(reply, command, nLoggerAddress, nTimeoutMs)) {
         SleepWithMessages(kSdiRetryPauseMs);
-        if (!SdiPassThru(reply, command, nLoggerAddress)) {
+        if (!SdiPassThru(reply, command, nLoggerAddress, nTimeoutMs)) {
             SdiFailure("Fail requesting sonde parameter settings.");
             return FALSE;
         }
@@ -372,7 +373,7 @@ BOOL CCommSonde::CollectSdiParmText(CString& text, char address, int nLoggerAddr
     text = reply;
     command.Format(bContinuous ? "%cZ!" : "%cZ\\!", address);
     for (int i = 0; i < kMaxSdiContinuations; ++i) {
-        if (!SdiPassThru(reply, command, nLoggerAddress) || reply.IsEmpty()) {
+        if (!SdiPassThru(reply, command, nLoggerAddress, nTimeoutMs) || reply.IsEmpty()) {
             SdiFailure("Fail requesting cont. sonde parameter settings.");
             return FALSE;
         }
@@ -433,11 +434,11 @@ BOOL CCommSonde::ParseSdiParmText(const CString& text, CDWordArray& nids)
     return TRUE;
 }
 
-BOOL CCommSonde::RdSdiParmList(CDWordArray& nids, char address, int nLoggerAddress, BOOL bContinuous)
+BOOL CCommSonde::RdSdiParmList(CDWordArray& nids, char address, int nLoggerAddress, int nTimeoutMs, BOOL bContinuous)
 {
     nids.RemoveAll();
     CString text;
-    if (!CollectSdiParmText(text, address, nLoggerAddress, bContinuous))
+    if (!CollectSdiParmText(text, address, nLoggerAddress, nTimeoutMs, bContinuous))
         return FALSE;
     if (!ParseSdiParmText(text, nids)) {
         nids.RemoveAll();

@@ -126,8 +126,7 @@ public:
     // The windows and services a project connects to when it opens or is
     // made: the DDE topics of its devices, the navigation panel (FALSE when
     // it could not be set up), the chart tabs, the custom views that reopen
-    // with the project, the backup taken on open and the help page of the
-    // sample project.
+    // with the project and the help page of the sample project.
     virtual void RegisterDDETopics(CQuorixDoc&) {}
     // The newest readings of the device at the position, once its new data
     // are stored, go to the data service's clients; and the project hands
@@ -137,7 +136,6 @@ public:
     virtual void ReturnDDEServer(CQuorixDoc&) {}
     virtual BOOL InitNavPanel(CQuorixDoc&) { return TRUE; }
     virtual void InitChartTabs(CQuorixDoc&) {}
-    virtual void BackupOnOpen(CQuorixDoc&) {}
     // The backup sheet in backup mode: IDCANCEL (2), IDOK (1), 1164 (Backup
     // Now) or 1162 (Restore Now). Without windows it is cancelled.
     virtual INT_PTR RunBackupSheet(CQuorixDoc&, CBackupSheetData&) { return 2; }

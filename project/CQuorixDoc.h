@@ -480,6 +480,9 @@ public:
     int InterrogateDevice(int nIndex, BOOL bManual, BOOL bAskTimeWindow);
     // One member of a group over the group's shared connection pComm.
     int InterrogateDataSrc(int nIndex, BOOL bManual, CCommBase* pComm);
+    // The first data source with the 16-bit device id; -1 when none has it
+    // or the id is negative.
+    int FindDeviceIndex(int nDeviceID) const;
     // 0 when no data source has the 16-bit device id, else 1.
     int InterrogateDeviceById(int nDeviceID);
     // One interrogation group: its members one by one, each over its own
@@ -687,6 +690,13 @@ public:
     afx_msg void OnBackup();
     // The main frame's backup step: a scheduled backup when it is due.
     void CheckScheduledBackup();
+    // The copy of the project taken on every open, into a folder of its
+    // own under the project's backup folder named by the local time
+    // ("YYMMDD-HHMM"), without the data folder. Its failures go to the log
+    // file only: the open goes on whatever it finds.
+    void BackupOnOpen();
+    // The folder of the copy taken at that time.
+    static CString GetOpenBackupFolder(LPCTSTR projectPath, const CTime& time);
 
     // ---- Closing and saving a project.
 public:
@@ -1159,9 +1169,12 @@ public:
     // The link dialog of a map object or hotspot; TRUE with the choices in
     // the request when accepted.
     BOOL EditMapObjProp(CMapObjLinkRequest& request, CWnd* pParent);
-    // The setup sheet of the device with the id; "Unknown device ID." when
-    // no device has it.
-    BOOL SetupDeviceById(int nDeviceID);
+    // The setup sheet of the device with the id, opened at nStartPage,
+    // for the links of custom views and the map; nothing when no device
+    // has the id. On OK the project is saved, the views are told and the
+    // device's storage opened again; 1 once the sheet was confirmed. The
+    // current device stays as it was.
+    int SetupDeviceByID(int nDeviceID, int nStartPage);
 
     afx_msg void OnNewBasemap();
     afx_msg void OnManageBasemap();
@@ -1283,7 +1296,10 @@ private:
     // The setup and schedule sheets share their checks (client mode, the
     // busy flag, the index); only the setup sheet checks the device type.
     int RunDeviceSetupSheet(int nIndex, int nStartPage, BOOL bSetupSheet);
-    int AfterDeviceSheet(CBaseDataSrc& dataSrc, CDataStorage& storage);
+    // The sheet of an existing device inside the setup state; TRUE when
+    // the user confirmed it.
+    BOOL RunDeviceSheetAt(int nIndex, int nStartPage, BOOL bSetupSheet);
+    int ReopenDeviceStorage(CBaseDataSrc& dataSrc, CDataStorage& storage);
 
 public:
     // 1 when the calibration changed the project.

@@ -68,29 +68,34 @@ int CQuorixDoc::RunDeviceSetupSheet(int nIndex, int nStartPage, BOOL bSetupSheet
     if (!BeginSetup())
         return 0;
     int nResult = 0;
-    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
-    CDataStorage* pStorage = GetStorage(nIndex);
     if (nIndex < 0 || nIndex >= GetDataSrcCount()) {
         DocMessageBox("Error: Device index out of range.", MB_OK);
-    } else if (pDataSrc != nullptr && pStorage != nullptr) {
-        if (bSetupSheet && !HasDeviceSetupSheet(pDataSrc->GetDevType())) {
-            DocMessageBox("No setup is available for this device.", MB_OK);
-        } else {
-            const DeviceSheetKind kind = bSetupSheet ? DeviceSheetKind::kSetup : DeviceSheetKind::kSchedule;
-            const INT_PTR nSheet = RunDeviceSheetOf(*this, kind, nIndex, nStartPage);
-            if (nSheet == CPropertySheets::kUnavailable)
-                ShowUnavailable(bSetupSheet ? "The device setup sheet" : "The device schedule sheet");
-            else if (nSheet == CPropertySheets::kOK)
-                nResult = AfterDeviceSheet(*pDataSrc, *pStorage);
-        }
+    } else if (RunDeviceSheetAt(nIndex, nStartPage, bSetupSheet)) {
+        SaveProject();
+        nResult = ReopenDeviceStorage(*GetDataSrc(nIndex), *GetStorage(nIndex));
     }
     EndSetup();
     return nResult;
 }
 
-int CQuorixDoc::AfterDeviceSheet(CBaseDataSrc& dataSrc, CDataStorage& storage)
+BOOL CQuorixDoc::RunDeviceSheetAt(int nIndex, int nStartPage, BOOL bSetupSheet)
 {
-    SaveProject();
+    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
+    if (pDataSrc == nullptr || GetStorage(nIndex) == nullptr)
+        return FALSE;
+    if (bSetupSheet && !HasDeviceSetupSheet(pDataSrc->GetDevType())) {
+        DocMessageBox("No setup is available for this device.", MB_OK);
+        return FALSE;
+    }
+    const DeviceSheetKind kind = bSetupSheet ? DeviceSheetKind::kSetup : DeviceSheetKind::kSchedule;
+    const INT_PTR nSheet = RunDeviceSheetOf(*this, kind, nIndex, nStartPage);
+    if (nSheet == CPropertySheets::kUnavailable)
+        ShowUnavailable(bSetupSheet ? "The device setup sheet" : "The device schedule sheet");
+    return nSheet == CPropertySheets::kOK ? TRUE : FALSE;
+}
+
+int CQuorixDoc::ReopenDeviceStorage(CBaseDataSrc& dataSrc, CDataStorage& storage)
+{
     if (!storage.Open(GetPathName(), dataSrc, GetScheduleTime(), TRUE)) {
         DocMessageBox("Unable to update data storage.  Logging will be DISABLE.", MB_OK | MB_ICONEXCLAMATION);
         return 0;
@@ -98,20 +103,40 @@ int CQuorixDoc::AfterDeviceSheet(CBaseDataSrc& dataSrc, CDataStorage& storage)
     return 1;
 }
 
+int CQuorixDoc::SetupDeviceByID(int nDeviceID, int nStartPage)
+{
+    const int nIndex = FindDeviceIndex(nDeviceID);
+    if (nIndex < 0)
+        return 0;
+    if (!BeginSetupOrSayBusy())
+        return 0;
+    int nResult = 0;
+    if (RunDeviceSheetAt(nIndex, nStartPage, TRUE)) {
+        SaveProject();
+        UpdateAllViews(nullptr, kHintSettingsSaved, GetDataSrc(nIndex));
+        // Confirmed is done, whether the storage opens again or not.
+        ReopenDeviceStorage(*GetDataSrc(nIndex), *GetStorage(nIndex));
+        nResult = 1;
+    }
+    EndSetup();
+    return nResult;
+}
+
 void CQuorixDoc::OnCopyLoggerSettings()
 {
     CBaseDataSrc* pDataSrc = GetCurDataSrc();
-    if (pDataSrc == nullptr) {
-        DocMessageBox("Error: No device selected.", MB_OK | MB_ICONEXCLAMATION);
+    if (pDataSrc == nullptr)
         return;
-    }
+    // The other devices are written while the dialog copies: no
+    // interrogation or tick work may start meanwhile.
+    if (!BeginSetup())
+        return;
     const INT_PTR nResult = GetPropertySheets().RunCopyLoggerSettingsDialog(*this, *pDataSrc);
-    if (nResult == CPropertySheets::kUnavailable) {
+    if (nResult == CPropertySheets::kUnavailable)
         ShowUnavailable("The copy logger settings dialog");
-        return;
-    }
-    // Whatever the dialog did is kept.
-    SaveProject();
+    else
+        SaveProject(); // whatever the dialog did is kept
+    EndSetup();
 }
 
 void CQuorixDoc::OnMAWSSetup()

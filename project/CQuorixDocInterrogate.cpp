@@ -138,20 +138,6 @@ BOOL IsFailure(int nResult)
     return IsAttempt(nResult) && nResult != CQuorixDoc::kResultNewData && nResult != kResultNoNewData;
 }
 
-// The first data source with the 16-bit device id; -1 when none has it or
-// the id is negative.
-int FindDataSrcByDeviceID(const CQuorixDoc& doc, int nDeviceID)
-{
-    if (nDeviceID < 0)
-        return -1;
-    for (int i = 0; i < doc.GetDataSrcCount(); ++i) {
-        const CBaseDataSrc* pDataSrc = doc.GetDataSrc(i);
-        if (pDataSrc != nullptr && pDataSrc->GetDeviceID() == static_cast<WORD>(nDeviceID))
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
 
 // ---- Running a command as one operation
@@ -560,9 +546,21 @@ int CQuorixDoc::InterrogateHeldDataSrc(int nIndex, BOOL bManual, CCommBase* pCom
     return nStatus;
 }
 
+int CQuorixDoc::FindDeviceIndex(int nDeviceID) const
+{
+    if (nDeviceID < 0)
+        return -1;
+    for (int i = 0; i < GetDataSrcCount(); ++i) {
+        const CBaseDataSrc* pDataSrc = GetDataSrc(i);
+        if (pDataSrc != nullptr && pDataSrc->GetDeviceID() == static_cast<WORD>(nDeviceID))
+            return i;
+    }
+    return -1;
+}
+
 int CQuorixDoc::InterrogateDeviceById(int nDeviceID)
 {
-    const int nIndex = ::FindDataSrcByDeviceID(*this, nDeviceID);
+    const int nIndex = FindDeviceIndex(nDeviceID);
     if (nIndex < 0)
         return 0;
     return RunAsOperation([this, nIndex] {

@@ -5,7 +5,6 @@
 #include "project/CMapViewHooks.h"
 #include "project/CQuorixDoc.h"
 
-#include "datasrc/CBaseDataSrc.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CFrameWnd.h"
 
@@ -86,18 +85,4 @@ BOOL CQuorixDoc::EditMapObjProp(CMapObjLinkRequest& request, CWnd* pParent)
 {
     CMapViewHooks* pHooks = GetMapViewHooks();
     return pHooks != nullptr && pHooks->EditMapObjProp(*this, request, pParent);
-}
-
-BOOL CQuorixDoc::SetupDeviceById(int nDeviceID)
-{
-    for (int i = 0; i < GetDataSrcCount(); ++i) {
-        const CBaseDataSrc* pDataSrc = GetDataSrc(i);
-        if (pDataSrc != nullptr && pDataSrc->GetDeviceID() == nDeviceID) {
-            m_nCurDevIndex = i;
-            OnSetupDevice();
-            return TRUE;
-        }
-    }
-    DocMessageBox("Unknown device ID.", MB_OK);
-    return FALSE;
 }

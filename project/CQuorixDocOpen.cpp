@@ -257,7 +257,7 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
         m_ODBC.GetConfig().SetConnected(FALSE);
     if (!m_bReportDoc) {
         OpenProjectDatabase();
-        services.BackupOnOpen(*this);
+        BackupOnOpen();
         m_strClientTag.Format("%08X", static_cast<unsigned>(pthread_self() & 0xFFFFFFFFu));
         OpenClientMutex();
     }

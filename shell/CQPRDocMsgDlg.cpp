@@ -53,6 +53,16 @@ void CQPRDocMsgDlg::Hide()
     ShowButtons(TRUE);
 }
 
+BOOL CQPRDocMsgDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const int nCode = HIWORD(wParam);
+    if (message == WM_COMMAND && lParam != 0 && (nCode == BN_SETFOCUS || nCode == BN_KILLFOCUS)) {
+        *pResult = 0;
+        return TRUE;
+    }
+    return CDialog::OnWndMsg(message, wParam, lParam, pResult);
+}
+
 void CQPRDocMsgDlg::ShowButtons(BOOL bShow)
 {
     for (int nID : {IDOK, IDCANCEL}) {

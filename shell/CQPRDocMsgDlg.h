@@ -40,6 +40,9 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    // The buttons taking or losing the focus as a notice comes and goes
+    // edit nothing a project stores: those notifications end here.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
     void ShowButtons(BOOL bShow);

@@ -169,11 +169,18 @@ void CQuorixApp::OnUpdateSetPassword(CCmdUI* pCmdUI)
 }
 
 // ---------------------------------------------------------------------------
-// File commands of windows that come later
+// Opening a file as data
 
+// The project prompt, and whatever is chosen read as a data file: a file
+// that is none says so in the data window's own message.
 void CQuorixApp::OnOpenProjectAsData()
 {
-    Tell("Data file windows are not available yet in this version.");
+    if (m_pDataFileTemplate == nullptr)
+        return;
+    const CString path = PromptProjectFile(TRUE);
+    if (path.IsEmpty())
+        return;
+    m_pDataFileTemplate->OpenDocumentFile(path);
 }
 
 void CQuorixApp::OnRestore()

@@ -480,7 +480,7 @@ LRESULT CQuorixMapView::OnCompMenuCommand(WPARAM wParam, LPARAM lParam)
     const int nDeviceID = static_cast<int>(pWnd->m_prop.m_prop.m_lLinkedDevice);
     switch (static_cast<int>(HIWORD(wParam))) {
     case CMetaWnd::kCmdEditDevice:
-        pDoc->SetupDeviceById(nDeviceID);
+        pDoc->SetupDeviceByID(nDeviceID, 0);
         break;
     case CMetaWnd::kCmdInterrogate:
         pDoc->InterrogateDeviceById(nDeviceID);

@@ -211,7 +211,7 @@ void RunComponentAction(CQuorixDoc& doc, const CCompObjProp& prop, LONG lAction)
     switch (lAction) {
     case kActionSetup:
         if (!doc.IsBusy())
-            doc.SetupDeviceById(static_cast<int>(prop.m_lLinkedDevice));
+            doc.SetupDeviceByID(static_cast<int>(prop.m_lLinkedDevice), 0);
         break;
     case kActionInterrogate:
         if (!doc.IsBusy())

@@ -211,7 +211,9 @@ protected:
         m_sonde.Close();
     }
 
-    void Open(const std::string& device)
+    // The logger's pass-through waits nPassThruMs (timing value 7) for a
+    // reply unless the caller gives its own time-out.
+    void Open(const std::string& device, std::vector<std::string> extra = {}, int nPassThruMs = 1500)
     {
         m_sonde.Close();
         m_link.sim.Stop();
@@ -219,12 +221,13 @@ protected:
         // end before the new one begins.
         m_link.comPort.reset();
         std::string error;
-        ASSERT_TRUE(m_link.Start({"--device", device}, error)) << error;
+        extra.insert(extra.begin(), {"--device", device});
+        ASSERT_TRUE(m_link.Start(extra, error)) << error;
         CCommPortInfo info;
         m_link.FillPortInfo(info);
         m_sonde.CopyPortInfo(info);
         ASSERT_EQ(m_sonde.Open(), 1);
-        const int timing[] = {0, 1, 7, 1500};
+        const int timing[] = {0, 1, 7, nPassThruMs};
         m_sonde.SetCommTiming(timing, 4);
     }
 
@@ -262,7 +265,7 @@ TEST_F(SondeSdiListTest, PagesThroughTheLoggerAndRefusals)
         m_shell.boxes.clear();
         CDWordArray nids;
         nids.Add(7); // emptied first
-        EXPECT_EQ(m_sonde.RdSdiParmList(nids, '0', kLoggerAddress, c.bContinuous) != FALSE, !c.nids.empty());
+        EXPECT_EQ(m_sonde.RdSdiParmList(nids, '0', kLoggerAddress, 0, c.bContinuous) != FALSE, !c.nids.empty());
         std::vector<DWORD> got;
         for (int i = 0; i < nids.GetSize(); ++i)
             got.push_back(nids[i]);
@@ -272,6 +275,39 @@ TEST_F(SondeSdiListTest, PagesThroughTheLoggerAndRefusals)
             EXPECT_EQ(m_shell.boxes[0], c.box);
         } else {
             EXPECT_TRUE(m_shell.boxes.empty());
+        }
+    }
+}
+
+// The caller's time-out is how long each reply is waited for: a sonde
+// slower than the logger's own pass-through wait is read with a longer
+// one, and a time-out shorter than its answer gives up.
+TEST_F(SondeSdiListTest, EachReplyIsWaitedForAsLongAsTheCallerSays)
+{
+    const struct {
+        const char* name;
+        int nTimeoutMs; // 0: the pass-through's own wait, 250 ms here
+        bool bRead;
+    } cases[] = {
+        {"the pass-through's own wait", 0, false},
+        {"a longer time-out", 4000, true},
+        {"a time-out shorter than the sonde", 150, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every SDI-12 reply of the logger comes 600 ms late.
+        ASSERT_NO_FATAL_FAILURE(Open("addr=1,sdi=0,sdipara=1/2", {"--fault", "slow:600@240"}, 250));
+        // One try per packet: a late reply is not taken by a second try.
+        m_sonde.SetPacketTries(1);
+        m_shell.boxes.clear();
+        CDWordArray nids;
+        EXPECT_EQ(m_sonde.RdSdiParmList(nids, '0', kLoggerAddress, c.nTimeoutMs, TRUE) != FALSE, c.bRead);
+        if (c.bRead) {
+            EXPECT_EQ(nids.GetSize(), 2);
+            EXPECT_TRUE(m_shell.boxes.empty());
+        } else {
+            ASSERT_EQ(m_shell.boxes.size(), 1U);
+            EXPECT_EQ(m_shell.boxes[0], "Fail requesting sonde parameter settings.");
         }
     }
 }

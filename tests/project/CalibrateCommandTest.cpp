@@ -436,4 +436,59 @@ TEST_F(CalibrateCommand, DevicesWithoutASetupSheetSaySo)
     EXPECT_EQ(shell.boxes, std::vector<std::string>(2, "Error: Device index out of range."));
 }
 
+// The setup sheet by device id, behind the links of custom views and the
+// map: an unknown id does nothing at all; a known one opens its sheet in
+// client mode too, keeps the current device, saves, tells the views and
+// returns 1 once confirmed; a refused setup state says "System Busy." on the
+// status bar.
+TEST_F(CalibrateCommand, SetupDeviceByIDOpensTheSheetOfTheDeviceWithTheId)
+{
+    logger->SetDevType(0x100001);
+    logger->SetDeviceID(4660);
+    struct Case {
+        const char* name;
+        int nDeviceID;
+        std::function<void()> arrange;
+        int nResult;
+        std::vector<std::string> opened;
+        std::vector<std::string> status;
+    };
+    const Case cases[] = {
+        {"an unknown id", 99, [] {}, 0, {}, {}},
+        {"a negative id", -1, [] {}, 0, {}, {}},
+        {"the device's id", 4660, [] {}, 1, {"setup 0"}, {}},
+        {"the device's id in client mode", 4660, [&] { doc->m_nOperatingMode = 1; }, 1, {"setup 0"}, {}},
+        {"the setup state refused", 4660, [&] { project.supervisor = FALSE; }, 0, {}, {"System Busy."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->m_nOperatingMode = 0;
+        project.supervisor = TRUE;
+        // The current device is none of the project's: it stays so.
+        doc->m_nCurDevIndex = 3;
+        c.arrange();
+        windows.opened.clear();
+        shell.boxes.clear();
+        shell.status.clear();
+        log.clear();
+        EXPECT_EQ(doc->SetupDeviceByID(c.nDeviceID, 0), c.nResult);
+        EXPECT_EQ(windows.opened, c.opened);
+        EXPECT_TRUE(shell.boxes.empty()) << shell.boxes.front();
+        EXPECT_EQ(shell.status, c.status);
+        EXPECT_EQ(doc->m_nCurDevIndex, 3);
+        EXPECT_FALSE(doc->m_bSetup);
+        const CallLog steps = Steps();
+        if (c.nResult == 1) {
+            // Saved first, then the views are told about the device.
+            EXPECT_EQ(Entries(log, "save "), CallLog{kSave});
+            ASSERT_EQ(steps.size(), 2u);
+            EXPECT_EQ(steps[0], kSave);
+            EXPECT_EQ(steps[1], "hint 1 Logger");
+        } else {
+            EXPECT_TRUE(Entries(log, "save ").empty());
+            EXPECT_TRUE(Entries(log, "hint ").empty());
+        }
+    }
+}
+
 } // namespace

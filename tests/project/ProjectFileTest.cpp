@@ -402,6 +402,9 @@ TEST_F(ProjectFileTest, QualSenseIdentityBlocksOfTheFirstFormOpenAndDamagedOnesA
         EXPECT_EQ(Bytes(identity.begin() + 4, identity.begin() + 36), tail);
         EXPECT_EQ(doc.GetDataSrc(0)->GetName(), "Inlet pH");
     }
+    // The open that succeeded took its copy into the backup folder; the
+    // refused ones below leave nothing at all.
+    std::filesystem::remove_all(std::filesystem::path(Folder()) / "Lake.Backup");
 
     const struct {
         const char* name;

@@ -729,6 +729,68 @@ TEST_F(AppCommandsTest, ADataFileChosenInOpenProjectOpensAsItsChart)
     quorix_test::SaveScreenshot(frame->m_hWnd, "OpenProjectDataFileChart.png");
 }
 
+// The open-as-data command (no menu carries it; the command routing does)
+// asks with the project prompt and reads whatever is chosen as a data file:
+// a data file opens as its chart, a project file is refused by the data
+// window's own message and opens no project, a cancel opens nothing.
+TEST_F(AppCommandsTest, OpenProjectAsDataReadsTheChosenFileAsADataFile)
+{
+    CTestProject project;
+    CStorageTestDataSrc src{1};
+    {
+        CDataStorage storage;
+        const time_t first = 1700000000;
+        ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, CTime(static_cast<__time64_t>(first)), 1))
+            << storage.GetLastError().GetString();
+        ASSERT_TRUE(storage.AppendRec(project.Path().c_str(), src, Sample(first, 4.5), 0));
+        storage.CloseAll();
+    }
+    const std::set<fs::path> written = FilesStartingWith(project.Folder(), "0a1b-");
+    ASSERT_EQ(written.size(), 1u);
+    const std::string dataPath = written.begin()->string();
+    const fs::path projectPath = MakeProject("AsData.qpr");
+
+    ASSERT_TRUE(Start({"/nodoc"}));
+    CDocTemplate* dataFiles = app->GetDataFileTemplate();
+    struct Case {
+        const char* name;
+        std::string path; // empty: cancelled
+        int nDataDocs;
+        const char* message;
+    } const cases[] = {
+        {"cancelled", "", 0, nullptr},
+        {"a data file", dataPath, 1, nullptr},
+        {"a project file", projectPath.string(), 1, "Failed to open data file '"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.ClearMessageBoxes();
+        bool bAsked = false;
+        responder.ExpectCommonDialog([&](CCommonDialog& dialog) {
+            bAsked = true;
+            if (c.path.empty())
+                return static_cast<int>(IDCANCEL);
+            static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(c.path.c_str())});
+            return static_cast<int>(IDOK);
+        });
+        Command(CQuorixApp::ID_OPEN_PROJECT_AS_DATA);
+        EXPECT_TRUE(bAsked);
+        EXPECT_EQ(ProjectCount(), 0);
+        EXPECT_EQ(dataFiles->GetDocumentCount(), c.nDataDocs);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(Messages().empty()) << Messages().front();
+        } else {
+            ASSERT_EQ(Messages().size(), 1u);
+            EXPECT_TRUE(Contains(Messages()[0], c.message)) << Messages()[0];
+            EXPECT_TRUE(Contains(Messages()[0], projectPath.string())) << Messages()[0];
+        }
+    }
+    POSITION pos = dataFiles->GetFirstDocPosition();
+    CDocument* doc = dataFiles->GetNextDoc(pos);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(std::string(doc->GetPathName().GetString()), dataPath);
+}
+
 TEST_F(AppCommandsTest, TheAboutBoxShowsTheVersionAndClosesOnAClick)
 {
     ASSERT_TRUE(Start({"/nodoc"}));

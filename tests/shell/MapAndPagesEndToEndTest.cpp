@@ -288,7 +288,8 @@ TEST_F(MapAndPagesEndToEnd, MapPicturesAreSavedWithTheProjectAndRunTheirDevices)
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     EXPECT_EQ(caption, CString(" Setup Device "));
 
-    // The outfall logger leaves the project: its picture names it unknown.
+    // The outfall logger leaves the project: Edit Device on its picture
+    // does nothing, a click on it names it unknown.
     responder.ClearMessageBoxes();
     responder.AnswerMessageBox(IDYES);
     ASSERT_EQ(doc->RemoveDevice(1), 1) << DiagText();
@@ -298,7 +299,8 @@ TEST_F(MapAndPagesEndToEnd, MapPicturesAreSavedWithTheProjectAndRunTheirDevices)
     MenuCommand(*view, *second, CMetaWnd::kCmdEditDevice);
     second->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     Settle();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Unknown device ID.", "Unknown device ID."}));
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Unknown device ID."}));
 }
 
 TEST_F(MapAndPagesEndToEnd, APageBoundToTheLoggerShowsItsValuesAndColoursAfterReopening)

@@ -136,12 +136,12 @@ BOOL CZAPSParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
     // time the project asked at.
     CTimeStampDataArray samples;
     MakeSamples(values, pContext->m_SampleTime, samples);
-    BOOL bResult = TRUE;
-    // A set that cannot be stored fails the poll: the last error says why.
+    // The station answered: the poll stands. A set that cannot be stored
+    // is reported by the logging itself (its last error and the log file).
     if (pContext->IsPollNLog())
-        bResult = logSampleSet(pContext, samples);
+        logSampleSet(pContext, samples);
     closeCommChannel();
-    return bResult;
+    return TRUE;
 }
 
 void CZAPSParmSrc::MakeSamples(const CDWordArray& values, CTime time, CTimeStampDataArray& samples)

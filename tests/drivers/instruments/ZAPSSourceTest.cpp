@@ -135,6 +135,22 @@ TEST_F(ZAPSSourceTest, PollStoresTheEntriesInUseAsOneSet)
     EXPECT_FALSE(src.rdDeviceParmLogData(nullptr, 0, 0, nullptr)); // the station has no log
 }
 
+// A storage that will not open: the station was read, so the poll stands;
+// the logging says why nothing was stored.
+TEST_F(ZAPSSourceTest, PollThatCannotStoreStillSucceedsAndSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(DetectAndUseLevelAndTemperature());
+    ASSERT_NO_FATAL_FAILURE(StartDevice("zaps", {"--values", "4.25,20,7.5"}, src));
+    storage.refuseOpen = TRUE;
+    EXPECT_TRUE(PollAt(kZapsSampleTime)) << shell.diag;
+    EXPECT_TRUE(storage.stored.empty());
+    EXPECT_EQ(src.GetLastError(), PARMSRC_STORAGE_OPEN);
+    EXPECT_TRUE(shell.DiagHas("CBaseParmSrc::openStorage() - ")) << shell.diag;
+    // The readings still reach the live values, and the channel is shut.
+    EXPECT_DOUBLE_EQ(src.GetParmData(0)->GetLastRec().GetValue(), 4.25);
+    EXPECT_FALSE(src.isCommChannelOpen());
+}
+
 TEST_F(ZAPSSourceTest, NoReadingIsStoredAsNoData)
 {
     ASSERT_NO_FATAL_FAILURE(DetectAndUseLevelAndTemperature());

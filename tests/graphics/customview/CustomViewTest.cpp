@@ -1076,7 +1076,8 @@ TEST_F(CustomViewTest, ComponentActionsReachTheProject)
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"setup", CQuorixCustomView::kMsgCompCommand, 0, {"Unknown device ID."}},
+        // The setup of a device the project no longer has does nothing.
+        {"setup", CQuorixCustomView::kMsgCompCommand, 0, {}},
         {"page", CQuorixCustomView::kMsgCompCommand, 3, {"Broken custom view link."}},
         {"report by click", CQuorixCustomView::kMsgCompClicked, 0, {"Uninitialized report template."}},
     };
