@@ -35,6 +35,19 @@ CRuntimeClass* CRunBaseFrame::GetProjectViewClass() const
     return g_pProjectViewClass != nullptr ? g_pProjectViewClass : GetDefaultProjectViewClass();
 }
 
+BOOL CRunBaseFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    if (!CMDIChildWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    // A display page is a window of the project: without a menu of its own
+    // the main window would show the menu of no project while the page is
+    // in front, without the project's commands and its window list, as if
+    // the project and its run view had been closed.
+    if (GetMenu() == nullptr)
+        m_menu.LoadMenu(kProjectMenuID);
+    return TRUE;
+}
+
 void CRunBaseFrame::ActivateFrame(int)
 {
     CMDIChildWnd::ActivateFrame(kShowMaximized);

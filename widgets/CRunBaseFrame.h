@@ -14,10 +14,14 @@ class CRunBaseFrame : public CMDIChildWnd {
 public:
     // The maximised show command, whatever the caller asks for.
     static constexpr int kShowMaximized = 3;
+    // The project's menu, shown by a frame that has no menu of its own.
+    static constexpr UINT kProjectMenuID = 119;
 
     CRunBaseFrame();
     ~CRunBaseFrame() override;
 
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
