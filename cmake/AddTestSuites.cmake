@@ -9,6 +9,8 @@
 # one test; a suite gets it once per test), TEST_ENVIRONMENT, TEST_BUDGETS
 # (the program's "<Suite.Test>=<seconds>" pairs, joined by "|"), TEST_APART (the
 # suites whose tests each need a process of their own, joined by "|"),
+# SUITE_ENVIRONMENT (the program's "<Suite>:NAME=VALUE" entries that replace
+# TEST_ENVIRONMENT's entry of that NAME for the suite, joined by "|"),
 # LIST_TIMEOUT, CTEST_FILE.
 
 cmake_minimum_required(VERSION 3.25)
@@ -42,13 +44,28 @@ endforeach()
 list(REMOVE_DUPLICATES suites)
 string(REPLACE "|" ";" TEST_BUDGETS "${TEST_BUDGETS}")
 string(REPLACE "|" ";" TEST_APART "${TEST_APART}")
+string(REPLACE "|" ";" SUITE_ENVIRONMENT "${SUITE_ENVIRONMENT}")
+
+# The environment of a suite's tests: the program's, with the suite's own
+# entries in place of those of the same names.
+function(suite_environment suite out)
+    set(environment ${TEST_ENVIRONMENT})
+    foreach(entry IN LISTS SUITE_ENVIRONMENT)
+        if(entry MATCHES "^([^:]+):(([^=]+)=.*)$" AND CMAKE_MATCH_1 STREQUAL suite)
+            set(own "${CMAKE_MATCH_2}")
+            list(FILTER environment EXCLUDE REGEX "^${CMAKE_MATCH_3}=")
+            list(APPEND environment "${own}")
+        endif()
+    endforeach()
+    set(${out} "${environment}" PARENT_SCOPE)
+endfunction()
 
 # One CTest test: the tests the filter picks, within timeout seconds.
-function(add_filtered_test name filter timeout)
+function(add_filtered_test name filter timeout environment)
     string(APPEND script
         "add_test([=[${name}]=] ${TEST_EMULATOR} [=[${TEST_PROGRAM}]=] [=[--gtest_filter=${filter}]=] --gtest_also_run_disabled_tests)\n"
         "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${TEST_WORKING_DIR}]=] "
-        "TIMEOUT ${timeout} ENVIRONMENT [=[${TEST_ENVIRONMENT}]=])\n")
+        "TIMEOUT ${timeout} ENVIRONMENT [=[${environment}]=])\n")
     set(script "${script}" PARENT_SCOPE)
 endfunction()
 
@@ -65,10 +82,11 @@ endfunction()
 
 set(script "")
 foreach(suite IN LISTS suites)
+    suite_environment("${suite}" environment)
     if(suite IN_LIST TEST_APART)
         foreach(test IN LISTS tests_${suite})
             test_timeout("${suite}.${test}" timeout)
-            add_filtered_test("${suite}.${test}" "${suite}.${test}" ${timeout})
+            add_filtered_test("${suite}.${test}" "${suite}.${test}" ${timeout} "${environment}")
         endforeach()
         continue()
     endif()
@@ -77,6 +95,6 @@ foreach(suite IN LISTS suites)
         test_timeout("${suite}.${test}" one)
         math(EXPR timeout "${timeout} + ${one}")
     endforeach()
-    add_filtered_test("${suite}" "${suite}.*" ${timeout})
+    add_filtered_test("${suite}" "${suite}.*" ${timeout} "${environment}")
 endforeach()
 file(WRITE ${CTEST_FILE} "${script}")

@@ -252,6 +252,7 @@ function(quorix_add_test_suites name timeout)
             -D TEST_ENVIRONMENT=QT_QPA_PLATFORM=offscreen
             -D "TEST_BUDGETS=$<JOIN:$<TARGET_PROPERTY:${name},QUORIX_TEST_BUDGETS>,|>"
             -D "TEST_APART=$<JOIN:$<TARGET_PROPERTY:${name},QUORIX_TESTS_APART>,|>"
+            -D "SUITE_ENVIRONMENT=$<JOIN:$<TARGET_PROPERTY:${name},QUORIX_SUITE_ENVIRONMENT>,|>"
             -D LIST_TIMEOUT=60
             -D CTEST_FILE=${suites_file}
             -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
@@ -265,6 +266,19 @@ function(quorix_add_test_suites name timeout)
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
     set_property(DIRECTORY PROPERTY QUORIX_LAST_TEST ${name})
+endfunction()
+
+# Environment entries (NAME=VALUE) that replace the test program's usual ones
+# for the named suites alone, for example a suite that runs on an X screen
+# of its own rather than on the offscreen platform.
+function(quorix_suite_environment)
+    cmake_parse_arguments(ARG "" "" "SUITES;ENVIRONMENT" ${ARGN})
+    get_property(program DIRECTORY PROPERTY QUORIX_LAST_TEST)
+    foreach(suite IN LISTS ARG_SUITES)
+        foreach(entry IN LISTS ARG_ENVIRONMENT)
+            set_property(TARGET ${program} APPEND PROPERTY QUORIX_SUITE_ENVIRONMENT "${suite}:${entry}")
+        endforeach()
+    endforeach()
 endfunction()
 
 function(quorix_tests_apart)

@@ -54,7 +54,12 @@ BEGIN_MESSAGE_MAP(CManageQuorixAlarmDlg, CDialog)
     ON_NOTIFY(TVN_SELCHANGED, CManageQuorixAlarmDlg::IDC_TREE, OnTreeSelChanged)
 END_MESSAGE_MAP()
 
-CManageQuorixAlarmDlg::CManageQuorixAlarmDlg(CQuorixDoc* pDoc, CWnd* pParent) : CDialog(IDD, pParent), m_pDoc(pDoc) {}
+CManageQuorixAlarmDlg::CManageQuorixAlarmDlg(CQuorixDoc* pDoc, CWnd* pParent) : CDialog(IDD, pParent), m_pDoc(pDoc)
+{
+    // Enter and Escape leave the dialog open; the window manager's close
+    // request is a click on Close, so the window is never without a way out.
+    SetCloseBoxButton(IDC_CLOSE);
+}
 
 BOOL CManageQuorixAlarmDlg::OnInitDialog()
 {

@@ -15,7 +15,11 @@ BEGIN_MESSAGE_MAP(CSigmaThetaDlg, CDialog)
     ON_BN_CLICKED(1000, OnGuardedCancel)
 END_MESSAGE_MAP()
 
-CSigmaThetaDlg::CSigmaThetaDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd) {}
+CSigmaThetaDlg::CSigmaThetaDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd)
+{
+    // Enter and Escape leave the dialog open; the close box is Cancel.
+    SetCloseBoxButton(1000);
+}
 
 BOOL CSigmaThetaDlg::OnInitDialog()
 {

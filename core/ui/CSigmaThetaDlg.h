@@ -2,7 +2,8 @@
 // "Sigma Theta ": the wind-direction parameter whose hourly direction spread
 // a report computes. The caller fills the names and their values (in
 // pairs) and may preset the selected value; after IDOK the selected value
-// is the chosen entry's. Only "&OK" (977) and "&Cancel" (1000) close it.
+// is the chosen entry's. Only "&OK" (977) and "&Cancel" (1000) close it;
+// the close box is Cancel.
 
 #include "core/CMyArrays.h"
 #include "platform/ui/CDialog.h"

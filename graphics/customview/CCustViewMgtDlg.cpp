@@ -32,7 +32,11 @@ BEGIN_MESSAGE_MAP(CCustViewMgtDlg, CDialog)
     ON_NOTIFY(NM_DBLCLK, CCustViewMgtDlg::IDC_VIEWS, OnDblClkViews)
 END_MESSAGE_MAP()
 
-CCustViewMgtDlg::CCustViewMgtDlg(CQuorixDoc* pDoc, CWnd* pParent) : CDialog(IDD, pParent), m_pDoc(pDoc) {}
+CCustViewMgtDlg::CCustViewMgtDlg(CQuorixDoc* pDoc, CWnd* pParent) : CDialog(IDD, pParent), m_pDoc(pDoc)
+{
+    // Enter and Escape leave the dialog open; the close box is Exit.
+    SetCloseBoxButton(IDC_EXIT);
+}
 
 CListCtrl& CCustViewMgtDlg::ViewList() const
 {

@@ -2,8 +2,8 @@
 // "Custom View Manager": the project's custom display pages with their
 // open state. DoModal answers which button ended it: open (1256) or edit
 // (1258) the record GetSelIndex names, make a new page (1855) or exit
-// (1856). Removing a page happens here, the dialog staying open. Enter,
-// Escape and the close box do nothing.
+// (1856). Removing a page happens here, the dialog staying open. Enter and
+// Escape do nothing; the close box is Exit.
 
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CImageList.h"

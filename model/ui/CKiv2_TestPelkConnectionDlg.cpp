@@ -36,6 +36,9 @@ CKiv2_TestPelkConnectionDlg::CKiv2_TestPelkConnectionDlg(int nKind, CCommOption*
     : CKiv2_SetupBaseDlg(IDD, pParentWnd), m_pPortInfo(pPortInfo), m_nKind(nKind)
 {
     m_pTest = std::make_unique<CPelkConnectionTest>(nKind, pOption, *m_pPortInfo, pEntry, m_output);
+    // Escape leaves the dialog open; the close box is Close, which stays
+    // off while the test runs.
+    SetCloseBoxButton(IDC_CLOSE);
 }
 
 CKiv2_TestPelkConnectionDlg::~CKiv2_TestPelkConnectionDlg() = default;

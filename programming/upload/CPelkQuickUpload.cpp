@@ -163,6 +163,9 @@ END_MESSAGE_MAP()
 
 CPelkQuickUpload::CPelkQuickUpload(CWnd* pParent) : CDialog(IDD, pParent), m_pComm(std::make_unique<CCommOrra>())
 {
+    // Enter and Escape leave the dialog open; the close box is Exit, which
+    // is off while an upload runs.
+    SetCloseBoxButton(IDC_EXIT);
 }
 
 CPelkQuickUpload::~CPelkQuickUpload()

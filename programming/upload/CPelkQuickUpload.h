@@ -58,7 +58,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    // Enter, Esc and the close box do not close the dialog; only Exit does.
+    // Enter and Esc do not close the dialog; Exit and the close box do.
     void OnOK() override {}
     void OnCancel() override {}
 

@@ -8,10 +8,11 @@
 
 #include "LauncherTestSupport.h"
 
+#include "tests/support/TestXServer.h"
+
 #include <chrono>
 #include <csignal>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -48,42 +49,6 @@ protected:
     fs::path started = tmp.Path() / "started.txt";
 };
 
-// An X server of the test's own; its display (":N") once it is ready.
-class CTestXServer {
-public:
-    bool Start(const fs::path& folder, std::string& error)
-    {
-        m_log = folder / "xvfb.log";
-        // -displayfd: the server picks a free display and writes its number
-        // to its output once it accepts clients.
-        if (!m_server.Start({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"},
-                            m_log.string(), SIGTERM, {}, error))
-            return false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLauncherDeadlineMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::istringstream words(ReadWholeFile(m_log));
-            for (std::string word; words >> word;) {
-                if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
-                    m_display = ":" + word;
-                    return true;
-                }
-            }
-            if (!m_server.IsRunning())
-                break;
-            PauseBriefly();
-        }
-        error = "Xvfb gave no display: " + ReadWholeFile(m_log);
-        return false;
-    }
-    const std::string& Display() const { return m_display; }
-    ~CTestXServer() { m_server.Stop(SIGTERM, 10000); }
-
-private:
-    CChildProcess m_server;
-    fs::path m_log;
-    std::string m_display;
-};
-
 TEST_F(LauncherProgramTest, WithoutADisplayTheProgramStartsAsItIs)
 {
     MakeUpdate("good", update);
@@ -103,7 +68,7 @@ TEST_F(LauncherProgramTest, AYesOnTheScreenInstallsTheUpdateAndStartsTheNewProgr
     MakeUpdate("good", update, expected);
     CTestXServer xServer;
     std::string error;
-    ASSERT_TRUE(xServer.Start(tmp.Path(), error)) << error;
+    ASSERT_TRUE(xServer.Start(tmp.Path().string(), error)) << error;
     const auto env = LauncherEnvironment("xcb", xServer.Display());
 
     CChildProcess launcher;

@@ -413,8 +413,13 @@ TEST_F(PelkQuickUploadTest, StopDuringTheUploadKeepsTheWholeLinesWrittenSoFar)
     responder.AnswerMessageBox(IDYES); // cancel the upload
     StatTexts texts;
     RunDialog([&](CPelkQuickUpload& dlg) {
-        // Stop is pressed as soon as the upload waits for the logger.
-        QTimer::singleShot(0, [&dlg] { CUserInput::Press(dlg, CPelkQuickUpload::IDC_STOP); });
+        // Stop is pressed as soon as the upload waits for the logger. The
+        // close box before it does nothing: it is Exit, off meanwhile.
+        QTimer::singleShot(0, [&dlg] {
+            CUserInput::CloseWindow(dlg);
+            EXPECT_FALSE(dlg.HasEnded());
+            CUserInput::Press(dlg, CPelkQuickUpload::IDC_STOP);
+        });
         texts = Upload(dlg, csv);
     });
     ASSERT_EQ(Messages(), std::vector<std::string>{"Are you sure you want to cancel current data upload?"});

@@ -113,7 +113,9 @@ TEST_F(AlarmManagerTest, AnAddressIsAddedToEveryAlarmOfTheTickedDevice)
         CUserInput::PressEnter(dialog);
         ASSERT_NE(dialog.m_hWnd, nullptr);
         EXPECT_TRUE(dialog.m_hWnd->isVisible());
-        CUserInput::Press(dialog, Dlg::IDC_CLOSE);
+        // The close box is Close.
+        CUserInput::CloseWindow(dialog);
+        EXPECT_TRUE(dialog.HasEnded());
     });
     ASSERT_EQ(Choose(CQuorixDoc::kCmdManageQuorixAlarm), "");
     EXPECT_EQ(responder.PendingWindowActions(), 0);

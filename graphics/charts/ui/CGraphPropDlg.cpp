@@ -24,7 +24,11 @@ constexpr int kTickWords[] = {1, 4};
 
 } // namespace
 
-CGraphPropDlg::CGraphPropDlg(CQuorixDoc* pDoc, CWnd* pParentWnd) : CDialog(IDD, pParentWnd), m_pDoc(pDoc) {}
+CGraphPropDlg::CGraphPropDlg(CQuorixDoc* pDoc, CWnd* pParentWnd) : CDialog(IDD, pParentWnd), m_pDoc(pDoc)
+{
+    // Enter and Escape leave the dialog open; the close box is Close.
+    SetCloseBoxButton(IDC_CLOSE);
+}
 
 bool CGraphPropDlg::IsParmAddress(DWORD address)
 {

@@ -412,7 +412,8 @@ TEST_F(InputDlgsTest, SigmaThetaListsTheParametersWithTheirValues)
     mismatch.m_names.Add("Wind direction");
     responder.ExpectWindow([](CWnd& window) {
         EXPECT_EQ(static_cast<CComboBox*>(window.GetDlgItem(1680))->GetCount(), 0);
-        CUserInput::Press(window, 1000);
+        // The close box is Cancel.
+        CUserInput::CloseWindow(window);
     });
     EXPECT_EQ(mismatch.DoModal(), IDCANCEL);
     EXPECT_EQ(responder.MessageTexts().back(), CString("Mismatch array size."));

@@ -110,20 +110,24 @@ TEST_F(CustViewMgtDlgTest, ButtonsEndWithTheirIdAndTheChosenRecord)
         {2, CCustViewMgtDlg::IDC_OPEN, CCustViewMgtDlg::IDC_OPEN, 2},
         {1, CCustViewMgtDlg::IDC_EDIT, CCustViewMgtDlg::IDC_EDIT, 1},
         {-1, CCustViewMgtDlg::IDC_NEW, CCustViewMgtDlg::IDC_NEW, -1},
+        // No button: the close box, which is Exit.
+        {1, 0, CCustViewMgtDlg::IDC_EXIT, -1},
     };
     for (const SButtonCase& c : cases) {
         SCOPED_TRACE(c.nButton);
         CCustViewMgtDlg dialog(doc.get());
         CScriptedResponder responder;
         responder.ExpectWindow([&](CWnd& window) {
-            // Enter, Escape and the close box leave it open.
+            // Enter and Escape leave it open.
             CUserInput::PressEnter(window);
             CUserInput::PressEscape(window);
-            CUserInput::CloseWindow(window);
             EXPECT_TRUE(window.IsWindowVisible());
             if (c.nRow >= 0)
                 CUserInput::Choose(window, CCustViewMgtDlg::IDC_VIEWS, c.nRow);
-            CUserInput::Press(window, c.nButton);
+            if (c.nButton != 0)
+                CUserInput::Press(window, c.nButton);
+            else
+                CUserInput::CloseWindow(window);
         });
         EXPECT_EQ(dialog.DoModal(), c.nResult);
         EXPECT_EQ(dialog.GetSelIndex(), c.nSel);

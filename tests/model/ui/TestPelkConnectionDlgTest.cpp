@@ -43,6 +43,7 @@ protected:
         BOOL bCloseEnabledAtStart = TRUE;
         BOOL bCloseEnabledAtEnd = FALSE;
         bool bStillOpenAfterEscape = false;
+        bool bStillOpenAfterEarlyCloseBox = false;
         CString caption;
         CString result;
         bool bVerifyNoteShown = false;
@@ -50,8 +51,10 @@ protected:
     };
 
     // Runs the test dialog of a kind against the simulator on a direct link,
-    // waits for Close to be enabled, saves the window as shotName, presses
-    // Escape (which must do nothing) and then Close.
+    // tries the close box while the test runs (Close is off: nothing
+    // happens), waits for Close to be enabled, saves the window as shotName,
+    // presses Escape (which must do nothing) and then Close, or with
+    // m_bEndByCloseBox clicks the close box instead.
     INT_PTR Run(int nKind, const std::vector<std::string>& simArgs, CKiv_DevLibNode* pEntry, const char* shotName,
                 Seen& seen)
     {
@@ -66,6 +69,8 @@ protected:
             CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
             ASSERT_NE(pClose, nullptr);
             seen.bCloseEnabledAtStart = pClose->IsWindowEnabled();
+            CUserInput::CloseWindow(window);
+            seen.bStillOpenAfterEarlyCloseBox = window.m_hWnd != nullptr && window.m_hWnd->isVisible();
             quorix_test::WaitUntil([pClose] { return pClose->IsWindowEnabled() != FALSE; }, kFinishWaitMs);
             seen.bCloseEnabledAtEnd = pClose->IsWindowEnabled();
             window.GetWindowText(seen.caption);
@@ -78,7 +83,10 @@ protected:
             CUserInput::PressEscape(window);
             QCoreApplication::processEvents();
             seen.bStillOpenAfterEscape = window.m_hWnd != nullptr && window.m_hWnd->isVisible();
-            CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
+            if (m_bEndByCloseBox)
+                CUserInput::CloseWindow(window);
+            else
+                CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
         });
         CKiv2_TestPelkConnectionDlg dlg(nKind, &chain, &info, pEntry);
         const INT_PTR nResult = dlg.DoModal();
@@ -95,6 +103,7 @@ protected:
     CKorvaneTestShell m_shell;
     CSimLink m_link;
     int m_nSdi12ParmCount = -2;
+    bool m_bEndByCloseBox = false;
 };
 
 } // namespace
@@ -106,6 +115,7 @@ TEST_F(TestPelkConnectionDlgTest, PassedLoggerTestEnablesCloseOnlyAtTheEnd)
     EXPECT_FALSE(seen.bCloseEnabledAtStart);
     EXPECT_TRUE(seen.bCloseEnabledAtEnd);
     EXPECT_TRUE(seen.bStillOpenAfterEscape);
+    EXPECT_TRUE(seen.bStillOpenAfterEarlyCloseBox);
     EXPECT_EQ(seen.caption, "Test Data Logger");
     EXPECT_EQ(seen.result, "Test passed!");
     ASSERT_FALSE(seen.lines.empty());
@@ -119,6 +129,8 @@ TEST_F(TestPelkConnectionDlgTest, FailedSdi12TestReportsTheParseFailure)
     CKiv_DevLibNode entry;
     entry.SetDevAddr(0);
     Seen seen;
+    // Once the test has ended, the close box does what Close does.
+    m_bEndByCloseBox = true;
     EXPECT_EQ(Run(1, {"--device", "addr=1,sdi=0,sdiident=13QUORIXSMLEVEL110"}, &entry, "connection-test-failed.png",
                   seen),
               IDOK);

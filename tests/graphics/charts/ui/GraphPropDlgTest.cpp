@@ -105,19 +105,23 @@ TEST_F(GraphPropDlgTest, ChoosingAnotherParameterStoresTheShownValuesIntoTheOneB
         EXPECT_EQ(PropOf(0, 0).m_Graph.m_nTraceWidth, 4);
 
         // A width outside 1 to 10 keeps the dialog open with the message.
+        // The close box does the same as Close.
         CUserInput::Type(window, CGraphPropDlg::IDC_TRACE_WIDTH, "11");
         CUserInput::Press(window, CGraphPropDlg::IDC_CLOSE);
+        EXPECT_TRUE(window.IsWindowVisible());
+        CUserInput::CloseWindow(window);
         EXPECT_TRUE(window.IsWindowVisible());
         CUserInput::Type(window, CGraphPropDlg::IDC_TRACE_WIDTH, "1");
         CUserInput::SetCheck(window, CGraphPropDlg::IDC_AUTOSCALE, BST_CHECKED);
         CUserInput::Type(window, CGraphPropDlg::IDC_LOWER_LIMIT, "-3");
         EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "graph-property-dialog.png"));
-        CUserInput::Press(window, CGraphPropDlg::IDC_CLOSE);
+        CUserInput::CloseWindow(window);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(responder.PendingCommonDialogs(), 0);
-    EXPECT_EQ(responder.MessageTexts().size(), 1u);
-    // Closing stored what the second parameter showed.
+    EXPECT_EQ(responder.MessageTexts().size(), 2u);
+    // Closing by the close box stored what the second parameter showed, as
+    // Close does.
     EXPECT_EQ(PropOf(0, 1).m_Graph.m_nTraceWidth, 1);
     EXPECT_EQ(PropOf(0, 1).m_ValueAxis.m_nScale, 1);
     EXPECT_EQ(PropOf(0, 1).m_ValueAxis.m_dScaleMin, -3.0);
