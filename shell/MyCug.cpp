@@ -9,6 +9,10 @@
 
 IMPLEMENT_DYNAMIC(MyCug, CUGCtrl)
 
+BEGIN_MESSAGE_MAP(MyCug, CUGCtrl)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
 namespace {
 
 struct PairCellLook {
@@ -104,6 +108,12 @@ void MyCug::SetColumnWidths()
     const int nameWidth = static_cast<int>(NameColumnShare * usable);
     SetColWidth(0, nameWidth);
     SetColWidth(1, usable - nameWidth);
+}
+
+void MyCug::OnSize(UINT, int, int)
+{
+    if (GetNumberCols() == 2)
+        SetColumnWidths();
 }
 
 void MyCug::ClearValues()

@@ -45,6 +45,14 @@ public:
     // ended by a line feed); -1 when no entry equals it.
     static int DropListEntryIndex(const CString& label, const CString& choice);
 
+protected:
+    // The view's layout stretches the grid with the window: the columns
+    // keep their shares of the new width, so no blank strip is left
+    // beside the values.
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+
+    DECLARE_MESSAGE_MAP()
+
 private:
     void SetUpPair(long nPair);
     void SetColumnWidths();

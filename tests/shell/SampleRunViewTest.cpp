@@ -18,19 +18,25 @@
 #include "datasrc/CParmObj.h"
 #include "platform/ui/CommonDialogs.h"
 #include "shell/CDataDoc.h"
+#include "shell/CDataView.h"
 #include "shell/CDataMarkingDlg.h"
 #include "shell/CNavigatorBar.h"
 #include "tests/support/Screenshot.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QChart>
+#include <QLineSeries>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -341,8 +347,106 @@ TEST_F(SampleRunViewTest, TheRunViewFillsTheProjectWindowWithItsButtonsInSight)
                 << nID << " lies at " << place.y() << ".." << place.bottom() << " in a view " << viewport->height()
                 << " high";
         }
+        // The name and value columns share the grid's whole width: no
+        // blank strip beside the values at either size.
+        MyCug& grid = view->GetGrid();
+        CRect gridRect;
+        grid.GetClientRect(&gridRect);
+        const int usable = gridRect.Width() - grid.GetVScrollWidth();
+        EXPECT_EQ(grid.GetColWidth(0), static_cast<int>(MyCug::NameColumnShare * usable));
+        EXPECT_EQ(grid.GetColWidth(0) + grid.GetColWidth(1), usable);
         EXPECT_TRUE(quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, size.screenshot));
     }
+}
+
+// A logger's readings as a graph: once the run view's Interrogate button
+// has read the inlet logger and the project is closed, each of its
+// parameters' data files, chosen in File > Open Project, opens as a chart whose line holds the readings the
+// logger gave, its last point the value the run view shows.
+TEST_F(SampleRunViewTest, AParametersDataFileOpensAsAGraphOfTheReadings)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CRunDevOpView* view = RunView(*doc);
+    ASSERT_NE(view, nullptr);
+    ClickLogger(0);
+    CUserInput::Press(*view, CRunDevOpView::IDC_INTERROGATE);
+    const std::vector<std::string> shown = ShownValues(*view);
+    const LoggedValues logged = Logged(0);
+    ASSERT_EQ(shown, LastValuesText(*doc->GetDataSrc(0), logged)) << DiagText();
+    const CBaseDataSrc& logger = *doc->GetDataSrc(0);
+
+    // The inlet logger's data files ("0001-" and the parameter's number),
+    // in the project's month folders; the newest month of each.
+    std::map<std::string, fs::path> dataFiles;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(UsersFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("0001-", 0) == 0 && entry.path().extension() == ".qdt" &&
+            (dataFiles[name].empty() || dataFiles[name] < entry.path()))
+            dataFiles[name] = entry.path();
+    }
+    ASSERT_EQ(dataFiles.size(), static_cast<size_t>(kParmCount)) << "one data file per parameter";
+    std::vector<int> precisions;
+    for (int i = 0; i < kParmCount; ++i)
+        precisions.push_back(logger.GetParmObj(i)->GetPrecision());
+
+    // File > Open Project waits until no project is open.
+    QWidget* mainWindow = app->m_pMainWnd->m_hWnd;
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, ID_FILE_CLOSE), "");
+    ASSERT_EQ(ProjectCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::set<int> graphedParms;
+    for (const auto& [name, path] : dataFiles) {
+        SCOPED_TRACE(name);
+        responder.ExpectCommonDialog([path = path](CCommonDialog& dialog) {
+            static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+            return static_cast<int>(IDOK);
+        });
+        ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, CQuorixApp::ID_OPEN_PROJECT), "");
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+        CDocTemplate* dataTemplate = app->GetDataFileTemplate();
+        CDataDoc* dataDoc = nullptr;
+        for (POSITION pos = dataTemplate->GetFirstDocPosition(); pos != nullptr;) {
+            auto* each = dynamic_cast<CDataDoc*>(dataTemplate->GetNextDoc(pos));
+            if (each != nullptr && fs::path(each->GetPathName().GetString()) == path)
+                dataDoc = each;
+        }
+        ASSERT_NE(dataDoc, nullptr) << "the data file did not open";
+        POSITION viewPos = dataDoc->GetFirstViewPosition();
+        auto* dataView = dynamic_cast<CDataView*>(dataDoc->GetNextView(viewPos));
+        ASSERT_NE(dataView, nullptr);
+        ASSERT_NE(dataView->GetChart(), nullptr);
+        ASSERT_FALSE(dataView->GetChart()->series().isEmpty());
+        auto* series = qobject_cast<QLineSeries*>(dataView->GetChart()->series().first());
+        ASSERT_NE(series, nullptr);
+        const QList<QPointF> points = series->points();
+        ASSERT_FALSE(points.isEmpty()) << "the graph holds no reading";
+        ASSERT_LE(static_cast<size_t>(points.size()), logged.size());
+
+        // The parameter whose readings the line holds: the one whose last
+        // shown value is the line's last point.
+        int nParm = -1;
+        for (int i = 0; i < kParmCount && nParm < 0; ++i) {
+            CString last;
+            last.Format(" %1.*f", precisions[static_cast<size_t>(i)], points.last().y());
+            if (last.GetString() == shown[static_cast<size_t>(i)] && graphedParms.count(i) == 0)
+                nParm = i;
+        }
+        ASSERT_GE(nParm, 0) << "the graph's last point " << points.last().y() << " is no value the run view shows";
+        graphedParms.insert(nParm);
+        // The line's points are the logger's latest readings of that
+        // parameter, oldest first.
+        std::vector<double> readings;
+        for (const auto& [seconds, values] : logged)
+            readings.push_back(values.at(static_cast<size_t>(nParm)));
+        const size_t first = readings.size() - static_cast<size_t>(points.size());
+        const double tolerance = 0.5 * std::pow(10.0, -precisions[static_cast<size_t>(nParm)]) + 1e-9;
+        for (qsizetype k = 0; k < points.size(); ++k)
+            ASSERT_NEAR(points[k].y(), readings[first + static_cast<size_t>(k)], tolerance) << "point " << k;
+        Settle();
+        EXPECT_TRUE(quorix_test::SaveScreenshot(mainWindow, "SampleParmGraph" + std::to_string(nParm) + ".png"));
+    }
+    EXPECT_EQ(graphedParms.size(), static_cast<size_t>(kParmCount));
 }
 
 // A new user's first hour, every step through the menu bar, the site tree
