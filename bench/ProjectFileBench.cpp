@@ -39,10 +39,10 @@
 // parameters hold 0, 10,000 or 100,000 samples each, both in their caches'
 // rings and in their data files: the tick's time must not grow with them.
 //
-// The first open in a new month, which makes this month's 20,000 data
-// files, against the next open, which finds them, and against a plain
-// making of the same files: in the same run, each iteration moving the
-// project's data folder aside first.
+// The first open in a new month, which makes this month's data files (20
+// a logger; projects of 1,000, 3,000 and 10,000 loggers), against the next
+// open, which finds them, and against a plain making of the same files: in
+// the same run, each iteration removing the project's data folder first.
 //
 // The setup wizard's Finish on the project of 1,000 loggers makes every
 // storage again and saves the project: against opening it
@@ -170,17 +170,20 @@ bool StoreFileHistories(const CQuorixDoc& doc, const std::vector<CTimeStampData>
 // The saved project of kDevices loggers in its scratch folder.
 class CSavedProject {
 public:
+    explicit CSavedProject(int nDevices = kDevices) : m_nDevices(nDevices) {}
     bool Save()
     {
-        m_pDoc = BuildProject(Path(), kDevices);
+        m_pDoc = BuildProject(Path(), m_nDevices);
         return m_pDoc && m_pDoc->OnSaveDocument(Path().c_str());
     }
     std::string Path() const { return m_scratch / "Network.qpr"; }
     std::string DataFolder() const { return m_scratch / "Network.Data"; }
     std::string RawPath() const { return m_scratch / "raw.bin"; }
     CQuorixDoc& Doc() { return *m_pDoc; }
+    int Devices() const { return m_nDevices; }
 
 private:
+    int m_nDevices;
     CScratch m_scratch;
     std::unique_ptr<CQuorixDoc> m_pDoc;
 };
@@ -253,16 +256,17 @@ void BM_SaveProject(benchmark::State& state)
 // Disk and load vary from one save to the next: a few seconds of them.
 BENCHMARK(BM_SaveProject)->MinTime(5.0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Opens the project; the document's time only, its teardown outside.
-bool TimedOpen(const std::string& path, double& seconds)
+// Opens the project of nDevices loggers; the document's time only, its
+// teardown outside.
+bool TimedOpen(const std::string& path, double& seconds, int nDevices = kDevices)
 {
     CQuorixDoc doc;
     const auto start = Clock::now();
     const BOOL bOpened = doc.OnOpenDocument(path.c_str());
     seconds = Seconds(start);
-    if (!bOpened || doc.GetDataSrcCount() != kDevices || doc.m_StorageArray.GetSize() != kDevices)
+    if (!bOpened || doc.GetDataSrcCount() != nDevices || doc.m_StorageArray.GetSize() != nDevices)
         return false;
-    for (int i = 0; i < kDevices; ++i) {
+    for (int i = 0; i < nDevices; ++i) {
         if (!doc.GetStorage(i)->IsOpen())
             return false;
     }
@@ -318,48 +322,66 @@ BENCHMARK(BM_OpenProject)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// The files under folder, each with its size, as paths relative to it.
-std::vector<std::pair<std::filesystem::path, std::uintmax_t>> FilesUnder(const std::string& folder)
+// The files a first open made, by folder: each file's name and bytes, so
+// that a making of the same files writes the same bytes.
+struct MadeFolder {
+    std::filesystem::path relative; // to the data folder
+    std::vector<std::string> names;
+    std::vector<std::vector<char>> bytes;
+};
+
+std::vector<MadeFolder> FilesUnder(const std::string& folder)
 {
-    std::vector<std::pair<std::filesystem::path, std::uintmax_t>> files;
+    std::vector<MadeFolder> folders;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file())
-            files.emplace_back(std::filesystem::relative(entry.path(), folder), entry.file_size());
+        if (!entry.is_regular_file())
+            continue;
+        const std::filesystem::path relative = std::filesystem::relative(entry.path().parent_path(), folder);
+        if (folders.empty() || folders.back().relative != relative)
+            folders.push_back(MadeFolder{relative, {}, {}});
+        folders.back().names.push_back(entry.path().filename().string());
+        folders.back().bytes.push_back(ReadAll(entry.path().string()));
     }
-    return files;
+    return folders;
 }
 
-// The least a program can do to make the files a first open made: each
-// made by name in its folder and written in one piece, as many bytes as
-// the open wrote, in a new tree beside the project's. No file without a
-// name, no check of what is there: the file system's own cost of the new
-// inodes and folder entries.
-double PlainMaking(const std::string& dataFolder, int round)
+// The least a program can do to make the files a first open made, in a new
+// tree beside the project's: each folder made and opened once, and in it
+// each file made by name with an exclusive create, its bytes (the same the
+// open wrote) in one write, and closed. Nothing read, nothing checked, no
+// header made: the system's own cost of the new folders, inodes and
+// entries, through the same calls the open makes them with.
+double PlainMaking(const std::vector<MadeFolder>& folders, const std::string& tree)
 {
-    const auto files = FilesUnder(dataFolder);
-    const std::filesystem::path tree = dataFolder + ".made" + std::to_string(round);
-    std::vector<char> bytes;
     const auto start = Clock::now();
-    for (const auto& [relative, size] : files) {
-        const std::filesystem::path path = tree / relative;
-        std::filesystem::create_directories(path.parent_path());
-        bytes.assign(size, '\0');
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    for (const MadeFolder& made : folders) {
+        const std::filesystem::path path = std::filesystem::path(tree) / made.relative;
+        std::filesystem::create_directories(path);
+        const int dir = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
             std::abort();
-        ::close(fd);
+        for (std::size_t i = 0; i < made.names.size(); ++i) {
+            const std::vector<char>& bytes = made.bytes[i];
+            const int fd = ::openat(dir, made.names[i].c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+                std::abort();
+            ::close(fd);
+        }
+        ::close(dir);
     }
     return Seconds(start);
 }
 
-// The first open in a new month, which makes the month's 20,000 data files,
-// against the open after it, which finds them made, and against the plain
-// making of the same files (PlainMaking): each iteration times the three
-// in turn. Counters: first_ms, next_ms, first_to_next (goal: at most 1.5),
-// making_ms and first_to_making.
+// The first open in a new month of a project of range(0) loggers, which
+// makes the month's data files (20 a logger), against the open after it,
+// which finds them made, and against the plain making of the same files
+// (PlainMaking): each iteration times the three in turn, and removes what
+// they made outside the times. Counters: first_ms, next_ms, first_to_next,
+// making_ms and first_to_making (goal: at most 1.1).
 void BM_FirstOpenOfMonth(benchmark::State& state)
 {
-    CSavedProject project;
+    const int nDevices = static_cast<int>(state.range(0));
+    CSavedProject project(nDevices);
     if (!SavedOrSkip(state, project))
         return;
     double first = 0;
@@ -367,29 +389,42 @@ void BM_FirstOpenOfMonth(benchmark::State& state)
     double making = 0;
     int round = 0;
     for (auto _ : state) {
-        benchproject::MoveDataFolderAside(project.DataFolder());
+        std::filesystem::remove_all(project.DataFolder());
+        ::sync();
         double seconds = 0;
-        if (!TimedOpen(project.Path(), seconds)) {
+        if (!TimedOpen(project.Path(), seconds, nDevices)) {
             state.SkipWithError("the first open did not make every storage");
             return;
         }
         state.SetIterationTime(seconds);
         first += seconds;
-        if (!TimedOpen(project.Path(), seconds)) {
+        if (!TimedOpen(project.Path(), seconds, nDevices)) {
             state.SkipWithError("the next open did not open every storage");
             return;
         }
         next += seconds;
-        making += PlainMaking(project.DataFolder(), ++round);
+        const std::vector<MadeFolder> folders = FilesUnder(project.DataFolder());
+        const std::string tree = project.DataFolder() + ".made" + std::to_string(++round);
+        ::sync();
+        making += PlainMaking(folders, tree);
+        std::filesystem::remove_all(tree);
     }
     const double runs = static_cast<double>(state.iterations());
+    state.counters["data_files"] = nDevices * kParmsPerDevice;
     state.counters["first_ms"] = first / runs * 1e3;
     state.counters["next_ms"] = next / runs * 1e3;
     state.counters["first_to_next"] = first / next;
     state.counters["making_ms"] = making / runs * 1e3;
     state.counters["first_to_making"] = first / making;
 }
-BENCHMARK(BM_FirstOpenOfMonth)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FirstOpenOfMonth)->Arg(1000)->ArgName("loggers")->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FirstOpenOfMonth)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->ArgName("loggers")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // ---- The setup wizard's Finish
 

@@ -70,6 +70,10 @@ public:
     // that failed; EEXIST when a file is there).
     static std::vector<BYTE> EncipherWhole(const CString& passPhrase, const void* stream, std::size_t count);
     static int PlaceWhole(LPCTSTR path, const std::vector<BYTE>& bytes);
+    // TRUE when the count bytes agree with the start of a header of ours as
+    // far as they go (tag, layout version and the zeros after it; nothing
+    // is known of the nonce): what a file cut inside its header holds.
+    static bool StartsAsHeader(const BYTE* bytes, std::size_t count);
     const CString& GetOpenError() const { return m_strOpenError; }
     // The errno of the last Open when the system refused to open the file
     // itself (missing, a folder on its path, no permission); 0 otherwise.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -226,6 +227,8 @@ CString CDataStorage::OpenOrCreateFileAt(const CString& path, const CBaseDataSrc
     }
     if (!verified && !readFailed && !::FileExists(path))
         return CreateNewFile(file, path, src, parm, pTail);
+    if (!verified && file.IsCutNewFile())
+        return RemakeCutFile(file, path, src, parm, pTail);
     if (!verified) {
         GetDebugObj().DiagLine("Fail checking exiting data file.");
         return CString();
@@ -248,6 +251,25 @@ CString CDataStorage::CreateNewFile(CDataFile& file, const CString& path, const 
         GetDebugObj().DiagLine("Fail creating new data file.");
         return CString();
     }
+    if (pTail != nullptr) {
+        pTail->path = path;
+        pTail->bRead = TRUE;
+    }
+    return path;
+}
+
+// A new file that a crash (or a full disk) cut between its creation and the
+// write of its headers holds nothing of worth: it is written whole again,
+// where refusing it would fail every open of the month.
+CString CDataStorage::RemakeCutFile(CDataFile& file, const CString& path, const CBaseDataSrc& src,
+                                    const CParmObj& parm, OpenedTail* pTail)
+{
+    if (!file.RemakeCutNewFile(src, parm)) {
+        GetLogFile().LogPrintf("Fail remaking data file '%s' that was cut when it was made.", path.GetString());
+        GetDebugObj().DiagLine("Fail creating new data file.");
+        return CString();
+    }
+    GetLogFile().LogPrintf("Remade data file '%s' that was cut when it was made.", path.GetString());
     if (pTail != nullptr) {
         pTail->path = path;
         pTail->bRead = TRUE;
@@ -278,20 +300,16 @@ BOOL CDataStorage::CreateMissingFiles(const std::vector<CString>& paths, const s
         return TRUE;
     const std::vector<int> errors = CFileHeadBatch::CreateWhole(batchPaths, contents);
     for (std::size_t n = 0; n < indexes.size(); ++n) {
-        const std::size_t i = indexes[n];
-        CDataFile file(paths[i]);
-        BOOL bMade = errors[n] == 0;
-        // Where the batch could not make it, the file is made on its own,
-        // which reports a file found there itself.
-        if (errors[n] == ENOTSUP)
-            bMade = file.Create(src, *src.GetParmObj(static_cast<int>(i)));
-        else if (errors[n] == EEXIST)
-            file.ReportExisting();
-        if (!bMade) {
-            GetDebugObj().DiagLine("Fail creating new data file.");
-            failedPath = paths[i];
-            return FALSE;
-        }
+        if (errors[n] == 0)
+            continue;
+        const CString& path = paths[indexes[n]];
+        if (errors[n] == EEXIST)
+            CDataFile(path).ReportExisting();
+        else
+            GetLogFile().LogPrintf("Cannot create data file '%s': %s.", path.GetString(), std::strerror(errors[n]));
+        GetDebugObj().DiagLine("Fail creating new data file.");
+        failedPath = path;
+        return FALSE;
     }
     return TRUE;
 }

@@ -147,6 +147,10 @@ private:
     // A new data file at path: its two headers and no record.
     static CString CreateNewFile(CDataFile& file, const CString& path, const CBaseDataSrc& src, const CParmObj& parm,
                                  OpenedTail* pTail);
+    // The file at path, cut when it was made (CDataFile::IsCutNewFile),
+    // written whole again: path, or an empty text when it cannot be.
+    static CString RemakeCutFile(CDataFile& file, const CString& path, const CBaseDataSrc& src, const CParmObj& parm,
+                                 OpenedTail* pTail);
     // The files of paths marked missing (a month's new files, which the
     // storage's batch found missing), made together. FALSE at the first
     // that could not be made, whose path is then failedPath.
