@@ -336,7 +336,8 @@ std::vector<MadeFolder> FilesUnder(const std::string& folder)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file())
             continue;
-        const std::filesystem::path relative = std::filesystem::relative(entry.path().parent_path(), folder);
+        const std::string parent = entry.path().parent_path().string();
+        const std::filesystem::path relative = parent.size() > folder.size() ? parent.substr(folder.size() + 1) : "";
         if (folders.empty() || folders.back().relative != relative)
             folders.push_back(MadeFolder{relative, {}, {}});
         folders.back().names.push_back(entry.path().filename().string());

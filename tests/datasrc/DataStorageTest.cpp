@@ -529,6 +529,50 @@ TEST_F(DataStorageTest, AFileCutWhenItWasMadeIsRemadeAndNoOtherFileIsTouched)
     }
 }
 
+// After a storage found none of its files and made them all, the next one
+// in that folder makes its own without looking first: a file that is there
+// all the same is checked as ever, kept with its records when it is good
+// and refused, as it stands, when it is not.
+TEST_F(DataStorageTest, AfterAStorageMadeAllItsFilesTheNextStillChecksAFileThatIsThere)
+{
+    const CTime when = MonthsAgo(0);
+    const std::string kept = FileIn(MonthFolderOf(when), 0);
+    const std::string gone = FileIn(MonthFolderOf(when), 1);
+    const struct {
+        const char* what;
+        bool good;
+    } cases[] = {{"a data file with a record", true}, {"a text of the user's", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(MonthFolderOf(when));
+        {
+            CDataStorage first;
+            ASSERT_TRUE(first.Open(project.Path().c_str(), src, when, TRUE)) << first.GetLastError().GetString();
+        }
+        if (c.good)
+            ASSERT_TRUE(CDataFile(kept.c_str()).AppendRecord(Sample(when.GetTime(), 4.5)));
+        else
+            std::ofstream(kept, std::ios::trunc) << "not a data file";
+        const std::string before = ReadWholeFile(kept);
+        fs::remove(gone);
+
+        CDataStorage next;
+        CDataStorage::OpenedTails tails;
+        EXPECT_EQ(static_cast<bool>(next.Open(project.Path().c_str(), src, when, TRUE, &tails)), c.good)
+            << next.GetLastError().GetString();
+        EXPECT_EQ(ReadWholeFile(kept), before);
+        EXPECT_TRUE(CDataFile(gone.c_str()).Verify(&src.Parm(1))) << "made whole";
+        if (!c.good) {
+            EXPECT_NE(std::string(next.GetLastError()).find(kept), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(CDataFile::GetNumRec(kept.c_str()), 1);
+        ASSERT_EQ(tails.size(), 2u);
+        EXPECT_TRUE(tails[0].tail.bHasLast) << "the file found was checked and its last record read";
+        EXPECT_EQ(tails[0].tail.last.GetTime().GetTime(), when.GetTime());
+    }
+}
+
 TEST_F(DataStorageTest, OpenLeavesParametersWithAFailedAcquisitionWithoutFile)
 {
     const CTime when = MonthsAgo(0);
