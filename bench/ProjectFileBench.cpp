@@ -42,7 +42,7 @@
 // The first open in a new month, which makes this month's data files (20
 // a logger; projects of 1,000, 3,000 and 10,000 loggers), against the next
 // open, which finds them, and against a plain making of the same files: in
-// the same run, each iteration removing the project's data folder first.
+// the same run, each iteration moving the project's data folder aside first.
 //
 // The setup wizard's Finish on the project of 1,000 loggers makes every
 // storage again and saves the project: against opening it
@@ -61,6 +61,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -376,40 +377,62 @@ double PlainMaking(const std::vector<MadeFolder>& folders, const std::string& tr
 // The first open in a new month of a project of range(0) loggers, which
 // makes the month's data files (20 a logger), against the open after it,
 // which finds them made, and against the plain making of the same files
-// (PlainMaking): each iteration times the three in turn, and removes what
-// they made outside the times. Counters: first_ms, next_ms, first_to_next,
-// making_ms and first_to_making (goal: at most 1.1).
+// (PlainMaking, with the bytes a first open before the timed ones wrote).
+// Each iteration moves the data folder aside and times the three; the
+// making goes before the first open in every other iteration, so that
+// neither always follows the other's writes. Counters: first_ms, next_ms,
+// first_to_next, making_ms, first_to_making (goal: at most 1.1) and
+// median_first_to_making, of the iterations' own ratios.
 void BM_FirstOpenOfMonth(benchmark::State& state)
 {
     const int nDevices = static_cast<int>(state.range(0));
     CSavedProject project(nDevices);
     if (!SavedOrSkip(state, project))
         return;
+    double seconds = 0;
+    if (!TimedOpen(project.Path(), seconds, nDevices)) {
+        state.SkipWithError("the first open did not make every storage");
+        return;
+    }
+    const std::vector<MadeFolder> folders = FilesUnder(project.DataFolder());
+    // Nothing is removed before the end: ext4 passes over the inodes of
+    // files removed in the last seconds when it makes new ones, which would
+    // slow whichever making came after a removal.
+    std::vector<std::string> trees;
+    std::vector<double> ratios;
     double first = 0;
     double next = 0;
     double making = 0;
-    int round = 0;
-    for (auto _ : state) {
-        std::filesystem::remove_all(project.DataFolder());
+    const auto makeOnce = [&] {
+        trees.push_back(project.DataFolder() + ".made" + std::to_string(trees.size()));
         ::sync();
-        double seconds = 0;
+        const double made = PlainMaking(folders, trees.back());
+        making += made;
+        return made;
+    };
+    for (auto _ : state) {
+        trees.push_back(project.DataFolder() + ".aside" + std::to_string(trees.size()));
+        std::filesystem::rename(project.DataFolder(), trees.back());
+        const bool bMakingFirst = ratios.size() % 2 == 1;
+        const double madeBefore = bMakingFirst ? makeOnce() : 0;
+        ::sync();
         if (!TimedOpen(project.Path(), seconds, nDevices)) {
             state.SkipWithError("the first open did not make every storage");
             return;
         }
         state.SetIterationTime(seconds);
         first += seconds;
+        const double opened = seconds;
         if (!TimedOpen(project.Path(), seconds, nDevices)) {
             state.SkipWithError("the next open did not open every storage");
             return;
         }
         next += seconds;
-        const std::vector<MadeFolder> folders = FilesUnder(project.DataFolder());
-        const std::string tree = project.DataFolder() + ".made" + std::to_string(++round);
-        ::sync();
-        making += PlainMaking(folders, tree);
-        std::filesystem::remove_all(tree);
+        ratios.push_back(opened / (bMakingFirst ? madeBefore : makeOnce()));
     }
+    for (const std::string& tree : trees)
+        std::filesystem::remove_all(tree);
+    std::sort(ratios.begin(), ratios.end());
     const double runs = static_cast<double>(state.iterations());
     state.counters["data_files"] = nDevices * kParmsPerDevice;
     state.counters["first_ms"] = first / runs * 1e3;
@@ -417,15 +440,12 @@ void BM_FirstOpenOfMonth(benchmark::State& state)
     state.counters["first_to_next"] = first / next;
     state.counters["making_ms"] = making / runs * 1e3;
     state.counters["first_to_making"] = first / making;
+    state.counters["median_first_to_making"] =
+        (ratios[(ratios.size() - 1) / 2] + ratios[ratios.size() / 2]) / 2;
 }
-BENCHMARK(BM_FirstOpenOfMonth)->Arg(1000)->ArgName("loggers")->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_FirstOpenOfMonth)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->ArgName("loggers")
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(BM_FirstOpenOfMonth)->Arg(1000)->ArgName("loggers")->Iterations(8)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FirstOpenOfMonth)->Arg(3000)->ArgName("loggers")->Iterations(4)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FirstOpenOfMonth)->Arg(10000)->ArgName("loggers")->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- The setup wizard's Finish
 
