@@ -69,6 +69,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -331,18 +332,43 @@ struct MadeFolder {
     std::vector<std::vector<char>> bytes;
 };
 
-std::vector<MadeFolder> FilesUnder(const std::string& folder)
+// The rank of each data file's name in the order the open makes them:
+// logger by logger, parameter by parameter. A folder's entries come back in
+// the file system's own order, in which its entries are cheaper to add.
+std::unordered_map<std::string, std::size_t> OpenOrder(const CQuorixDoc& doc)
 {
-    std::vector<MadeFolder> folders;
+    std::unordered_map<std::string, std::size_t> rank;
+    for (int d = 0; d < doc.GetDataSrcCount(); ++d) {
+        const CBaseDataSrc& logger = *doc.GetDataSrc(d);
+        for (int p = 0; p < logger.GetParmObjCount(); ++p)
+            rank.emplace(CDataStorage::MakeStorageFileName("", logger, *logger.GetParmObj(p)).GetStdString(),
+                         rank.size());
+    }
+    return rank;
+}
+
+// The files under folder in the order the open of doc made them.
+std::vector<MadeFolder> FilesUnder(const std::string& folder, const CQuorixDoc& doc)
+{
+    const std::unordered_map<std::string, std::size_t> rank = OpenOrder(doc);
+    std::vector<std::pair<std::filesystem::path, std::size_t>> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file())
             continue;
-        const std::string parent = entry.path().parent_path().string();
+        const auto known = rank.find(entry.path().filename().string());
+        found.emplace_back(entry.path(), known != rank.end() ? known->second : rank.size());
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(a.first.parent_path(), a.second) < std::make_pair(b.first.parent_path(), b.second);
+    });
+    std::vector<MadeFolder> folders;
+    for (const auto& [path, order] : found) {
+        const std::string parent = path.parent_path().string();
         const std::filesystem::path relative = parent.size() > folder.size() ? parent.substr(folder.size() + 1) : "";
         if (folders.empty() || folders.back().relative != relative)
             folders.push_back(MadeFolder{relative, {}, {}});
-        folders.back().names.push_back(entry.path().filename().string());
-        folders.back().bytes.push_back(ReadAll(entry.path().string()));
+        folders.back().names.push_back(path.filename().string());
+        folders.back().bytes.push_back(ReadAll(path.string()));
     }
     return folders;
 }
@@ -352,7 +378,7 @@ std::vector<MadeFolder> FilesUnder(const std::string& folder)
 // each file made by name with an exclusive create, its bytes (the same the
 // open wrote) in one write, and closed. Nothing read, nothing checked, no
 // header made: the system's own cost of the new folders, inodes and
-// entries, through the same calls the open makes them with.
+// entries, through the same calls the open makes them with, in its order.
 double PlainMaking(const std::vector<MadeFolder>& folders, const std::string& tree)
 {
     const auto start = Clock::now();
@@ -394,7 +420,7 @@ void BM_FirstOpenOfMonth(benchmark::State& state)
         state.SkipWithError("the first open did not make every storage");
         return;
     }
-    const std::vector<MadeFolder> folders = FilesUnder(project.DataFolder());
+    const std::vector<MadeFolder> folders = FilesUnder(project.DataFolder(), project.Doc());
     // Nothing is removed before the end: ext4 passes over the inodes of
     // files removed in the last seconds when it makes new ones, which would
     // slow whichever making came after a removal.

@@ -187,12 +187,17 @@ std::vector<BYTE> CCryptoBaseFile::MakeWholeFile(const void* body, UINT nCount) 
 
 BOOL CCryptoBaseFile::CreateWholeFile(const void* body, UINT nCount)
 {
+    return PlaceWholeFile(body, nCount, CCipherFile::PlaceWhole);
+}
+
+BOOL CCryptoBaseFile::PlaceWholeFile(const void* body, UINT nCount, int (*place)(LPCTSTR, const std::vector<BYTE>&))
+{
     Close();
     m_nLastOpenErrno = 0;
     if (m_strPath.IsEmpty())
         return FALSE;
     const std::vector<BYTE> bytes = MakeWholeFile(body, nCount);
-    m_nLastOpenErrno = bytes.empty() ? EIO : CCipherFile::PlaceWhole(m_strPath, bytes);
+    m_nLastOpenErrno = bytes.empty() ? EIO : place(m_strPath, bytes);
     if (m_nLastOpenErrno == 0)
         return TRUE;
     // An existing file is the caller's to report.
@@ -241,17 +246,9 @@ BOOL CCryptoBaseFile::IsCutWhenMade(UINT nCount)
 
 BOOL CCryptoBaseFile::RemakeCutFile(const void* body, UINT nCount)
 {
-    Close();
-    m_nLastOpenErrno = 0;
-    if (m_strPath.IsEmpty())
-        return FALSE;
-    const std::vector<BYTE> bytes = MakeWholeFile(body, nCount);
-    m_nLastOpenErrno = bytes.empty() ? EIO : RewriteShorterFile(m_strPath, bytes.data(), bytes.size());
-    if (m_nLastOpenErrno == 0)
-        return TRUE;
-    if (m_nLastOpenErrno != EEXIST)
-        LogOpenFailure(CString(std::strerror(m_nLastOpenErrno)));
-    return FALSE;
+    return PlaceWholeFile(body, nCount, [](LPCTSTR path, const std::vector<BYTE>& bytes) {
+        return RewriteShorterFile(path, bytes.data(), bytes.size());
+    });
 }
 
 BOOL CCryptoBaseFile::OpenForCreate()

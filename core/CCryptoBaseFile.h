@@ -128,6 +128,10 @@ protected:
     BOOL OpenForAppend();
     BOOL OpenForCreate();
     BOOL WriteMagicWords();
+    // The magic words and body, enciphered under a drawn phrase, handed to
+    // place with the path (0 or an errno, kept as GetLastOpenErrno; a
+    // failure other than EEXIST is logged).
+    BOOL PlaceWholeFile(const void* body, UINT nCount, int (*place)(LPCTSTR, const std::vector<BYTE>&));
     // The phrase a new file is written under.
     static const CString& DrawPhrase();
     // How one phrase fared: a file that cannot be opened or is not an
