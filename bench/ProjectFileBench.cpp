@@ -41,10 +41,10 @@
 // parameters hold 0, 10,000 or 100,000 samples each, both in their caches'
 // rings and in their data files: the tick's time must not grow with them.
 //
-// The first open in a new month, which makes this month's 20,000 data
-// files, against the next open, which finds them, and against a plain
-// making of the same files: in the same run, each iteration moving the
-// project's data folder aside first.
+// The first open in a new month, which makes this month's data files (20
+// a logger; projects of 1,000, 3,000 and 10,000 loggers), against the next
+// open, which finds them, and against a plain making of the same files: in
+// the same run, each iteration moving the project's data folder aside first.
 //
 // The setup wizard's Finish on the project of 1,000 loggers makes every
 // storage again and saves the project: against opening it
@@ -63,6 +63,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -70,6 +71,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -183,6 +185,7 @@ public:
     std::string DataFolder() const { return m_scratch / "Network.Data"; }
     std::string RawPath() const { return m_scratch / "raw.bin"; }
     CQuorixDoc& Doc() { return *m_pDoc; }
+    int Devices() const { return m_nDevices; }
 
 private:
     int m_nDevices;
@@ -258,16 +261,17 @@ void BM_SaveProject(benchmark::State& state)
 // Disk and load vary from one save to the next: a few seconds of them.
 BENCHMARK(BM_SaveProject)->MinTime(5.0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Opens the project; the document's time only, its teardown outside.
-bool TimedOpen(const std::string& path, double& seconds)
+// Opens the project of nDevices loggers; the document's time only, its
+// teardown outside.
+bool TimedOpen(const std::string& path, double& seconds, int nDevices = kDevices)
 {
     CQuorixDoc doc;
     const auto start = Clock::now();
     const BOOL bOpened = doc.OnOpenDocument(path.c_str());
     seconds = Seconds(start);
-    if (!bOpened || doc.GetDataSrcCount() != kDevices || doc.m_StorageArray.GetSize() != kDevices)
+    if (!bOpened || doc.GetDataSrcCount() != nDevices || doc.m_StorageArray.GetSize() != nDevices)
         return false;
-    for (int i = 0; i < kDevices; ++i) {
+    for (int i = 0; i < nDevices; ++i) {
         if (!doc.GetStorage(i)->IsOpen())
             return false;
     }
@@ -323,78 +327,154 @@ BENCHMARK(BM_OpenProject)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// The files under folder, each with its size, as paths relative to it.
-std::vector<std::pair<std::filesystem::path, std::uintmax_t>> FilesUnder(const std::string& folder)
+// The files a first open made, by folder: each file's name and bytes, so
+// that a making of the same files writes the same bytes.
+struct MadeFolder {
+    std::filesystem::path relative; // to the data folder
+    std::vector<std::string> names;
+    std::vector<std::vector<char>> bytes;
+};
+
+// The rank of each data file's name in the order the open makes them:
+// logger by logger, parameter by parameter. A folder's entries come back in
+// the file system's own order, in which its entries are cheaper to add.
+std::unordered_map<std::string, std::size_t> OpenOrder(const CQuorixDoc& doc)
 {
-    std::vector<std::pair<std::filesystem::path, std::uintmax_t>> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file())
-            files.emplace_back(std::filesystem::relative(entry.path(), folder), entry.file_size());
+    std::unordered_map<std::string, std::size_t> rank;
+    for (int d = 0; d < doc.GetDataSrcCount(); ++d) {
+        const CBaseDataSrc& logger = *doc.GetDataSrc(d);
+        for (int p = 0; p < logger.GetParmObjCount(); ++p)
+            rank.emplace(CDataStorage::MakeStorageFileName("", logger, *logger.GetParmObj(p)).GetStdString(),
+                         rank.size());
     }
-    return files;
+    return rank;
 }
 
-// The least a program can do to make the files a first open made: each
-// made by name in its folder and written in one piece, as many bytes as
-// the open wrote, in a new tree beside the project's. No file without a
-// name, no check of what is there: the file system's own cost of the new
-// inodes and folder entries.
-double PlainMaking(const std::string& dataFolder, int round)
+// The files under folder in the order the open of doc made them.
+std::vector<MadeFolder> FilesUnder(const std::string& folder, const CQuorixDoc& doc)
 {
-    const auto files = FilesUnder(dataFolder);
-    const std::filesystem::path tree = dataFolder + ".made" + std::to_string(round);
-    std::vector<char> bytes;
+    const std::unordered_map<std::string, std::size_t> rank = OpenOrder(doc);
+    std::vector<std::pair<std::filesystem::path, std::size_t>> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        const auto known = rank.find(entry.path().filename().string());
+        found.emplace_back(entry.path(), known != rank.end() ? known->second : rank.size());
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(a.first.parent_path(), a.second) < std::make_pair(b.first.parent_path(), b.second);
+    });
+    std::vector<MadeFolder> folders;
+    for (const auto& [path, order] : found) {
+        const std::string parent = path.parent_path().string();
+        const std::filesystem::path relative = parent.size() > folder.size() ? parent.substr(folder.size() + 1) : "";
+        if (folders.empty() || folders.back().relative != relative)
+            folders.push_back(MadeFolder{relative, {}, {}});
+        folders.back().names.push_back(path.filename().string());
+        folders.back().bytes.push_back(ReadAll(path.string()));
+    }
+    return folders;
+}
+
+// The least a program can do to make the files a first open made, in a new
+// tree beside the project's: each folder made and opened once, and in it
+// each file made by name with an exclusive create, its bytes (the same the
+// open wrote) in one write, and closed. Nothing read, nothing checked, no
+// header made: the system's own cost of the new folders, inodes and
+// entries, through the same calls the open makes them with, in its order.
+double PlainMaking(const std::vector<MadeFolder>& folders, const std::string& tree)
+{
     const auto start = Clock::now();
-    for (const auto& [relative, size] : files) {
-        const std::filesystem::path path = tree / relative;
-        std::filesystem::create_directories(path.parent_path());
-        bytes.assign(size, '\0');
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    for (const MadeFolder& made : folders) {
+        const std::filesystem::path path = std::filesystem::path(tree) / made.relative;
+        std::filesystem::create_directories(path);
+        const int dir = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
             std::abort();
-        ::close(fd);
+        for (std::size_t i = 0; i < made.names.size(); ++i) {
+            const std::vector<char>& bytes = made.bytes[i];
+            const int fd = ::openat(dir, made.names[i].c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+                std::abort();
+            ::close(fd);
+        }
+        ::close(dir);
     }
     return Seconds(start);
 }
 
-// The first open in a new month, which makes the month's 20,000 data files,
-// against the open after it, which finds them made, and against the plain
-// making of the same files (PlainMaking): each iteration times the three
-// in turn. Counters: first_ms, next_ms, first_to_next (goal: at most 1.5),
-// making_ms and first_to_making.
+// The first open in a new month of a project of range(0) loggers, which
+// makes the month's data files (20 a logger), against the open after it,
+// which finds them made, and against the plain making of the same files
+// (PlainMaking, with the bytes a first open before the timed ones wrote).
+// Each iteration moves the data folder aside and times the three; the
+// making goes before the first open in every other iteration, so that
+// neither always follows the other's writes. Counters: first_ms, next_ms,
+// first_to_next, making_ms, first_to_making (goal: at most 1.1) and
+// median_first_to_making, of the iterations' own ratios.
 void BM_FirstOpenOfMonth(benchmark::State& state)
 {
-    CSavedProject project;
+    const int nDevices = static_cast<int>(state.range(0));
+    CSavedProject project(nDevices);
     if (!SavedOrSkip(state, project))
         return;
+    double seconds = 0;
+    if (!TimedOpen(project.Path(), seconds, nDevices)) {
+        state.SkipWithError("the first open did not make every storage");
+        return;
+    }
+    const std::vector<MadeFolder> folders = FilesUnder(project.DataFolder(), project.Doc());
+    // Nothing is removed before the end: ext4 passes over the inodes of
+    // files removed in the last seconds when it makes new ones, which would
+    // slow whichever making came after a removal.
+    std::vector<std::string> trees;
+    std::vector<double> ratios;
     double first = 0;
     double next = 0;
     double making = 0;
-    int round = 0;
+    const auto makeOnce = [&] {
+        trees.push_back(project.DataFolder() + ".made" + std::to_string(trees.size()));
+        ::sync();
+        const double made = PlainMaking(folders, trees.back());
+        making += made;
+        return made;
+    };
     for (auto _ : state) {
-        benchproject::MoveDataFolderAside(project.DataFolder());
-        double seconds = 0;
-        if (!TimedOpen(project.Path(), seconds)) {
+        trees.push_back(project.DataFolder() + ".aside" + std::to_string(trees.size()));
+        std::filesystem::rename(project.DataFolder(), trees.back());
+        const bool bMakingFirst = ratios.size() % 2 == 1;
+        const double madeBefore = bMakingFirst ? makeOnce() : 0;
+        ::sync();
+        if (!TimedOpen(project.Path(), seconds, nDevices)) {
             state.SkipWithError("the first open did not make every storage");
             return;
         }
         state.SetIterationTime(seconds);
         first += seconds;
-        if (!TimedOpen(project.Path(), seconds)) {
+        const double opened = seconds;
+        if (!TimedOpen(project.Path(), seconds, nDevices)) {
             state.SkipWithError("the next open did not open every storage");
             return;
         }
         next += seconds;
-        making += PlainMaking(project.DataFolder(), ++round);
+        ratios.push_back(opened / (bMakingFirst ? madeBefore : makeOnce()));
     }
+    for (const std::string& tree : trees)
+        std::filesystem::remove_all(tree);
+    std::sort(ratios.begin(), ratios.end());
     const double runs = static_cast<double>(state.iterations());
+    state.counters["data_files"] = nDevices * kParmsPerDevice;
     state.counters["first_ms"] = first / runs * 1e3;
     state.counters["next_ms"] = next / runs * 1e3;
     state.counters["first_to_next"] = first / next;
     state.counters["making_ms"] = making / runs * 1e3;
     state.counters["first_to_making"] = first / making;
+    state.counters["median_first_to_making"] =
+        (ratios[(ratios.size() - 1) / 2] + ratios[ratios.size() / 2]) / 2;
 }
-BENCHMARK(BM_FirstOpenOfMonth)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FirstOpenOfMonth)->Arg(1000)->ArgName("loggers")->Iterations(8)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FirstOpenOfMonth)->Arg(3000)->ArgName("loggers")->Iterations(4)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FirstOpenOfMonth)->Arg(10000)->ArgName("loggers")->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- The setup wizard's Finish
 

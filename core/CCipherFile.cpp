@@ -326,6 +326,12 @@ int CCipherFile::PlaceWhole(LPCTSTR path, const std::vector<BYTE>& bytes)
     return error == ENOTSUP ? PlaceByRename(path, bytes.data(), bytes.size()) : error;
 }
 
+bool CCipherFile::StartsAsHeader(const BYTE* bytes, std::size_t count)
+{
+    const BYTE fixed[kNonceOffset] = {kHeaderTag[0], kHeaderTag[1], kHeaderTag[2], kHeaderTag[3], kLayoutVersion, 0, 0, 0};
+    return std::memcmp(bytes, fixed, std::min(count, sizeof fixed)) == 0;
+}
+
 BOOL CCipherFile::CreateWhole(LPCTSTR path, const CString& passPhrase, const void* stream, std::size_t count)
 {
     Close();

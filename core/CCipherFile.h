@@ -76,6 +76,10 @@ public:
     // phrase tried. FALSE when the file is not open for reading or those
     // bytes are no longer at hand; the caller then opens it again.
     BOOL RereadUnder(const CString& passPhrase);
+    // TRUE when the count bytes agree with the start of a header of ours as
+    // far as they go (tag, layout version and the zeros after it; nothing
+    // is known of the nonce): what a file cut inside its header holds.
+    static bool StartsAsHeader(const BYTE* bytes, std::size_t count);
     const CString& GetOpenError() const { return m_strOpenError; }
     // The errno of the last Open when the system refused to open the file
     // itself (missing, a folder on its path, no permission); 0 otherwise.

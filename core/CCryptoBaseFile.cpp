@@ -2,6 +2,7 @@
 
 #include "core/CCipherFile.h"
 #include "core/CDebugObj.h"
+#include "core/ExclusiveFileCreation.h"
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
@@ -9,9 +10,13 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <ctime>
 #include <random>
 #include <vector>
@@ -182,18 +187,68 @@ std::vector<BYTE> CCryptoBaseFile::MakeWholeFile(const void* body, UINT nCount) 
 
 BOOL CCryptoBaseFile::CreateWholeFile(const void* body, UINT nCount)
 {
+    return PlaceWholeFile(body, nCount, CCipherFile::PlaceWhole);
+}
+
+BOOL CCryptoBaseFile::PlaceWholeFile(const void* body, UINT nCount, int (*place)(LPCTSTR, const std::vector<BYTE>&))
+{
     Close();
     m_nLastOpenErrno = 0;
     if (m_strPath.IsEmpty())
         return FALSE;
     const std::vector<BYTE> bytes = MakeWholeFile(body, nCount);
-    m_nLastOpenErrno = bytes.empty() ? EIO : CCipherFile::PlaceWhole(m_strPath, bytes);
+    m_nLastOpenErrno = bytes.empty() ? EIO : place(m_strPath, bytes);
     if (m_nLastOpenErrno == 0)
         return TRUE;
     // An existing file is the caller's to report.
     if (m_nLastOpenErrno != EEXIST)
         LogOpenFailure(CString(std::strerror(m_nLastOpenErrno)));
     return FALSE;
+}
+
+BOOL CCryptoBaseFile::IsCutWhenMade(UINT nCount)
+{
+    if (m_strPath.IsEmpty())
+        return FALSE;
+    const std::size_t whole = CCipherFile::kHeaderSize + kMagicBytes + static_cast<std::size_t>(nCount);
+    std::vector<BYTE> bytes(whole);
+    std::size_t got = 0;
+    const int fd = ::open(m_strPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return FALSE;
+    struct stat st {};
+    bool plainAndShort = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < static_cast<off_t>(whole);
+    while (plainAndShort && got < whole) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, whole - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            plainAndShort = false;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!plainAndShort || got >= whole)
+        return FALSE;
+    // A file system that lost the write after the size can leave zeros.
+    if (std::all_of(bytes.begin(), bytes.begin() + static_cast<long>(got), [](BYTE b) { return b == 0; }))
+        return TRUE;
+    if (!CCipherFile::StartsAsHeader(bytes.data(), got))
+        return FALSE;
+    if (got < CCipherFile::kHeaderSize + kMagicBytes)
+        return TRUE;
+    // The magic words are there: ours only when a phrase reads them.
+    const BOOL ours = OpenTryPassPhrases(kReadFlags).has_value();
+    Close();
+    return ours;
+}
+
+BOOL CCryptoBaseFile::RemakeCutFile(const void* body, UINT nCount)
+{
+    return PlaceWholeFile(body, nCount, [](LPCTSTR path, const std::vector<BYTE>& bytes) {
+        return RewriteShorterFile(path, bytes.data(), bytes.size());
+    });
 }
 
 BOOL CCryptoBaseFile::OpenForCreate()

@@ -62,6 +62,18 @@ public:
     // The bytes on disk of such a file, for a caller that places many
     // together (CFileHeadBatch::CreateWhole).
     std::vector<BYTE> MakeWholeFile(const void* body, UINT nCount) const;
+    // TRUE when the file at the path is what the making of a file of
+    // nCount bytes of body leaves when cut between its creation and its
+    // write (CFileHeadBatch::CreateWhole): a plain file shorter than the
+    // whole one, empty, all zeros, or this layer's header and magic words
+    // as far as they go. A file of anything else, or long enough to hold a
+    // record, is never taken for one.
+    BOOL IsCutWhenMade(UINT nCount);
+    // Writes such a cut file whole in its place, the magic words and then
+    // body under a drawn phrase. FALSE, with GetLastOpenErrno EEXIST when
+    // the file has meanwhile grown to a whole file's size, which is then
+    // left as it is.
+    BOOL RemakeCutFile(const void* body, UINT nCount);
     int GetLastOpenErrno() const { return m_nLastOpenErrno; }
 
     // Opens the file with each phrase, starting with the one that opened the
@@ -116,6 +128,10 @@ protected:
     BOOL OpenForAppend();
     BOOL OpenForCreate();
     BOOL WriteMagicWords();
+    // The magic words and body, enciphered under a drawn phrase, handed to
+    // place with the path (0 or an errno, kept as GetLastOpenErrno; a
+    // failure other than EEXIST is logged).
+    BOOL PlaceWholeFile(const void* body, UINT nCount, int (*place)(LPCTSTR, const std::vector<BYTE>&));
     // The phrase a new file is written under.
     static const CString& DrawPhrase();
     // How one phrase fared: a file that cannot be opened or is not an

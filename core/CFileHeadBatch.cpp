@@ -1,6 +1,6 @@
 #include "core/CFileHeadBatch.h"
 
-#include "core/UnnamedFilePlacement.h"
+#include "core/ExclusiveFileCreation.h"
 
 #include <algorithm>
 #include <atomic>
@@ -271,16 +271,17 @@ std::optional<CFileHeadBatch::Head> CFileHeadBatch::Take(const std::string& path
 std::vector<int> CFileHeadBatch::CreateWhole(const std::vector<std::string>& paths,
                                              const std::vector<std::vector<BYTE>>& contents)
 {
-    std::vector<int> errors(paths.size(), ENOTSUP);
-    if (paths.empty() || contents.size() != paths.size() || ::access("/proc/self/fd", F_OK) != 0)
+    std::vector<int> errors(paths.size(), EINVAL);
+    if (contents.size() != paths.size())
         return errors;
     // One by one, by name within their folder (looked up once): the kernel's
     // batch hands every making of a file to its worker threads, which took
-    // twice as long as the plain calls.
+    // longer than the plain calls. A file made whole beside its name and
+    // linked there took two calls on the folder where this takes one.
     CFolderHandles folders;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const CFolderHandles::Relative where = folders.Resolve(paths[i]);
-        errors[i] = PlaceUnnamedFile(where.folder, where.name, contents[i].data(), contents[i].size());
+        errors[i] = CreateFileExclusive(where.folder, where.name, contents[i].data(), contents[i].size());
     }
     return errors;
 }

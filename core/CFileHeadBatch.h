@@ -52,13 +52,12 @@ public:
     // How many files the batch holds that no one has taken yet.
     std::size_t Untaken() const { return m_untaken; }
 
-    // Makes new files, their folders looked up once: each path's bytes are
-    // written in one piece to a file without a name in its folder, which is
-    // then linked at the path, so that nothing is ever at a path but its
-    // whole file and a file already there is not replaced. For each path
-    // 0, or the errno of the step that failed (EEXIST: a file is there);
-    // ENOTSUP where the file system makes no files without a name, which
-    // the caller then makes itself.
+    // Makes new files, their folders looked up once: each made by name
+    // with an open that refuses a name already taken (a file there is never
+    // replaced) and its bytes written in one piece. For each path 0, or the
+    // errno of the step that failed (EEXIST: a file is there; a file whose
+    // write failed is removed again). Until its write a file is empty, and
+    // a crash can leave it so: see ExclusiveFileCreation.h.
     static std::vector<int> CreateWhole(const std::vector<std::string>& paths,
                                         const std::vector<std::vector<BYTE>>& contents);
     // The innermost batch alive on this thread, or nullptr.

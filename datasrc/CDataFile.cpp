@@ -212,6 +212,17 @@ std::array<BYTE, 2 * CDataFile::kHeaderSize> CDataFile::MakeHeaders(const CBaseD
     return headers;
 }
 
+BOOL CDataFile::IsCutNewFile()
+{
+    return IsCutWhenMade(2 * kHeaderSize);
+}
+
+BOOL CDataFile::RemakeCutNewFile(const CBaseDataSrc& src, const CParmObj& parm)
+{
+    const std::array<BYTE, 2 * kHeaderSize> headers = MakeHeaders(src, parm);
+    return RemakeCutFile(headers.data(), static_cast<UINT>(headers.size()));
+}
+
 void CDataFile::ReportExisting() const
 {
     GetShellServices().MessageBox(DataFileFormatted("Attempt to create an existing file '%s'.", m_strPath),

@@ -47,6 +47,11 @@ public:
     // when a file is at the path already.
     std::vector<BYTE> MakeNewFile(const CBaseDataSrc& src, const CParmObj& parm);
     void ReportExisting() const;
+    // TRUE when the file is a new one cut between its creation and the
+    // write of its headers (CCryptoBaseFile::IsCutWhenMade): it holds no
+    // record, and is written whole again by RemakeCutNewFile.
+    BOOL IsCutNewFile();
+    BOOL RemakeCutNewFile(const CBaseDataSrc& src, const CParmObj& parm);
     // Checks an existing file's headers, and its parameter NID against parm
     // when parm is given.
     BOOL Verify(const CParmObj* parm);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -192,6 +193,14 @@ BOOL CDataStorage::RepairTornTail(LPCTSTR path)
     return TRUE;
 }
 
+namespace {
+
+// The folder in which the last storage opened on this thread found none of
+// its files and made them all; empty when it found one.
+thread_local CString t_allNewFolder;
+
+} // namespace
+
 // The file is opened for its check straight away: one that is there (the
 // usual case, a project's files of the month) costs no look of its own, and
 // only a failed check asks whether the file is there at all.
@@ -226,6 +235,8 @@ CString CDataStorage::OpenOrCreateFileAt(const CString& path, const CBaseDataSrc
     }
     if (!verified && !readFailed && !::FileExists(path))
         return CreateNewFile(file, path, src, parm, pTail);
+    if (!verified && file.IsCutNewFile())
+        return RemakeCutFile(file, path, src, parm, pTail);
     if (!verified) {
         GetDebugObj().DiagLine("Fail checking exiting data file.");
         return CString();
@@ -255,8 +266,42 @@ CString CDataStorage::CreateNewFile(CDataFile& file, const CString& path, const 
     return path;
 }
 
+// A new file that a crash (or a full disk) cut between its creation and the
+// write of its headers holds nothing of worth: it is written whole again,
+// where refusing it would fail every open of the month.
+CString CDataStorage::RemakeCutFile(CDataFile& file, const CString& path, const CBaseDataSrc& src,
+                                    const CParmObj& parm, OpenedTail* pTail)
+{
+    if (!file.RemakeCutNewFile(src, parm)) {
+        GetLogFile().LogPrintf("Fail remaking data file '%s' that was cut when it was made.", path.GetString());
+        GetDebugObj().DiagLine("Fail creating new data file.");
+        return CString();
+    }
+    GetLogFile().LogPrintf("Remade data file '%s' that was cut when it was made.", path.GetString());
+    if (pTail != nullptr) {
+        pTail->path = path;
+        pTail->bRead = TRUE;
+    }
+    return path;
+}
+
+BOOL CDataStorage::OpenFoundFiles(const std::vector<CString>& paths, const std::vector<BOOL>& missing,
+                                  const CBaseDataSrc& src, OpenedTails* pTails, CString& failedPath)
+{
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].IsEmpty() || missing[i])
+            continue;
+        OpenedTail* pTail = pTails != nullptr ? &(*pTails)[i] : nullptr;
+        if (OpenOrCreateFileAt(paths[i], src, *src.GetParmObj(static_cast<int>(i)), pTail).IsEmpty()) {
+            failedPath = paths[i];
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 BOOL CDataStorage::CreateMissingFiles(const std::vector<CString>& paths, const std::vector<BOOL>& missing,
-                                      const CBaseDataSrc& src, CString& failedPath)
+                                      const CBaseDataSrc& src, CString& failedPath, std::vector<BOOL>* pFound)
 {
     std::vector<std::size_t> indexes;
     std::vector<std::string> batchPaths;
@@ -278,20 +323,20 @@ BOOL CDataStorage::CreateMissingFiles(const std::vector<CString>& paths, const s
         return TRUE;
     const std::vector<int> errors = CFileHeadBatch::CreateWhole(batchPaths, contents);
     for (std::size_t n = 0; n < indexes.size(); ++n) {
-        const std::size_t i = indexes[n];
-        CDataFile file(paths[i]);
-        BOOL bMade = errors[n] == 0;
-        // Where the batch could not make it, the file is made on its own,
-        // which reports a file found there itself.
-        if (errors[n] == ENOTSUP)
-            bMade = file.Create(src, *src.GetParmObj(static_cast<int>(i)));
-        else if (errors[n] == EEXIST)
-            file.ReportExisting();
-        if (!bMade) {
-            GetDebugObj().DiagLine("Fail creating new data file.");
-            failedPath = paths[i];
-            return FALSE;
+        if (errors[n] == 0)
+            continue;
+        if (errors[n] == EEXIST && pFound != nullptr) {
+            (*pFound)[indexes[n]] = TRUE;
+            continue;
         }
+        const CString& path = paths[indexes[n]];
+        if (errors[n] == EEXIST)
+            CDataFile(path).ReportExisting();
+        else
+            GetLogFile().LogPrintf("Cannot create data file '%s': %s.", path.GetString(), std::strerror(errors[n]));
+        GetDebugObj().DiagLine("Fail creating new data file.");
+        failedPath = path;
+        return FALSE;
     }
     return TRUE;
 }
@@ -311,6 +356,9 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
     std::vector<CString> paths(static_cast<std::size_t>(count));
     CString folder;
     MonthSpan month{};
+    // The one folder of all the files, or empty when they are in several.
+    CString onlyFolder;
+    BOOL bSeveralFolders = FALSE;
     for (int i = 0; i < count; ++i) {
         const CParmObj& parm = *src.GetParmObj(i);
         const CTime fileTime = useTime ? time : parm.GetLatestSample().GetTime();
@@ -327,38 +375,53 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
         }
         paths[static_cast<std::size_t>(i)] = MakeStorageFileName(folder, src, parm);
         m_fileMonths[static_cast<std::size_t>(i)] = month;
+        bSeveralFolders = bSeveralFolders || (!onlyFolder.IsEmpty() && onlyFolder != folder);
+        onlyFolder = folder;
     }
-    // The files are opened and their starts read together, then checked
-    // one by one.
-    std::vector<std::string> batchPaths;
-    batchPaths.reserve(paths.size());
-    for (const CString& path : paths) {
-        if (!path.IsEmpty())
-            batchPaths.push_back(path.GetStdString());
-    }
-    CFileHeadBatch heads(batchPaths, CCipherFile::kFirstReadSize);
-    // The files that are there are checked first: a file refused stops the
-    // open before any new file of the month is made.
+    if (bSeveralFolders)
+        onlyFolder.Empty();
     std::vector<BOOL> missing(paths.size(), FALSE);
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        missing[i] = !paths[i].IsEmpty() && heads.TakeMissing(paths[i].GetStdString());
-    for (int i = 0; i < count; ++i) {
-        const CString& path = paths[static_cast<std::size_t>(i)];
-        if (path.IsEmpty() || missing[static_cast<std::size_t>(i)])
-            continue;
-        OpenedTail* pTail = pTails != nullptr ? &(*pTails)[static_cast<std::size_t>(i)] : nullptr;
-        if (OpenOrCreateFileAt(path, src, *src.GetParmObj(i), pTail).IsEmpty()) {
-            Fail(CString("Fail creating data file.") + " '" + path + "'");
-            DeleteFiles();
-            return FALSE;
-        }
-    }
     CString failedPath;
-    if (!CreateMissingFiles(paths, missing, src, failedPath)) {
+    BOOL bOpened = FALSE;
+    if (!onlyFolder.IsEmpty() && onlyFolder == t_allNewFolder) {
+        // The storage opened before this one found none of its files in
+        // this folder (a month's first open goes storage after storage):
+        // this one's are made straight away, for a failed look for each
+        // would cost a good part of its making. A file found there all the
+        // same is then checked as ever.
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            missing[i] = !paths[i].IsEmpty();
+        std::vector<BOOL> found(paths.size(), FALSE);
+        bOpened = CreateMissingFiles(paths, missing, src, failedPath, &found);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            missing[i] = missing[i] && !found[i];
+        bOpened = bOpened && OpenFoundFiles(paths, missing, src, pTails, failedPath);
+    } else {
+        // The files are opened and their starts read together, then checked
+        // one by one. The files that are there are checked first: a file
+        // refused stops the open before any new file of the month is made.
+        std::vector<std::string> batchPaths;
+        batchPaths.reserve(paths.size());
+        for (const CString& path : paths) {
+            if (!path.IsEmpty())
+                batchPaths.push_back(path.GetStdString());
+        }
+        CFileHeadBatch heads(batchPaths, CCipherFile::kFirstReadSize);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            missing[i] = !paths[i].IsEmpty() && heads.TakeMissing(paths[i].GetStdString());
+        bOpened = OpenFoundFiles(paths, missing, src, pTails, failedPath) &&
+            CreateMissingFiles(paths, missing, src, failedPath, nullptr);
+    }
+    if (!bOpened) {
+        t_allNewFolder.Empty();
         Fail(CString("Fail creating data file.") + " '" + failedPath + "'");
         DeleteFiles();
         return FALSE;
     }
+    BOOL bAllNew = TRUE;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        bAllNew = bAllNew && (paths[i].IsEmpty() || missing[i]);
+    t_allNewFolder = bAllNew ? onlyFolder : CString();
     for (int i = 0; i < count; ++i) {
         const CString& path = paths[static_cast<std::size_t>(i)];
         // A new file holds its headers and no record: nothing to check.

@@ -147,11 +147,21 @@ private:
     // A new data file at path: its two headers and no record.
     static CString CreateNewFile(CDataFile& file, const CString& path, const CBaseDataSrc& src, const CParmObj& parm,
                                  OpenedTail* pTail);
-    // The files of paths marked missing (a month's new files, which the
-    // storage's batch found missing), made together. FALSE at the first
-    // that could not be made, whose path is then failedPath.
+    // The file at path, cut when it was made (CDataFile::IsCutNewFile),
+    // written whole again: path, or an empty text when it cannot be.
+    static CString RemakeCutFile(CDataFile& file, const CString& path, const CBaseDataSrc& src, const CParmObj& parm,
+                                 OpenedTail* pTail);
+    // The files of paths not marked missing, each checked (and repaired or
+    // remade where it can be) by OpenOrCreateFileAt. FALSE at the first
+    // that fails, whose path is then failedPath.
+    BOOL OpenFoundFiles(const std::vector<CString>& paths, const std::vector<BOOL>& missing, const CBaseDataSrc& src,
+                        OpenedTails* pTails, CString& failedPath);
+    // The files of paths marked missing (a month's new files), made
+    // together. FALSE at the first that could not be made, whose path is
+    // then failedPath; with pFound, a file found at its path is marked
+    // there instead, left for the caller to check.
     static BOOL CreateMissingFiles(const std::vector<CString>& paths, const std::vector<BOOL>& missing,
-                                   const CBaseDataSrc& src, CString& failedPath);
+                                   const CBaseDataSrc& src, CString& failedPath, std::vector<BOOL>* pFound);
     // The time of the newest record in the file, or 0.
     LONG StoredLastTime(CDataFile& file);
     // The last record of parameter i in the newest monthly file that has

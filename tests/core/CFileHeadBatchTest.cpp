@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,6 +247,31 @@ TEST_F(FileHeadBatchTest, FilesMadeTogetherAreWholeAndNeverReplaceOneThatIsThere
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"existing", "first", "fourth", "probe"}));
+}
+
+// A file whose bytes the file system will not take whole (here: past the
+// size a process may write) is not left behind short at its name, where it
+// would pass for a file cut by a crash; the error is the write's.
+TEST_F(FileHeadBatchTest, AFileWhoseWriteFailsIsNotLeftBehind)
+{
+    const std::string path = PathOf("too-long");
+    const std::string beside = PathOf("short-enough");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        const std::vector<int> errors =
+            CFileHeadBatch::CreateWhole({path, beside}, {RandomBytes(296, 4), RandomBytes(60, 5)});
+        ::_exit(errors == std::vector<int>{EFBIG, 0} ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write's error, and the next file made";
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(fs::file_size(beside), 60u);
 }
 
 } // namespace

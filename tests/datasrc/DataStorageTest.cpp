@@ -467,6 +467,112 @@ TEST_F(DataStorageTest, AMonthsNewFilesAreMadeWholeAndAFileMadeMeanwhileIsKept)
     EXPECT_TRUE(shell.Showed("Attempt to create an existing file '" + path + "'.")) << shell.diag;
 }
 
+// A new file cut between its creation and the write of its headers (a
+// crash, a full disk) is written whole again by the next open of the month,
+// and the month's other file is left as it was. A file that holds anything
+// else, or is long enough to be a whole file, is kept as it is and the open
+// fails as for any file it cannot read.
+TEST_F(DataStorageTest, AFileCutWhenItWasMadeIsRemadeAndNoOtherFileIsTouched)
+{
+    const CTime when = MonthsAgo(0);
+    {
+        CDataStorage made;
+        ASSERT_TRUE(made.Open(project.Path().c_str(), src, when, TRUE)) << made.GetLastError().GetString();
+    }
+    const std::string cutPath = FileIn(MonthFolderOf(when), 0);
+    const std::string otherPath = FileIn(MonthFolderOf(when), 1);
+    const std::string whole = ReadWholeFile(cutPath);
+    ASSERT_EQ(whole.size(), static_cast<std::size_t>(CCipherFile::kHeaderSize + CDataFile::kFirstRecordPos));
+    // Another kind of this program's enciphered files, shorter than a data file.
+    const std::string config = (fs::path(MonthFolderOf(when)) / "config").string();
+    {
+        CCryptoBaseFile file(config.c_str());
+        file.SetMagicWords(CCryptoBaseFile::MagicKorv, CCryptoBaseFile::MagicAppCfg);
+        const std::string body(40, 'c');
+        ASSERT_TRUE(file.CreateWholeFile(body.data(), static_cast<UINT>(body.size())));
+    }
+    std::string damaged = whole + std::string(CDataFile::kRecordSize, '\x5a');
+    damaged[CCipherFile::kHeaderSize + 20] ^= 0x01;
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool remade;
+    } cases[] = {
+        {"empty", "", true},
+        {"zeros the file system left", std::string(100, '\0'), true},
+        {"cut inside the cipher header", whole.substr(0, 20), true},
+        {"cut inside the magic words", whole.substr(0, CCipherFile::kHeaderSize + 5), true},
+        {"cut inside the headers", whole.substr(0, 200), true},
+        {"one byte short", whole.substr(0, whole.size() - 1), true},
+        {"a text of the user's", "not a data file", false},
+        {"another kind of enciphered file", ReadWholeFile(config), false},
+        {"zeros as long as a whole file", std::string(whole.size(), '\0'), false},
+        {"damaged headers and a record", damaged, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(cutPath, std::ios::binary | std::ios::trunc) << c.bytes;
+        const std::string otherBefore = ReadWholeFile(otherPath);
+        CDataStorage storage;
+        EXPECT_EQ(static_cast<bool>(storage.Open(project.Path().c_str(), src, when, TRUE)), c.remade)
+            << storage.GetLastError().GetString();
+        EXPECT_EQ(ReadWholeFile(otherPath), otherBefore);
+        if (!c.remade) {
+            EXPECT_EQ(ReadWholeFile(cutPath), c.bytes) << "kept as it was";
+            continue;
+        }
+        CDataFile file(cutPath.c_str());
+        EXPECT_TRUE(file.Verify(&src.Parm(0)));
+        EXPECT_EQ(ReadWholeFile(cutPath).size(), whole.size());
+        EXPECT_EQ(CDataFile::GetNumRec(cutPath.c_str()), -1) << "headers and no record";
+    }
+}
+
+// After a storage found none of its files and made them all, the next one
+// in that folder makes its own without looking first: a file that is there
+// all the same is checked as ever, kept with its records when it is good
+// and refused, as it stands, when it is not.
+TEST_F(DataStorageTest, AfterAStorageMadeAllItsFilesTheNextStillChecksAFileThatIsThere)
+{
+    const CTime when = MonthsAgo(0);
+    const std::string kept = FileIn(MonthFolderOf(when), 0);
+    const std::string gone = FileIn(MonthFolderOf(when), 1);
+    const struct {
+        const char* what;
+        bool good;
+    } cases[] = {{"a data file with a record", true}, {"a text of the user's", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(MonthFolderOf(when));
+        {
+            CDataStorage first;
+            ASSERT_TRUE(first.Open(project.Path().c_str(), src, when, TRUE)) << first.GetLastError().GetString();
+        }
+        if (c.good)
+            ASSERT_TRUE(CDataFile(kept.c_str()).AppendRecord(Sample(when.GetTime(), 4.5)));
+        else
+            std::ofstream(kept, std::ios::trunc) << "not a data file";
+        const std::string before = ReadWholeFile(kept);
+        fs::remove(gone);
+
+        CDataStorage next;
+        CDataStorage::OpenedTails tails;
+        EXPECT_EQ(static_cast<bool>(next.Open(project.Path().c_str(), src, when, TRUE, &tails)), c.good)
+            << next.GetLastError().GetString();
+        EXPECT_EQ(ReadWholeFile(kept), before);
+        EXPECT_TRUE(CDataFile(gone.c_str()).Verify(&src.Parm(1))) << "made whole";
+        if (!c.good) {
+            EXPECT_NE(std::string(next.GetLastError()).find(kept), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(CDataFile::GetNumRec(kept.c_str()), 1);
+        ASSERT_EQ(tails.size(), 2u);
+        EXPECT_TRUE(tails[0].tail.bHasLast) << "the file found was checked and its last record read";
+        EXPECT_EQ(tails[0].tail.last.GetTime().GetTime(), when.GetTime());
+    }
+}
+
 TEST_F(DataStorageTest, OpenLeavesParametersWithAFailedAcquisitionWithoutFile)
 {
     const CTime when = MonthsAgo(0);
