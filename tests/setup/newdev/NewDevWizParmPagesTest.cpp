@@ -497,5 +497,45 @@ TEST_F(ParmPagesTest, Generic420maPageRefusesASenseResistorOutOfRangeOrNotANumbe
     }
 }
 
+// What the channel and its list cannot hold is refused at Next in a box
+// named after the field, and nothing is written: the two values go to the
+// logger as 32-bit floats, the interval is kept in seconds.
+TEST_F(ParmPagesTest, Generic420maPageRefusesNumbersItsChannelCannotHold)
+{
+    struct Case {
+        int nID;
+        const char* text;
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {Gen420Pg::IDC_HIGH_VALUE, "1e39", "Please enter a number.", "20 mA Value"},
+        {Gen420Pg::IDC_LOW_VALUE, "-1e39", "Please enter a number.", "4 mA Value"},
+        {Gen420Pg::IDC_LOG_INTERVAL, "99999999", "Please enter an integer between 0 and 35791394.",
+         "Log Interval (min)"},
+        {Gen420Pg::IDC_LOG_INTERVAL, "-5", "Please enter an integer between 0 and 35791394.", "Log Interval (min)"},
+        {Gen420Pg::IDC_LOG_INTERVAL, "99999999999", "Please enter an integer.", "Log Interval (min)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        responder.ClearMessageBoxes();
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        Gen420Pg& page = sheet.m_gen420maPg;
+        const double dLowBefore = page.GetChannel().m_Scaling.dOutLow;
+        const double dHighBefore = page.GetChannel().m_Scaling.dOutHigh;
+        RunPage(sheet, page, kGeneric420ma, [&](CWnd& sh, CWnd& pg) {
+            CUserInput::Choose(pg, Gen420Pg::IDC_CHANNEL, 3);
+            CUserInput::Type(pg, c.nID, c.text);
+            EXPECT_FALSE(PressNext(sh, pg));
+        });
+        ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+        EXPECT_EQ(responder.MessageBoxes()[0].text, c.message);
+        EXPECT_EQ(responder.MessageBoxes()[0].caption, c.caption);
+        EXPECT_DOUBLE_EQ(page.GetChannel().m_Scaling.dOutLow, dLowBefore);
+        EXPECT_DOUBLE_EQ(page.GetChannel().m_Scaling.dOutHigh, dHighBefore);
+        EXPECT_EQ(page.GetConfig().GetLogInterval(), 1800U);
+    }
+}
+
 } // namespace
 } // namespace newdevwiz_test
