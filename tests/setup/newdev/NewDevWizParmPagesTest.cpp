@@ -16,6 +16,7 @@
 #include "model/ParmLibServices.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace newdevwiz_test {
@@ -43,6 +44,17 @@ protected:
         ASSERT_TRUE(CShippedParmLib::Loaded());
         groups = GroupsWithUnits(3, 3);
         ASSERT_EQ(groups.size(), 3U);
+    }
+
+    // Runs the generic 4-20 mA page on channel 3 with what the script
+    // types, and expects Next to keep the page.
+    void NextKeepsTheGeneric420maPage(CNewDevWizSheet& sheet, const std::function<void(CWnd& page)>& type)
+    {
+        RunPage(sheet, sheet.m_gen420maPg, 0x10700, [&](CWnd& sh, CWnd& pg) {
+            CUserInput::Choose(pg, CNewDevWizGen420maPg::IDC_CHANNEL, 3);
+            type(pg);
+            EXPECT_FALSE(PressNext(sh, pg));
+        });
     }
 
     // Puts the parameters a created device would have reported into the
@@ -482,12 +494,10 @@ TEST_F(ParmPagesTest, Generic420maPageRefusesASenseResistorOutOfRangeOrNotANumbe
         Gen420Pg& page = sheet.m_gen420maPg;
         const double dResistorBefore = page.GetChannel().m_Scaling.dWorking;
         const double dHighBefore = page.GetChannel().m_Scaling.dOutHigh;
-        RunPage(sheet, page, kGeneric420ma, [&](CWnd& sh, CWnd& pg) {
-            CUserInput::Choose(pg, Gen420Pg::IDC_CHANNEL, 3);
+        NextKeepsTheGeneric420maPage(sheet, [&](CWnd& pg) {
             CUserInput::Type(pg, Gen420Pg::IDC_HIGH_VALUE, "40");
             CUserInput::Type(pg, Gen420Pg::IDC_LOG_INTERVAL, "10");
             CUserInput::Type(pg, Gen420Pg::IDC_RESISTOR, resistor);
-            EXPECT_FALSE(PressNext(sh, pg));
         });
         EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Invalid sense resistor value."}));
         EXPECT_DOUBLE_EQ(page.GetChannel().m_Scaling.dWorking, dResistorBefore);
@@ -523,11 +533,7 @@ TEST_F(ParmPagesTest, Generic420maPageRefusesNumbersItsChannelCannotHold)
         Gen420Pg& page = sheet.m_gen420maPg;
         const double dLowBefore = page.GetChannel().m_Scaling.dOutLow;
         const double dHighBefore = page.GetChannel().m_Scaling.dOutHigh;
-        RunPage(sheet, page, kGeneric420ma, [&](CWnd& sh, CWnd& pg) {
-            CUserInput::Choose(pg, Gen420Pg::IDC_CHANNEL, 3);
-            CUserInput::Type(pg, c.nID, c.text);
-            EXPECT_FALSE(PressNext(sh, pg));
-        });
+        NextKeepsTheGeneric420maPage(sheet, [&](CWnd& pg) { CUserInput::Type(pg, c.nID, c.text); });
         ASSERT_EQ(responder.MessageBoxes().size(), 1u);
         EXPECT_EQ(responder.MessageBoxes()[0].text, c.message);
         EXPECT_EQ(responder.MessageBoxes()[0].caption, c.caption);
