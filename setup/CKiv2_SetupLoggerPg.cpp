@@ -176,6 +176,7 @@ void CKiv2_SetupLoggerPg::DoDataExchange(CDataExchange* pDX)
         DDV_MinMaxInt(pDX, m_nIPPort, 1, 65535);
     DDX_Text(pDX, IDC_PORT_DESC, m_strPortDesc);
     DDX_Text(pDX, IDC_LOGGER_ADDR, m_nLoggerAddr);
+    DDV_MinMaxInt(pDX, m_nLoggerAddr, 0, MaxLoggerAddr);
     DDX_Check(pDX, IDC_CASCADE, m_bCascade);
     DDX_CBIndex(pDX, IDC_CASCADE_PORT, m_nCascadePort);
     DDX_Text(pDX, IDC_CASCADE_ADDR, m_nCascadeAddr);

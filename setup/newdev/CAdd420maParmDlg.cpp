@@ -16,8 +16,11 @@ void CAdd420maParmDlg::DoDataExchange(CDataExchange* pDX)
 {
     CAddAnalogSensorDlg::DoDataExchange(pDX);
     DDX_CBString(pDX, IDC_RESISTOR, m_strResistor);
+    // The logger keeps the two values as 32-bit floats.
     DDX_Text(pDX, IDC_LOW_VALUE, m_Config.m_Scaling.dOutLow);
+    DDV_Float32(pDX, m_Config.m_Scaling.dOutLow);
     DDX_Text(pDX, IDC_HIGH_VALUE, m_Config.m_Scaling.dOutHigh);
+    DDV_Float32(pDX, m_Config.m_Scaling.dOutHigh);
 }
 
 BOOL CAdd420maParmDlg::OnInitDialog()

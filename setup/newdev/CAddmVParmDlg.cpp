@@ -35,10 +35,15 @@ void CAddmVParmDlg::DoDataExchange(CDataExchange* pDX)
     CAddAnalogSensorDlg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_MULTIPLIER_LABEL, m_strMultiplierLabel);
     DDX_Text(pDX, IDC_MULTIPLIER, m_strMultiplier);
+    // The logger keeps the calibration points as 32-bit floats.
     DDX_Text(pDX, IDC_POINT1_VALUE, m_dPoint1Value);
+    DDV_Float32(pDX, m_dPoint1Value);
     DDX_Text(pDX, IDC_POINT1_MV, m_dPoint1mV);
+    DDV_Float32(pDX, m_dPoint1mV);
     DDX_Text(pDX, IDC_POINT2_VALUE, m_dPoint2Value);
+    DDV_Float32(pDX, m_dPoint2Value);
     DDX_Text(pDX, IDC_POINT2_MV, m_dPoint2mV);
+    DDV_Float32(pDX, m_dPoint2mV);
 }
 
 BOOL CAddmVParmDlg::OnInitDialog()

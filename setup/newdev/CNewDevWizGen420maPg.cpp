@@ -43,8 +43,12 @@ void CNewDevWizGen420maPg::DoDataExchange(CDataExchange* pDX)
     DDX_CBString(pDX, IDC_RESISTOR, m_strResistor);
     DDX_CBIndex(pDX, IDC_CHANNEL, m_nChannel);
     DDX_Text(pDX, IDC_LOG_INTERVAL, m_nLogInterval);
+    newdevwiz::DDV_IntervalMinutes(pDX, m_nLogInterval);
+    // The logger keeps the two values as 32-bit floats.
     DDX_Text(pDX, IDC_LOW_VALUE, m_dLowValue);
+    DDV_Float32(pDX, m_dLowValue);
     DDX_Text(pDX, IDC_HIGH_VALUE, m_dHighValue);
+    DDV_Float32(pDX, m_dHighValue);
 }
 
 void CNewDevWizGen420maPg::LoadPage()

@@ -1,6 +1,7 @@
 #include "setup/newdev/CNewDevWizKS230Pg.h"
 
 #include "platform/ui/DDX.h"
+#include "setup/newdev/NewDevWizValues.h"
 #include "platform/ui/ResourceStore.h"
 #include "setup/newdev/KS230ProfileEdit.h"
 
@@ -33,6 +34,7 @@ void CNewDevWizKS230Pg::DoDataExchange(CDataExchange* pDX)
 {
     CNewDevWizDevPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LOG_INTERVAL, m_nLogMinutes);
+    newdevwiz::DDV_IntervalMinutes(pDX, m_nLogMinutes);
     DDX_CBIndex(pDX, IDC_STRING_PORT, m_nStringPort);
     DDX_Text(pDX, IDC_PROFILE, m_strProfile);
     DDX_Check(pDX, IDC_SONAR_ENABLED, m_bSonarEnabled);

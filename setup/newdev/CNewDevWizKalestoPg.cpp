@@ -2,6 +2,7 @@
 
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "platform/ui/DDX.h"
+#include "setup/newdev/NewDevWizValues.h"
 #include "setup/NewDevDefaults.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ void CNewDevWizKalestoPg::DoDataExchange(CDataExchange* pDX)
 {
     CNewDevWizDevPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LOG_INTERVAL, m_nLogMinutes);
+    newdevwiz::DDV_IntervalMinutes(pDX, m_nLogMinutes);
     DDX_Text(pDX, IDC_Z_COEFFICIENT, m_dZCoefficient);
     DDX_Check(pDX, IDC_LOG_TO_PC, m_bLogToPC);
     DDX_Check(pDX, IDC_LOG_TEMPERATURE, m_bLogTemperature);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
+#include "setup/newdev/NewDevWizValues.h"
 #include "setup/CSelParmPickerDlg.h"
 #include "setup/newdev/NewDevWizParmList.h"
 
@@ -17,6 +18,7 @@ void CNewDevWizManParmPg::DoDataExchange(CDataExchange* pDX)
 {
     CNewDevWizDevPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LOG_INTERVAL, m_nLogInterval);
+    newdevwiz::DDV_IntervalMinutes(pDX, m_nLogInterval);
 }
 
 void CNewDevWizManParmPg::LoadPage()

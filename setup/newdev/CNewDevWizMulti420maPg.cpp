@@ -4,6 +4,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/DDX.h"
+#include "setup/newdev/NewDevWizValues.h"
 #include "setup/newdev/CAdd420maParmDlg.h"
 #include "setup/newdev/CAddmVParmDlg.h"
 #include "setup/newdev/PelkChannelChecks.h"
@@ -41,7 +42,9 @@ void CNewDevWizMulti420maPg::DoDataExchange(CDataExchange* pDX)
 {
     CNewDevWizDevPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LOG_INTERVAL, m_nLogInterval);
+    newdevwiz::DDV_IntervalMinutes(pDX, m_nLogInterval);
     DDX_Text(pDX, IDC_SAMPLE_INTERVAL, m_nSampleInterval);
+    newdevwiz::DDV_IntervalMinutes(pDX, m_nSampleInterval);
     DDX_Check(pDX, IDC_LOG_TO_PC, m_bLogToPC);
     DDX_Check(pDX, IDC_LOG_TEMPERATURE, m_bLogTemperature);
     DDX_Check(pDX, IDC_LOG_BATTERY, m_bLogBattery);

@@ -1,6 +1,7 @@
 #include "setup/newdev/CNewDevWizOrraPg.h"
 
 #include "platform/ui/DDX.h"
+#include "setup/newdev/NewDevWizValues.h"
 
 IMPLEMENT_DYNAMIC(CNewDevWizOrraPg, CNewDevWizDevPg)
 
@@ -17,6 +18,7 @@ void CNewDevWizOrraPg::DoDataExchange(CDataExchange* pDX)
 {
     CNewDevWizDevPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LOG_INTERVAL, m_nLogMinutes);
+    newdevwiz::DDV_IntervalMinutes(pDX, m_nLogMinutes);
     DDX_Text(pDX, IDC_NUM_PROBE, m_nProbes);
     DDV_MinMaxInt(pDX, m_nProbes, 1, 4);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/DDX.h"
+#include "setup/newdev/NewDevWizValues.h"
 #include "project/channels/ChannelBuildSteps.h"
 #include "setup/CAddRainGaugeDlg.h"
 #include "setup/CAddSDI12Dlg.h"
@@ -122,7 +123,9 @@ void CNewDevWizPelkPg::DoDataExchange(CDataExchange* pDX)
 {
     CNewDevWizBasePg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LOG_INTERVAL, m_nLogInterval);
+    newdevwiz::DDV_IntervalMinutes(pDX, m_nLogInterval);
     DDX_Text(pDX, IDC_SAMPLE_INTERVAL, m_nSampleInterval);
+    newdevwiz::DDV_IntervalMinutes(pDX, m_nSampleInterval);
     DDX_Check(pDX, IDC_LOG_TO_PC, m_bLogToPC);
     DDX_Check(pDX, IDC_ADD_EVAPORATION, m_bAddEvaporation);
 }

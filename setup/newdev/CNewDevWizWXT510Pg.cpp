@@ -2,6 +2,7 @@
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
+#include "setup/newdev/NewDevWizValues.h"
 #include "setup/WXT510CheckLists.h"
 
 IMPLEMENT_DYNAMIC(CNewDevWizWXT510Pg, CNewDevWizDevPg)
@@ -12,6 +13,7 @@ void CNewDevWizWXT510Pg::DoDataExchange(CDataExchange* pDX)
 {
     CNewDevWizDevPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LOG_INTERVAL, m_nLogMinutes);
+    newdevwiz::DDV_IntervalMinutes(pDX, m_nLogMinutes);
     DDX_CBIndex(pDX, IDC_UNIT, m_nUnitSystem);
     DDX_Text(pDX, IDC_AVG_INTERVAL, m_nAvgTime);
     wxt510checks::CheckRange(pDX, m_nAvgTime, wxt510checks::kMinAvgTime, wxt510checks::kMaxAvgTime,

@@ -9,4 +9,9 @@ bool ParseNumber(const CString& text, double& value)
     return AfxParseReal(text, value);
 }
 
+void DDV_IntervalMinutes(CDataExchange* pDX, int nMinutes)
+{
+    DDV_MinMaxInt(pDX, nMinutes, 0, kMaxIntervalMinutes);
+}
+
 } // namespace newdevwiz

@@ -120,12 +120,15 @@ TEST_F(LoggerSetupSheetTest, RefusedInputShowsItsMessageAndWritesNothing)
         int nID;
         const char* text;
         const char* message; // a part of the message
+        const char* caption; // the field the box names
     };
     const Case cases[] = {
-        {Pg::IDC_LOGGER_ADDR, "253", "Invalid Pelk address."},
-        {Pg::IDC_LOGGER_ADDR, "-1", "Invalid Pelk address."},
-        {Pg::IDC_IP_PORT, "0", "65535"},
-        {Pg::IDC_IP_PORT, "65536", "65535"},
+        {Pg::IDC_LOGGER_ADDR, "253", "Please enter an integer between 0 and 252.", "7330-Pelk Address"},
+        {Pg::IDC_LOGGER_ADDR, "-1", "Please enter an integer between 0 and 252.", "7330-Pelk Address"},
+        {Pg::IDC_LOGGER_ADDR, "99999999999", "Please enter an integer.", "7330-Pelk Address"},
+        {Pg::IDC_LOGGER_ADDR, "1e2", "Please enter an integer.", "7330-Pelk Address"},
+        {Pg::IDC_IP_PORT, "0", "65535", "IP Port"},
+        {Pg::IDC_IP_PORT, "65536", "65535", "IP Port"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
@@ -148,6 +151,7 @@ TEST_F(LoggerSetupSheetTest, RefusedInputShowsItsMessageAndWritesNothing)
         const std::vector<CString> texts = responder.MessageTexts();
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_NE(texts[0].Find(c.message), -1) << texts[0].GetString();
+        EXPECT_EQ(responder.MessageBoxes()[0].caption, c.caption);
         EXPECT_TRUE(SameChain(chain, before));
     }
 }

@@ -180,7 +180,7 @@ TEST_F(ProjectSetupLoggerPagesTest, LoggerPageAddsTestedLoggersAndTheComputer)
     EXPECT_EQ(nCellularHops, 1) << "the next logger starts from one hop";
     const std::vector<CString> texts = responder.MessageTexts();
     ASSERT_GE(texts.size(), 4u);
-    EXPECT_EQ(texts[0], "Invalid Pelk address.");
+    EXPECT_EQ(texts[0], "Please enter an integer between 0 and 252.");
 
     ASSERT_EQ(site.GetDevCount(), nDevsBefore + 3) << "two loggers and the computer, no cellular logger";
     ASSERT_EQ(doc->GetDataSrcCount(), nDataSrcsBefore + 2);

@@ -158,6 +158,48 @@ TEST_F(AddSensorDlgTest, TheRecordTakesTheValuesPowerAndLoggedValue)
     EXPECT_EQ(dlg.m_Config.GetLogValueType(), 3u);
 }
 
+// The scaling values go to the logger as 32-bit floats: a value past a
+// float is refused at OK in a box named after its field, and the dialog
+// stays.
+struct ScalingCase {
+    bool bMillivolt;
+    int nID;
+    const char* text;
+    const char* caption;
+};
+
+TEST_F(AddSensorDlgTest, ScalingValuesPastAFloatAreRefusedByName)
+{
+    const ScalingCase cases[] = {
+        {false, CAdd420maParmDlg::IDC_HIGH_VALUE, "1e39", "20ma Value"},
+        {false, CAdd420maParmDlg::IDC_LOW_VALUE, "-1e39", "4ma Value"},
+        {true, CAddmVParmDlg::IDC_POINT2_VALUE, "1e39", "Point 2 Value"},
+        {true, CAddmVParmDlg::IDC_POINT1_MV, "-4e38", "Point 1 (mV)"},
+    };
+    for (const ScalingCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        responder.ClearMessageBoxes();
+        bool bOpenAfterOK = false;
+        responder.ExpectWindow([&](CWnd& window) {
+            CUserInput::Choose(window, CAdd420maParmDlg::IDC_CHANNEL, 3);
+            CUserInput::Type(window, c.nID, c.text);
+            CUserInput::Press(window, IDOK);
+            bOpenAfterOK = IsOpen(window);
+            CUserInput::Press(window, IDCANCEL);
+        });
+        std::unique_ptr<CDialog> pDlg;
+        if (c.bMillivolt)
+            pDlg = std::make_unique<CAddmVParmDlg>();
+        else
+            pDlg = std::make_unique<CAdd420maParmDlg>();
+        EXPECT_EQ(pDlg->DoModal(), IDCANCEL);
+        EXPECT_TRUE(bOpenAfterOK);
+        ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+        EXPECT_EQ(responder.MessageBoxes()[0].text, "Please enter a number.");
+        EXPECT_EQ(responder.MessageBoxes()[0].caption, c.caption);
+    }
+}
+
 // ---- mV
 
 struct MultiplierCase {

@@ -16,6 +16,7 @@
 #include "model/ParmLibServices.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace newdevwiz_test {
@@ -43,6 +44,17 @@ protected:
         ASSERT_TRUE(CShippedParmLib::Loaded());
         groups = GroupsWithUnits(3, 3);
         ASSERT_EQ(groups.size(), 3U);
+    }
+
+    // Runs the generic 4-20 mA page on channel 3 with what the script
+    // types, and expects Next to keep the page.
+    void NextKeepsTheGeneric420maPage(CNewDevWizSheet& sheet, const std::function<void(CWnd& page)>& type)
+    {
+        RunPage(sheet, sheet.m_gen420maPg, 0x10700, [&](CWnd& sh, CWnd& pg) {
+            CUserInput::Choose(pg, CNewDevWizGen420maPg::IDC_CHANNEL, 3);
+            type(pg);
+            EXPECT_FALSE(PressNext(sh, pg));
+        });
     }
 
     // Puts the parameters a created device would have reported into the
@@ -482,16 +494,50 @@ TEST_F(ParmPagesTest, Generic420maPageRefusesASenseResistorOutOfRangeOrNotANumbe
         Gen420Pg& page = sheet.m_gen420maPg;
         const double dResistorBefore = page.GetChannel().m_Scaling.dWorking;
         const double dHighBefore = page.GetChannel().m_Scaling.dOutHigh;
-        RunPage(sheet, page, kGeneric420ma, [&](CWnd& sh, CWnd& pg) {
-            CUserInput::Choose(pg, Gen420Pg::IDC_CHANNEL, 3);
+        NextKeepsTheGeneric420maPage(sheet, [&](CWnd& pg) {
             CUserInput::Type(pg, Gen420Pg::IDC_HIGH_VALUE, "40");
             CUserInput::Type(pg, Gen420Pg::IDC_LOG_INTERVAL, "10");
             CUserInput::Type(pg, Gen420Pg::IDC_RESISTOR, resistor);
-            EXPECT_FALSE(PressNext(sh, pg));
         });
         EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Invalid sense resistor value."}));
         EXPECT_DOUBLE_EQ(page.GetChannel().m_Scaling.dWorking, dResistorBefore);
         EXPECT_EQ(page.GetChannel().GetChannel(), 0) << "nothing written";
+        EXPECT_DOUBLE_EQ(page.GetChannel().m_Scaling.dOutHigh, dHighBefore);
+        EXPECT_EQ(page.GetConfig().GetLogInterval(), 1800U);
+    }
+}
+
+// What the channel and its list cannot hold is refused at Next in a box
+// named after the field, and nothing is written: the two values go to the
+// logger as 32-bit floats, the interval is kept in seconds.
+TEST_F(ParmPagesTest, Generic420maPageRefusesNumbersItsChannelCannotHold)
+{
+    struct Case {
+        int nID;
+        const char* text;
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {Gen420Pg::IDC_HIGH_VALUE, "1e39", "Please enter a number.", "20 mA Value"},
+        {Gen420Pg::IDC_LOW_VALUE, "-1e39", "Please enter a number.", "4 mA Value"},
+        {Gen420Pg::IDC_LOG_INTERVAL, "99999999", "Please enter an integer between 0 and 35791394.",
+         "Log Interval (min)"},
+        {Gen420Pg::IDC_LOG_INTERVAL, "-5", "Please enter an integer between 0 and 35791394.", "Log Interval (min)"},
+        {Gen420Pg::IDC_LOG_INTERVAL, "99999999999", "Please enter an integer.", "Log Interval (min)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        responder.ClearMessageBoxes();
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        Gen420Pg& page = sheet.m_gen420maPg;
+        const double dLowBefore = page.GetChannel().m_Scaling.dOutLow;
+        const double dHighBefore = page.GetChannel().m_Scaling.dOutHigh;
+        NextKeepsTheGeneric420maPage(sheet, [&](CWnd& pg) { CUserInput::Type(pg, c.nID, c.text); });
+        ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+        EXPECT_EQ(responder.MessageBoxes()[0].text, c.message);
+        EXPECT_EQ(responder.MessageBoxes()[0].caption, c.caption);
+        EXPECT_DOUBLE_EQ(page.GetChannel().m_Scaling.dOutLow, dLowBefore);
         EXPECT_DOUBLE_EQ(page.GetChannel().m_Scaling.dOutHigh, dHighBefore);
         EXPECT_EQ(page.GetConfig().GetLogInterval(), 1800U);
     }

@@ -310,6 +310,9 @@ TEST_F(NewDevWizPelkPgTest, NextWantsChannelsAndASampleIntervalThatDividesTheLog
         {"log 10 sample 15", true, "10", "15", "Log interval must be multiple of sample interval.", 1800, 1800},
         {"sample 0", true, "7", "0", nullptr, 420, 0},
         {"log 60 sample 15", true, "60", "15", nullptr, 3600, 900},
+        // The list keeps both intervals in seconds, in 32 bits, unsigned.
+        {"log past the seconds", true, "99999999", "0", "Please enter an integer between 0 and 35791394.", 1800, 1800},
+        {"negative sample", true, "30", "-5", "Please enter an integer between 0 and 35791394.", 1800, 1800},
     };
     for (const NextCase& c : cases) {
         SCOPED_TRACE(c.name);
