@@ -8,6 +8,7 @@
 #include "tests/shell/MenuBarClicks.h"
 
 #include "core/ProgramPaths.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CMenu.h"
 #include "programming/sensor/CSensorProgSht.h"
 #include "settings/CAppCfg.h"
