@@ -163,6 +163,9 @@ END_MESSAGE_MAP()
 
 CPelkQuickUpload::CPelkQuickUpload(CWnd* pParent) : CDialog(IDD, pParent), m_pComm(std::make_unique<CCommOrra>())
 {
+    // A scheduled interrogation that finds the port taken names this window
+    // by its caption.
+    m_pComm->SetHolderName("Pelk Quick Data Upload");
 }
 
 CPelkQuickUpload::~CPelkQuickUpload()
