@@ -96,6 +96,10 @@ public:
     const CCommPortInfo& GetPortInfo() const { return m_portInfo; }
     void SetOwner(void* pOwner) { m_pOwner = pOwner; }
     void* GetOwner() const { return m_pOwner; }
+    // What the user knows the holder of this link as (a window's caption),
+    // named when another part of the program cannot open the same port.
+    void SetHolderName(const CString& name) { m_strHolderName = name; }
+    const CString& GetHolderName() const { return m_strHolderName; }
     DWORD GetDefTimeout() const { return m_nDefTimeout; }
     int GetLastResult() const { return m_nLastResult; }
     BYTE GetStringTerminator() const { return m_terminator; }
@@ -172,6 +176,7 @@ private:
     BOOL m_bSocketConnected = FALSE;
     CCommPortInfo m_portInfo;
     void* m_pOwner = nullptr;
+    CString m_strHolderName;
     std::unique_ptr<CFileTransferDisplay> m_pXferDlg;
     DWORD m_nDefTimeout = DefaultTimeoutMs;
     int m_nLastResult = 0;

@@ -713,6 +713,11 @@ public:
     // out now. TRUE when the document is gone: the caller must not touch
     // it again. A refused close lets the project go on working.
     BOOL CloseIfRequested(BOOL bOuterInOperation);
+    // At the end of a tick: a close requested during the tick's read is
+    // carried out from the event loop once the tick has returned, through
+    // the project's own view, because the main frame still uses this
+    // document right after the tick.
+    void PostCloseAfterTick();
 
     afx_msg void OnUpdateFileClose(CCmdUI* pCmdUI);
     afx_msg void OnUpdateFileSaveAs(CCmdUI* pCmdUI);

@@ -4,7 +4,8 @@
 // views may still cancel, and the client or server link ends before its
 // frames go. A close asked for while a device is read cancels the reading
 // and is carried out by the operation that runs, once it has ended
-// (CloseIfRequested).
+// (CloseIfRequested); one asked for during the document tick's read runs
+// from the event loop after the tick (PostCloseAfterTick).
 
 #include "project/CQuorixDoc.h"
 #include "project/QuorixDocShared.h"
@@ -20,6 +21,7 @@
 #include "platform/afx/CException.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CView.h"
 
 #include <exception>
 
@@ -179,6 +181,17 @@ BOOL CQuorixDoc::CloseIfRequested(BOOL bOuterInOperation)
     if (m_bClosing)
         RefuseClose();
     return FALSE;
+}
+
+void CQuorixDoc::PostCloseAfterTick()
+{
+    POSITION pos = GetFirstViewPosition();
+    CView* pView = pos != nullptr ? GetNextView(pos) : nullptr;
+    // The view routes the command to this document; a view gone by then
+    // gets nothing, so a deleted document is never reached.
+    if (pView != nullptr && pView->PostMessage(WM_COMMAND, ID_FILE_CLOSE, 0))
+        return;
+    RefuseClose();
 }
 
 void CQuorixDoc::OnUpdateFileClose(CCmdUI* pCmdUI)

@@ -168,12 +168,11 @@ int CQuorixDoc::OnTick()
     RunLiveAlarmStep();
     m_bInOperation = bOuterInOperation;
 
-    // A close requested during this tick is refused here, because
-    // m_bAutoAcquiringData is still set: the main frame goes on using this
-    // document after the tick returns. The refusal lets the project go on
-    // working, and the user's next close request succeeds.
-    CloseIfRequested(bOuterInOperation);
     m_bAutoAcquiringData = FALSE;
+    // A close requested during this tick cannot run here: the main frame
+    // goes on using this document after the tick returns.
+    if (m_bClosing && !bOuterInOperation)
+        PostCloseAfterTick();
     return nResult;
 }
 

@@ -166,6 +166,9 @@ CPelkQuickUpload::CPelkQuickUpload(CWnd* pParent) : CDialog(IDD, pParent), m_pCo
     // Enter and Escape leave the dialog open; the close box is Exit, which
     // is off while an upload runs.
     SetCloseBoxButton(IDC_EXIT);
+    // A scheduled interrogation that finds the port taken names this window
+    // by its caption.
+    m_pComm->SetHolderName("Pelk Quick Data Upload");
 }
 
 CPelkQuickUpload::~CPelkQuickUpload()

@@ -245,8 +245,15 @@ BOOL CReportSchToolBar::GetSchedule()
     }
     CDailySch& daily = m_Schedule.GetDailySch();
     if (m_Days.m_hWnd != nullptr) {
-        for (int d = 0; d < CDailySch::kDayCount && d < m_Days.GetCount(); ++d)
+        bool bAnyDay = false;
+        for (int d = 0; d < CDailySch::kDayCount && d < m_Days.GetCount(); ++d) {
             daily.SetDayMark(d, m_Days.GetCheck(d) ? 1 : 0);
+            bAnyDay = bAnyDay || m_Days.GetCheck(d);
+        }
+        // The day list starts empty, and a schedule without a day is never
+        // due: the user hears of it, and the schedule is still taken.
+        if (!bAnyDay && m_Schedule.IsEnabled())
+            AfxMessageBox(kNoDayWarning, MB_OK | MB_ICONEXCLAMATION);
     }
     daily.SetOffset(static_cast<int>(m_lOffset));
     HandToReport();

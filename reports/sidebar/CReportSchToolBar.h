@@ -67,6 +67,8 @@ public:
     static constexpr int kMaxIntervalMinutes = 1439;
     static constexpr const char* kInvalidTime = "Invalid time";
     static constexpr const char* kNoScheduleWarning = "WARNING: No schedule specified.";
+    static constexpr const char* kNoDayWarning =
+        "WARNING: No day specified.  The auto report will never run until a day is checked in \"Day\".";
     static constexpr const char* kFolderTitle = "Report Output Folder";
     // The report's CAP sources (the fields of the alert's "source") and the
     // parameters' CAP and NDBC texts, by number.

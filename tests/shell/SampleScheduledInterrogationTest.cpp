@@ -2,8 +2,10 @@
 // sample project with its simulated logger pair on COM1. Once both loggers'
 // records are read, the next scheduled run, started by the main frame's
 // timer, finds nothing new on either logger: each answered, so neither
-// counts as failed.
+// counts as failed. File > Close chosen during a scheduled run closes the
+// project once the run has ended.
 
+#include "MenuBarClicks.h"
 #include "SampleProjectFixture.h"
 #include "tests/shell/MainFrameTestSupport.h"
 
@@ -122,6 +124,34 @@ TEST_F(SampleScheduledInterrogation, TheDeviceToolBarFollowsAScheduledInterrogat
     EXPECT_NE(std::find(states.begin(), states.end(), false), states.end()) << "greyed while acquiring\n" << DiagText();
     EXPECT_TRUE(states.back()) << "enabled again after the run\n" << DiagText();
     EXPECT_FALSE(doc->m_bAcquiringData);
+}
+
+// The user chooses File > Close from the menu bar while the scheduled run
+// waits for a logger: the run stops after that logger and the project
+// closes once the run has ended, without a second request.
+TEST_F(SampleScheduledInterrogation, FileCloseDuringAScheduledReadClosesTheProjectAfterTheRead)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    QWidget* mainWindow = app->m_pMainWnd->m_hWnd;
+    std::string choice = "File > Close was not chosen";
+    // Timers run inside the run's waits for the loggers.
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!doc->m_bAutoAcquiringData)
+            return;
+        watch.stop();
+        choice = menuclicks::ChooseFromMenuBar(mainWindow, ID_FILE_CLOSE);
+    });
+    for (int i = 0; i < doc->GetDataSrcCount(); ++i)
+        ScheduleOf(*doc->GetDataSrc(i))->GetNextSch().Set(TRUE, GetScheduleTime() - CTimeSpan(1));
+    watch.start();
+
+    EXPECT_TRUE(mainframetest::PumpUntil([this] { return ProjectCount() == 0; }, kRunDeadlineMs))
+        << choice << "\n" << DiagText();
+    EXPECT_EQ(choice, "") << "chosen while the run was reading";
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
 }
 
 } // namespace

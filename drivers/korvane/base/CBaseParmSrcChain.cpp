@@ -18,6 +18,7 @@
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/SleepWithMessages.h"
+#include "platform/win/SerialPort.h"
 
 #include <iterator>
 
@@ -144,6 +145,23 @@ CString PortName(const CCommPortInfo& portInfo)
     if (name.IsEmpty())
         name.Format("COM%d", portInfo.GetPortIndex() + 1);
     return name;
+}
+
+// Why a COM port could not be opened because something else has it: the
+// log keeps it, since the status bar shows only the bare failure.
+void LogPortInUse(const CCommBase& comm, const CString& portName)
+{
+    if (comm.GetLastResult() != SERIAL_IN_USE)
+        return;
+    const CCommBase* pHolder = CCommBase::GetPortOwner(comm.GetPortInfo().GetPortIndex());
+    CString holder = "another program";
+    if (pHolder != nullptr)
+        holder = pHolder->GetHolderName().IsEmpty() ? CString("another window of this program")
+                                                    : "the window '" + pHolder->GetHolderName() + "'";
+    CString text;
+    text.Format("Fail to open '%s': the port is in use by %s.", portName.GetString(), holder.GetString());
+    GetDebugObj().DiagLine(text);
+    GetLogFile().Log(text);
 }
 
 void ApplyHW4Timing(CCommBase& comm)
@@ -363,6 +381,8 @@ BOOL CBaseParmSrc::doOpenCommChannel(CCommBase* pComm)
         SetAppAcqStatusCode(CAcqStatusServices::kComPortNotOpen);
     }
     GetDebugObj().DiagLine(text);
+    if (pFirst == nullptr || !pFirst->IsTcp())
+        LogPortInUse(*pComm, PortName(portInfo));
     return FALSE;
 }
 

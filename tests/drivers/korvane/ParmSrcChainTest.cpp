@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -406,6 +409,45 @@ TEST_F(ParmSrcChain, PortThatWillNotOpenIsReportedWithItsStatusCode)
         << shell.diag;
     EXPECT_EQ(acqStatus.code, CAcqStatusServices::kSocketNotOpen);
     EXPECT_EQ(src.GetChainOpenCount(), 0);
+}
+
+// A COM port that another window of the program holds: the log names the
+// port and the holder, by its caption when the holder gave one, while the
+// status code stays the plain port failure.
+TEST_F(ParmSrcChain, PortHeldByAnotherWindowIsLoggedWithItsHolder)
+{
+    struct Case {
+        const char* holderName;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"Pelk Quick Data Upload", "Fail to open 'COM57': the port is in use by the window 'Pelk Quick Data Upload'."},
+        {"", "Fail to open 'COM57': the port is in use by another window of this program."},
+    };
+    const std::string logPath = ::testing::TempDir() + "quorix-held-port.log";
+    shell.logFile.SetFileName(logPath.c_str());
+    shell.logFile.SetEnabled(TRUE);
+    ASSERT_NO_FATAL_FAILURE(Start({"--device", "addr=5"}, {{CONN_DIRECT, ""}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        std::remove(logPath.c_str());
+        CBaseParmSrc holderSrc;
+        holderSrc.CopyPortInfo(src.GetPortInfo());
+        BuildChain(holderSrc, {{CONN_DIRECT, ""}}, 0);
+        CCommKorvane holder;
+        holder.SetHolderName(c.holderName);
+        ASSERT_TRUE(holderSrc.doOpenCommChannel(&holder)) << shell.diag;
+
+        EXPECT_FALSE(src.doOpenCommChannel(&comm));
+        EXPECT_EQ(acqStatus.code, CAcqStatusServices::kComPortNotOpen);
+        std::ifstream log(logPath);
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+        EXPECT_TRUE(holderSrc.doCloseCommChannel(&holder));
+    }
+    // Once the holder has let go, the port opens.
+    EXPECT_TRUE(src.doOpenCommChannel(&comm)) << shell.diag;
+    EXPECT_TRUE(src.doCloseCommChannel(&comm));
 }
 
 // Hops that only write to the link, seen by a plain TCP peer: a cellular

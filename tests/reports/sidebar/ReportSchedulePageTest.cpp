@@ -112,6 +112,42 @@ protected:
     }
 };
 
+// A new report's day list starts empty, and a schedule without a day never
+// runs: leaving the tab with auto report enabled and no day checked says
+// so, and the schedule still reaches the report as entered.
+TEST_F(ReportSchedulePageTest, AnEnabledScheduleWithoutADayWarnsThatTheReportNeverRuns)
+{
+    struct Case {
+        const char* days;
+        bool bEnabled;
+        bool bWarned;
+    };
+    const Case cases[] = {
+        {"0000000", true, true},
+        {"0000010", true, false},
+        {"0000000", false, false},
+    };
+    auto& doc = OpenScheduleTab();
+    for (int d = 0; d < 7; ++d)
+        EXPECT_FALSE(SchPage().DayList().GetCheck(d)) << "a new report's day " << d;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.days) + (c.bEnabled ? " enabled" : " disabled"));
+        responder.ClearMessageBoxes();
+        Entry e;
+        e.days = c.days;
+        Enter(e);
+        if (!c.bEnabled)
+            CUserInput::SetCheck(SchPage(), SPage::IDC_ENABLE, BST_UNCHECKED);
+        LeaveTab();
+        EXPECT_EQ(LastBox() == SPage::kNoDayWarning, c.bWarned) << LastBox();
+        const CDailySch& daily = doc.GetSchedule().GetSchedule().GetDailySch();
+        for (int d = 0; d < 7; ++d)
+            EXPECT_EQ(daily.GetDayMark(d) != 0, c.days[d] == '1') << d;
+        bar->SetActivePage(CReportBar::kPageSchedule);
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(ReportSchedulePageTest, TimesOfDayReachTheReportAscendingWithTheUnusedOnesLast)
 {
     struct Case {
