@@ -32,34 +32,12 @@ namespace {
 
 constexpr int kLockDeadlineMs = 20000;
 
-// The screen the suite's process shares: the application connects to its
-// display once, when it is made.
-struct LockScreen {
-    std::unique_ptr<CTestXServer> server;
-    std::string failure;
-};
-
-LockScreen& Screen()
-{
-    static LockScreen screen = [] {
-        LockScreen made;
-        const std::string folder = MakeTempFolder("quorix-lockscreen");
-        made.server = std::make_unique<CTestXServer>();
-        if (folder.empty())
-            made.failure = "no folder for the X screen";
-        else if (made.server->Start(folder, made.failure))
-            setenv("DISPLAY", made.server->Display().c_str(), 1);
-        return made;
-    }();
-    return screen;
-}
-
 class StatusBarLockPaneTest : public ShellTest {
 protected:
     void SetUp() override
     {
         // The display must be set before the application is made.
-        LockScreen& screen = Screen();
+        SharedXScreen& screen = SharedTestXScreen(false);
         if (!screen.failure.empty())
             GTEST_SKIP() << "no X server could be started: " << screen.failure;
         ShellTest::SetUp();
