@@ -113,12 +113,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        if (dynamic_cast<const COXSkinStyle*>(style()) == nullptr) {
+            QLabel::paintEvent(event);
+            return;
+        }
         QPainter painter(this);
         drawFrame(&painter);
-        if (!COXSkinStyle::DrawLockPaneText(this, painter, text(), m_bOn)) {
-            painter.end();
-            QLabel::paintEvent(event);
-        }
+        COXSkinStyle::DrawLockPaneText(this, painter, text(), m_bOn);
     }
 
 private:
