@@ -195,6 +195,9 @@ TEST_P(NewDevWizardOnScreenTest, ThroughAPelkThatIsNotThereOneMessageNamesTheIns
     EXPECT_NE(messages[0].find(std::string("did not find any ") + instrument.name + " connected"), std::string::npos)
         << messages[0];
     EXPECT_EQ(doc->GetDataSrcCount(), 0);
+    // The route goes through the logger: the computer's ports are not
+    // searched for the instrument.
+    EXPECT_FALSE(Contains(DiagText(), "Searching for WXT510/WXT520")) << DiagText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Instruments, NewDevWizardOnScreenTest, ::testing::ValuesIn(kInstruments),
