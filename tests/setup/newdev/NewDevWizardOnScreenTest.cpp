@@ -25,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,18 +55,13 @@ const InstrumentCase kInstruments[] = {
     {"isco", 0x10100, "isco_sim.py", CNewDevWizISCOPropPg::IDD, true, "ISCO 42xx/67xx"},
 };
 
-// The sonde's date and time screen showing the computer's clock, so that
-// its detection has nothing to warn about.
-std::vector<std::string> SondeClockArgs()
+// The sonde's readings and its clock showing the computer's.
+std::vector<std::string> ScreenSondeArgs()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[16];
-    char time[16];
-    std::strftime(date, sizeof date, "%m/%d/%y", &local);
-    std::strftime(time, sizeof time, "%H:%M:%S", &local);
-    return {"--para", "1 5 12 22 37", "--menu-date", date, "--menu-time", time};
+    std::vector<std::string> args{"--para", "1 5 12 22 37"};
+    for (const std::string& arg : SondeClockArgs())
+        args.push_back(arg);
+    return args;
 }
 
 class NewDevWizardOnScreenTest : public DeviceRoadTest, public ::testing::WithParamInterface<InstrumentCase> {
@@ -88,7 +82,7 @@ protected:
     {
         const std::string what = GetParam().what;
         if (what == "sonde")
-            return SondeClockArgs();
+            return ScreenSondeArgs();
         if (what == "isco") {
             const fs::path fixture = home.Path() / "isco.json";
             std::ofstream(fixture) << R"({"partitions": [{"name": "Temperature", "interval": 15, "samples": [600]}]})";
