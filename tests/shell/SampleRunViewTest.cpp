@@ -70,6 +70,26 @@ protected:
         Settle();
     }
 
+    // File > Open Project of the sample, as a user chooses it: empty with
+    // the open project in doc, or what went wrong.
+    std::string OpenSampleFromMenu(CQuorixDoc*& doc)
+    {
+        doc = nullptr;
+        responder.ExpectCommonDialog([this](CCommonDialog& dialog) {
+            static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(ProjectPath().c_str())});
+            return static_cast<int>(IDOK);
+        });
+        const std::string chosen = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixApp::ID_OPEN_PROJECT);
+        if (!chosen.empty())
+            return chosen;
+        if (ProjectCount() != 1)
+            return std::to_string(ProjectCount()) + " projects open: " + DiagText();
+        CDocTemplate* projects = app->GetProjectTemplate();
+        POSITION pos = projects->GetFirstDocPosition();
+        doc = dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
+        return doc != nullptr ? std::string() : "the open document is no project";
+    }
+
     // Lets Qt carry out the layouts and resizes it has posted.
     static void Settle()
     {
@@ -470,13 +490,8 @@ TEST_F(SampleRunViewTest, AFirstTourOpensReadsClosesAndLeavesTheProgram)
         });
     };
 
-    chooseFile(ProjectPath());
-    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, CQuorixApp::ID_OPEN_PROJECT), "");
-    ASSERT_EQ(ProjectCount(), 1) << DiagText();
-    CDocTemplate* projects = app->GetProjectTemplate();
-    POSITION pos = projects->GetFirstDocPosition();
-    auto* doc = dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
-    ASSERT_NE(doc, nullptr);
+    CQuorixDoc* doc = nullptr;
+    ASSERT_EQ(OpenSampleFromMenu(doc), "");
     CRunDevOpView* view = RunView(*doc);
     ASSERT_NE(view, nullptr);
     ResizeMainWindow(1200, 900);
@@ -562,16 +577,8 @@ void SampleRunViewAtScaleTest::CheckTheButtonsAreInSight(double scale, const cha
     ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), scale) << "the suite's environment sets the scale";
     ASSERT_TRUE(Start({"/nodoc"}));
     QWidget* mainWindow = app->m_pMainWnd->m_hWnd;
-    responder.ExpectCommonDialog([this](CCommonDialog& dialog) {
-        static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(ProjectPath().c_str())});
-        return static_cast<int>(IDOK);
-    });
-    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, CQuorixApp::ID_OPEN_PROJECT), "");
-    ASSERT_EQ(ProjectCount(), 1) << DiagText();
-    CDocTemplate* projects = app->GetProjectTemplate();
-    POSITION pos = projects->GetFirstDocPosition();
-    auto* doc = dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
-    ASSERT_NE(doc, nullptr);
+    CQuorixDoc* doc = nullptr;
+    ASSERT_EQ(OpenSampleFromMenu(doc), "");
     CRunDevOpView* view = RunView(*doc);
     ASSERT_NE(view, nullptr);
     ClickLogger(1);
