@@ -111,6 +111,8 @@ private:
     // its own.
     std::shared_ptr<const SampleBlock> m_pShown;
     SampleField m_shownField = SampleField::kValue;
+    // Reads of shown times move the clock's cache: a series is read from
+    // one thread at a time, as the report and its chart use it.
     mutable CLocalClock m_shownClock;
     std::vector<double, CLargeBlockAllocator<double>> m_values;
     int m_nCapacity = 0;
