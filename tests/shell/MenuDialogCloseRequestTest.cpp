@@ -32,28 +32,6 @@ using namespace menudialogs;
 // loaded machine.
 constexpr int kWindowDeadlineMs = 20000;
 
-// The screen the whole run shares: the application connects to its
-// display once, when it is made, and keeps the connection to the end.
-struct SharedScreen {
-    std::unique_ptr<CTestXServer> server;
-    std::string failure;
-};
-
-SharedScreen& Screen()
-{
-    static SharedScreen screen = [] {
-        SharedScreen made;
-        const std::string folder = MakeTempFolder("quorix-xscreen");
-        made.server = std::make_unique<CTestXServer>();
-        if (folder.empty())
-            made.failure = "no folder for the X screen";
-        else if (made.server->Start(folder, made.failure) && made.server->StartWindowManager(made.failure))
-            setenv("DISPLAY", made.server->Display().c_str(), 1);
-        return made;
-    }();
-    return screen;
-}
-
 // Notes the close events that reach a window.
 class CCloseEventWatch : public QObject {
 public:
@@ -118,7 +96,7 @@ protected:
     void SetUp() override
     {
         // The display must be set before the application is made.
-        SharedScreen& screen = Screen();
+        SharedXScreen& screen = SharedTestXScreen(true);
         ASSERT_EQ(screen.failure, "");
         MenuDialogWalkTest::SetUp();
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
