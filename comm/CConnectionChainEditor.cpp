@@ -9,8 +9,8 @@ constexpr int kModemBaud = 9600;
 
 } // namespace
 
-CConnectionChainEditor::CConnectionChainEditor(CCommOption& chain, CCommConnectionPtrArray& remembered,
-                                               int nNewHopType, LongChains longChains)
+CConnectionChainEditor::CConnectionChainEditor(CCommOption& chain, CCommConnectionPtrArray& remembered, int nNewHopType,
+                                               LongChains longChains)
     : m_chain(chain), m_remembered(remembered), m_nNewHopType(nNewHopType), m_longChains(longChains)
 {
 }

@@ -132,10 +132,20 @@ struct RelayCase {
 const RelayCase kRelayCases[] = {
     {"one hop", LongChains::Untouched, {0}, true, {"hop0", "route"}, false, {"hop0"}},
     {"two hops", LongChains::Untouched, {0, 3}, true, {"hop0", "route"}, true, {"hop0"}},
-    {"three hops kept", LongChains::Untouched, {0, 7, 7}, false, {"hop0", "hop1", "hop2"}, false,
+    {"three hops kept",
+     LongChains::Untouched,
+     {0, 7, 7},
+     false,
+     {"hop0", "hop1", "hop2"},
+     false,
      {"hop0", "hop1", "hop2"}},
     {"one hop, second is relay", LongChains::SecondHopIsRelay, {0}, true, {"hop0", "route"}, false, {"hop0"}},
-    {"three hops, second is relay", LongChains::SecondHopIsRelay, {0, 3, 7}, true, {"hop0", "route", "hop2"}, true,
+    {"three hops, second is relay",
+     LongChains::SecondHopIsRelay,
+     {0, 3, 7},
+     true,
+     {"hop0", "route", "hop2"},
+     true,
      {"hop0", "hop2"}},
     {"no hops yet", LongChains::Untouched, {}, true, {"", "route"}, false, {}},
 };
@@ -164,8 +174,7 @@ TEST(ConnectionChainEditorTest, RelayHopFollowsTheRuleForLongChains)
             CConnectionChainEditor editor(chain, remembered, 0, c.rule);
             EXPECT_EQ(editor.RemoveRelayHop(kRelay, "1 2 0 0 0") != FALSE, c.bRemoved);
             EXPECT_EQ(Numbers(chain), c.afterRemove);
-            EXPECT_STREQ(RememberedHop(remembered, kRelay).GetNumber().GetString(),
-                         c.bRemoved ? "1 2 0 0 0" : "route");
+            EXPECT_STREQ(RememberedHop(remembered, kRelay).GetNumber().GetString(), c.bRemoved ? "1 2 0 0 0" : "route");
             RememberedHop(remembered, kRelay).SetNumber("route");
         }
     }

@@ -4,8 +4,8 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "comm/CCommSonde.h"
-#include "comm/CProgressDisplay.h"
 #include "comm/CommChain.h"
+#include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"
 #include "core/SleepWithMessages.h"
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
@@ -35,8 +35,8 @@ CSmartSensorDetector::CSmartSensorDetector(const CKiv_DevLibNode& entry, Teller 
 {
 }
 
-BOOL CSmartSensorDetector::OpenLoggerLink(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo,
-                                          int& nRelay, const Teller& tell)
+BOOL CSmartSensorDetector::OpenLoggerLink(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo, int& nRelay,
+                                          const Teller& tell)
 {
     CString text;
     if (!OpenCommLink(&link, &option, portInfo, nullptr)) {

@@ -29,8 +29,8 @@ constexpr int kComNumber = 58;
 constexpr DWORD kPagedSonde = 0x00140014;
 
 // The sonde's parameter codes as the test's lookup knows them.
-const std::map<DWORD, DWORD> kSondeCodes = {{1, MakeParmNID(3, 0)}, {6, MakeParmNID(10, 1)},
-                                            {12, MakeParmNID(9, 0)}, {22, MakeParmNID(52, 0)}};
+const std::map<DWORD, DWORD> kSondeCodes = {
+    {1, MakeParmNID(3, 0)}, {6, MakeParmNID(10, 1)}, {12, MakeParmNID(9, 0)}, {22, MakeParmNID(52, 0)}};
 
 class CCodeLookup : public CSondeParmLookup {
 public:
@@ -123,8 +123,10 @@ TEST_F(SmartSensorDetectorTest, SDI12SondeParametersAfterTheWarmup)
     };
     const std::vector<std::string> failed = {"Fail to query sonde SDI-12 parameter settings."};
     const Case cases[] = {
-        {"found", "addr=1,sdi=0,sdipara=1/6/12/22",
-         {MakeParmNID(3, 0), MakeParmNID(10, 1), MakeParmNID(9, 0), MakeParmNID(52, 0)}, {}},
+        {"found",
+         "addr=1,sdi=0,sdipara=1/6/12/22",
+         {MakeParmNID(3, 0), MakeParmNID(10, 1), MakeParmNID(9, 0), MakeParmNID(52, 0)},
+         {}},
         {"not there", "addr=1", {}, failed},
         {"garbled", "addr=1,sdi=0,sdipara=1/6,sdiparaodd=bad", {}, failed},
     };
