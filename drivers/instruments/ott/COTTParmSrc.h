@@ -13,8 +13,8 @@
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
 #include "drivers/instruments/ott/OTTLogHeader.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/base/CCalDevContext.h"
+#include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/CCalDevContext.h"
 #include "model/CWrDevConfigContext.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
