@@ -31,3 +31,17 @@ void CMultiPelkDlg::OnCancelButton()
 {
     EndDialog(IDCANCEL);
 }
+
+BOOL CMultiPelkDlg::EditCascade(CWnd* pParent, int& bCascade, int& nCascadeAddr, int& nCascadePort)
+{
+    CMultiPelkDlg dlg(pParent);
+    dlg.m_bCascade = bCascade;
+    dlg.m_nCascadeAddr = nCascadeAddr;
+    dlg.m_nCascadePort = nCascadePort;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    bCascade = dlg.m_bCascade;
+    nCascadeAddr = dlg.m_nCascadeAddr;
+    nCascadePort = dlg.m_nCascadePort;
+    return TRUE;
+}

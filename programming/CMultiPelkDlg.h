@@ -18,6 +18,10 @@ public:
 
     explicit CMultiPelkDlg(CWnd* pParentWnd = nullptr);
 
+    // Runs the dialog over a page's three cascade values; TRUE, with the
+    // values taken back, after its OK.
+    static BOOL EditCascade(CWnd* pParent, int& bCascade, int& nCascadeAddr, int& nCascadePort);
+
     int m_nCascadePort = -1;
     int m_bCascade = 0;
     int m_nCascadeAddr = 0;

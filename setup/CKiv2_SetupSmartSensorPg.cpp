@@ -1,14 +1,10 @@
 #include "setup/CKiv2_SetupSmartSensorPg.h"
 
-#include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
-#include "comm/CCommSonde.h"
 #include "comm/CProgressDisplay.h"
-#include "comm/CommChain.h"
-#include "core/CDebugObj.h"
-#include "core/SleepWithMessages.h"
 #include "core/TextHelpers.h"
+#include "drivers/instruments/sondes/CSmartSensorDetector.h"
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 #include "core/ui/FileDialogs.h"
 #include "model/CKiv_DevLibNode.h"
@@ -31,7 +27,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <iterator>
 
 IMPLEMENT_DYNAMIC(CKiv2_SetupSmartSensorPg, CKiv2_SetupParmSelPg)
@@ -41,11 +36,13 @@ BEGIN_MESSAGE_MAP(CKiv2_SetupSmartSensorPg, CKiv2_SetupParmSelPg)
     ON_BN_CLICKED(CKiv2_SetupSmartSensorPg::IDC_TEST_PORT, OnTestPort)
     ON_BN_CLICKED(CKiv2_SetupSmartSensorPg::IDC_DETECT, OnDetect)
     ON_EN_CHANGE(CKiv2_SetupSmartSensorPg::IDC_SENSOR_COUNT, OnSensorCountChange)
-    ON_BN_CLICKED(2600, OnBrowseNothing)
-    ON_BN_CLICKED(2601, OnBrowseProfile)
-    ON_BN_CLICKED(2602, OnBrowseNothing)
-    ON_BN_CLICKED(2603, OnBrowseNothing)
-    ON_BN_CLICKED(2604, OnBrowseNothing)
+    // Only the first argument row's browse button (the temperature
+    // string's profile) does anything.
+    ON_BN_CLICKED(CKiv2_SetupSmartSensorPg::kBrowseIDs[0], OnBrowseNothing)
+    ON_BN_CLICKED(CKiv2_SetupSmartSensorPg::kBrowseIDs[1], OnBrowseProfile)
+    ON_BN_CLICKED(CKiv2_SetupSmartSensorPg::kBrowseIDs[2], OnBrowseNothing)
+    ON_BN_CLICKED(CKiv2_SetupSmartSensorPg::kBrowseIDs[3], OnBrowseNothing)
+    ON_BN_CLICKED(CKiv2_SetupSmartSensorPg::kBrowseIDs[4], OnBrowseNothing)
     ON_BN_CLICKED(CKiv2_SetupSmartSensorPg::IDC_RAIN, OnDailyTotalRain)
 END_MESSAGE_MAP()
 
@@ -75,12 +72,13 @@ const char* const kPowerChoices[] = {"None",
 constexpr DWORD kTempStringNID = 0x00100104;
 constexpr DWORD kZNodeStringNID = 0x00100108;
 constexpr DWORD kTripleStringNID = 0x001F001C;
-constexpr DWORD kFixedListNIDs[] = {kTempStringNID, kZNodeStringNID, 0x00270002, kTripleStringNID, 0x002C0000};
+constexpr DWORD kGenericSerialNID = 0x00270002;
+constexpr DWORD kSerialFixedListNID = 0x002C0000;
+constexpr DWORD kFixedListNIDs[] = {kTempStringNID, kZNodeStringNID, kGenericSerialNID, kTripleStringNID,
+                                    kSerialFixedListNID};
 constexpr DWORD kWXTNIDs[] = {0x00130001, 0x00130010, 0x0013000F};
 constexpr DWORD kRainNIDs[] = {0x00430000, 0x00430008, 0x00430002, 0x00430009};
 constexpr DWORD kAveragingNID = 0x005C0000;
-constexpr DWORD kFirstSondeNID = 0x00140000;
-constexpr DWORD kLastSondeNID = 0x0014007F;
 constexpr int kAveragingSeconds[] = {30, 60, 120, 300};
 
 // The weather transmitters' SDI-12 output order, as group and unit.
@@ -108,11 +106,6 @@ bool IsOneOf(DWORD dwNID, std::span<const DWORD> nids)
 bool IsWXT(const CKiv_DevLibNode& entry)
 {
     return IsOneOf(entry.GetDevNID(), kWXTNIDs);
-}
-
-bool IsSonde(DWORD dwNID)
-{
-    return dwNID >= kFirstSondeNID && dwNID <= kLastSondeNID;
 }
 
 bool IsTextArg(int nType)
@@ -921,13 +914,15 @@ void CKiv2_SetupSmartSensorPg::DetectParms()
     CCommPortInfo* pPortInfo = nullptr;
     if (!CheckCommSettings(pOption, pPortInfo))
         return;
-    const CKiv_DevLibNode& work = *WorkLib();
     BOOL bDetected = FALSE;
-    if (IsSonde(work.GetDevNID()) && work.IsSDI12Conn()) {
+    switch (CSmartSensorDetector::ProcedureFor(*WorkLib())) {
+    case CSmartSensorDetector::Procedure::SondeSDI12:
         bDetected = DetectSondeSDI12Parms(*pOption, *pPortInfo);
-    } else if (IsSonde(work.GetDevNID()) && work.IsRS232Conn()) {
+        break;
+    case CSmartSensorDetector::Procedure::SondeRS232:
         bDetected = DetectSondeRS232Parms(*pOption, *pPortInfo);
-    } else {
+        break;
+    case CSmartSensorDetector::Procedure::None:
         Tell("No parameter detection procedure is defined.");
         return;
     }
@@ -939,60 +934,20 @@ void CKiv2_SetupSmartSensorPg::DetectParms()
     UpdateData(FALSE);
 }
 
-BOOL CKiv2_SetupSmartSensorPg::OpenLoggerPort(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo)
-{
-    if (OpenCommLink(&link, &option, portInfo, nullptr))
-        return TRUE;
-    link.Close();
-    CString text;
-    text.Format("Fail to open COM%d.", portInfo.GetPortIndex() + 1);
-    Tell(text);
-    return FALSE;
-}
-
-BOOL CKiv2_SetupSmartSensorPg::OpenLoggerConnection(CCommKorvane& link, CCommOption& option,
-                                                    CCommPortInfo& portInfo, int& nRelay)
-{
-    int nFirstPort = 1;
-    int nError = CHAIN_OK;
-    BOOL bNoAction = FALSE;
-    if (!OpenConnection(nFirstPort, nError, bNoAction, &link, &option, portInfo, nullptr)) {
-        link.Close();
-        CString text;
-        text.Format("Fail to establish connection on COM%d.", portInfo.GetPortIndex() + 1);
-        Tell(text);
-        return FALSE;
-    }
-    // Commands go to the first hop's logger, or to the one the last route
-    // switched through.
-    nRelay = nFirstPort;
-    for (int i = 0; i < option.GetConnectionCount(); ++i) {
-        const CCommConnection* pHop = option.GetConnection(i);
-        if (pHop != nullptr && (i == 0 || pHop->GetType() == CONN_PELK_ROUTE))
-            nRelay = pHop->GetPortNo();
-    }
-    return TRUE;
-}
-
 BOOL CKiv2_SetupSmartSensorPg::OpenLoggerLink(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo,
                                               int& nRelay)
 {
-    return OpenLoggerPort(link, option, portInfo) && OpenLoggerConnection(link, option, portInfo, nRelay);
+    return CSmartSensorDetector::OpenLoggerLink(link, option, portInfo, nRelay, Tell);
 }
 
 void CKiv2_SetupSmartSensorPg::CloseLoggerLink(CCommKorvane& link, CCommOption& option)
 {
-    CloseConnection(&link, &option, nullptr);
-    link.Close();
+    CSmartSensorDetector::CloseLoggerLink(link, option);
 }
 
 BOOL CKiv2_SetupSmartSensorPg::DetectSondeSDI12Parms(CCommOption& option, CCommPortInfo& portInfo)
 {
     WaitCursor wait;
-    CKiv_DevLibNode& work = *WorkLib();
-    const char address = static_cast<char>(work.GetDevAddr() + '0');
-    const BOOL bContinuous = work.UsesZContinueCmd();
-    CCommSonde link;
     CScopedProgressBox progress(this, portInfo);
     CProgressDisplay* pBox = progress.GetDisplay();
     if (pBox != nullptr) {
@@ -1000,107 +955,23 @@ BOOL CKiv2_SetupSmartSensorPg::DetectSondeSDI12Parms(CCommOption& option, CCommP
         pBox->SetMsg(2, "Open connection.");
         pBox->SetMsg(1, "Please wait.");
     }
-    int nRelay = 1;
-    if (!OpenLoggerLink(link, option, portInfo, nRelay))
-        return FALSE;
-    if (pBox != nullptr && pBox->CheckCancel()) {
-        CloseLoggerLink(link, option);
-        return FALSE;
-    }
-    EnableWindow(FALSE);
-    m_bSensorPowered = false;
-    BOOL bResult = SwitchSensorPower(link, nRelay, true, pBox);
-    if (!bResult && m_bSensorPowered) {
-        // A warm-up cancelled after the switch: the sonde is not left
-        // drawing on the logger's battery.
-        if (pBox != nullptr)
-            pBox->ResetCancel();
-        SwitchSensorPower(link, nRelay, false, pBox);
-    }
-    if (bResult) {
-        if (pBox != nullptr)
-            pBox->SetMsg(2, "Query sonde parameter list.");
-        CDWordArray nids;
-        const BOOL bQueried = link.QuerySDI12ParmList(nids, address, nRelay, bContinuous);
-        if (pBox != nullptr)
-            pBox->SetMsg(2, "Check and turn OFF switched power.");
-        SwitchSensorPower(link, nRelay, false, pBox);
-        if (bQueried) {
-            bResult = ApplyDetectedParms(nids);
-        } else {
-            Tell("Fail to query sonde SDI-12 parameter settings.");
-            bResult = FALSE;
-        }
-    }
-    CloseLoggerLink(link, option);
-    EnableWindow(TRUE);
-    return bResult;
+    CSmartSensorDetector detector(*WorkLib(), Tell);
+    CDWordArray nids;
+    bool bLocked = false;
+    BOOL bResult = detector.DetectSondeSDI12(option, portInfo, pBox, nids, [&] {
+        EnableWindow(FALSE);
+        bLocked = true;
+    });
+    if (bLocked)
+        EnableWindow(TRUE);
+    return bResult && ApplyDetectedParms(nids);
 }
 
 BOOL CKiv2_SetupSmartSensorPg::DetectSondeRS232Parms(CCommOption& option, CCommPortInfo& portInfo)
 {
     WaitCursor wait;
-    CCommSonde link;
-    int nRelay = 1;
-    if (!OpenLoggerLink(link, option, portInfo, nRelay))
-        return FALSE;
-    if (!link.ExitToCmdLine()) {
-        if (!link.IsUserCancelled())
-            Tell(AfxLoadString(IDS_NO_SONDE_CMDLINE));
-        CloseLoggerLink(link, option);
-        return FALSE;
-    }
     CDWordArray nids;
-    const BOOL bRead = ReadSondeNIDList(nids, link);
-    CloseLoggerLink(link, option);
-    if (!bRead) {
-        Tell("Fail to query sonde report parameter settings.");
-        return FALSE;
-    }
-    return ApplyDetectedParms(nids);
-}
-
-BOOL CKiv2_SetupSmartSensorPg::SwitchSensorPower(CCommSonde& link, int nRelay, bool bOn, CProgressDisplay* pBox)
-{
-    const CKiv_DevLibNode* pWork = WorkLib();
-    if (pWork == nullptr) {
-        Tell("NULL working devlib node!");
-        return FALSE;
-    }
-    const int nChannel = pWork->m_nPwrChannel;
-    const int nDuration = pWork->m_nPwrDuration;
-    if (nChannel == 0 || nDuration <= 0)
-        return TRUE;
-    CString text;
-    text.Format("Turn %s exitation voltage...", bOn ? "ON" : "OFF");
-    GetDebugObj().DiagLine(text);
-    if (pBox != nullptr)
-        pBox->SetMsg(2, text);
-    if (!link.SwitchPower(static_cast<BYTE>(nChannel - 1), bOn ? 1 : 0, 1, nRelay)) {
-        Tell("Fail to turn ON switched power.");
-        return FALSE;
-    }
-    m_bSensorPowered = bOn;
-    if (!bOn)
-        return TRUE;
-    // The sensor warms up for its duration; only the box's Cancel ends it
-    // early.
-    const std::time_t start = std::time(nullptr);
-    for (;;) {
-        const int nLeft = nDuration - static_cast<int>(std::time(nullptr) - start);
-        if (nLeft <= 0)
-            return TRUE;
-        if (pBox != nullptr) {
-            CString warmup;
-            warmup.Format("Warmup %d seconds", nLeft);
-            pBox->SetMsg(2, warmup);
-            if (pBox->CheckCancel())
-                return FALSE;
-        }
-        SleepWithMessages(WarmupStepMs);
-        if (pBox != nullptr && pBox->CheckCancel())
-            return FALSE;
-    }
+    return CSmartSensorDetector(*WorkLib(), Tell).DetectSondeRS232(option, portInfo, nids) && ApplyDetectedParms(nids);
 }
 
 BOOL CKiv2_SetupSmartSensorPg::ApplyDetectedParms(const CDWordArray& nids)

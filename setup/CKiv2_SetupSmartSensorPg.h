@@ -71,7 +71,6 @@ public:
     static constexpr int kBrowseIDs[ArgRowCount] = {2600, 2601, 2602, 2603, 2604};
     static constexpr UINT IDS_CONNECT_NOTE = 63044;
     static constexpr UINT IDS_PROFILE_TITLE = 62889;
-    static constexpr UINT IDS_NO_SONDE_CMDLINE = 62503;
 
     // Highest SDI-12 parameter count; the Add of one more is refused.
     static constexpr int MaxSDI12Parms = 54;
@@ -81,7 +80,6 @@ public:
     // The SDI-12 address "?" asks the sensor for its own ('?' - '0').
     static constexpr int QueryAddress = '?' - '0';
     static constexpr int OneWireAddress = 8;
-    static constexpr int WarmupStepMs = 1000;
 
     CKiv2_SetupSmartSensorPg();
 
@@ -142,8 +140,6 @@ protected:
     // Opens the link on the logger's port and its chain; the relay value
     // (the logger's address) for the commands that follow.
     BOOL OpenLoggerLink(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo, int& nRelay);
-    BOOL OpenLoggerPort(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo);
-    BOOL OpenLoggerConnection(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo, int& nRelay);
     void CloseLoggerLink(CCommKorvane& link, CCommOption& option);
 
     afx_msg virtual void OnPortChange();
@@ -186,12 +182,7 @@ private:
     BOOL CheckKS1SensorCount(const CKS230Profile& profile);
     BOOL DetectSondeSDI12Parms(CCommOption& option, CCommPortInfo& portInfo);
     BOOL DetectSondeRS232Parms(CCommOption& option, CCommPortInfo& portInfo);
-    BOOL SwitchSensorPower(CCommSonde& link, int nRelay, bool bOn, CProgressDisplay* pBox);
     BOOL ApplyDetectedParms(const CDWordArray& nids);
     BOOL CheckWXTOnFinish();
     void DetectParms();
-
-    // The sensor's switched power was turned on and not yet off.
-    bool m_bSensorPowered = false;
-
 };

@@ -28,10 +28,6 @@ constexpr UINT kCodeUpdateFilterID = 62858; // "HEX File (*.hex)|*.hex|..."
 constexpr int kRelayControlIDs[] = {CCodeUpdateDlg::IDC_RELAY_PORT, CCodeUpdateDlg::IDC_RELAY_ADDR,
                                     CCodeUpdateDlg::IDC_CASCADE};
 
-// RTS/CTS: a modem link needs the hardware handshake.
-constexpr int kCodeUpdateHandshakeRtsCts = 2;
-constexpr int kCodeUpdateModemBaud = 9600;
-
 constexpr const char* kCodeUpdateNoParmSrc = "Error intialized parm src.";
 constexpr const char* kCodeUpdateNoNumber = "No '%s' specified";
 constexpr const char* kCodeUpdateInitFailed = "Unable to initialize I/O device.";
@@ -101,11 +97,14 @@ void CCodeUpdateDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_START_PAGE, m_nStartPage);
 }
 
+CConnectionChainEditor CCodeUpdateDlg::ChainEditor()
+{
+    return CConnectionChainEditor(m_commOption, GetPersistProfile().m_CommConnections);
+}
+
 CCommConnection* CCodeUpdateDlg::FirstHop()
 {
-    if (m_commOption.GetConnectionCount() == 0)
-        m_commOption.AddConnection(new CCommConnection(0));
-    return m_commOption.GetConnection(0);
+    return ChainEditor().FirstHop();
 }
 
 void CCodeUpdateDlg::LoadLinkDefaults()
@@ -124,9 +123,7 @@ void CCodeUpdateDlg::LoadLinkDefaults()
     CCommConnection* pFirst = FirstHop();
     m_nConnType = pFirst->GetType();
     m_strNumber = pFirst->GetNumber();
-    m_bRelay = m_commOption.GetConnectionCount() > 1 ? 1 : 0;
-    if (m_bRelay)
-        ParseRoute(m_commOption.GetConnection(1)->GetNumber());
+    pelkrelay::ShowChainRelay(*this, m_commOption);
 }
 
 BOOL CCodeUpdateDlg::OnInitDialog()
@@ -169,21 +166,6 @@ void CCodeUpdateDlg::FillConnectionCombo()
         pCombo->SetCurSel(0);
 }
 
-void CCodeUpdateDlg::ParseRoute(const CString& route)
-{
-    const PelkRelayRoute parsed = PelkRelayRoute::Parse(route);
-    m_nRelayAddr = parsed.nRelayAddr;
-    m_nRelayPort = parsed.nRelayPort;
-    m_bCascade = parsed.bCascade;
-    m_nCascadeAddr = parsed.nCascadeAddr;
-    m_nCascadePort = parsed.nCascadePort;
-}
-
-CString CCodeUpdateDlg::FormatRoute() const
-{
-    return PelkRelayRoute{m_nRelayAddr, m_nRelayPort, m_bCascade, m_nCascadeAddr, m_nCascadePort}.Format();
-}
-
 void CCodeUpdateDlg::EnableRelayControls()
 {
     for (int nID : kRelayControlIDs)
@@ -205,64 +187,31 @@ void CCodeUpdateDlg::OnConnTypeChange()
     GetDlgItem(IDC_NUMBER_LABEL)->ShowWindow(bNeedsNumber ? SW_SHOW : SW_HIDE);
     m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
 
-    const BOOL bModem = IsModemConnType(m_nConnType);
+    const BOOL bModem = CConnectionChainEditor::SetPortForKind(m_portInfo, m_nConnType);
     GetDlgItem(IDC_CUSTOMIZE)->ShowWindow(bModem ? SW_SHOW : SW_HIDE);
-    if (bModem) {
-        m_portInfo.SetBaudRate(kCodeUpdateModemBaud);
-        m_portInfo.SetHandshake(kCodeUpdateHandshakeRtsCts);
-    } else {
-        m_portInfo.SetHandshake(0);
-    }
     m_strPortDesc = m_portInfo.GetDescription();
 
     const BOOL bTcp = IsTcpConnType(m_nConnType);
     GetDlgItem(IDC_IP_PORT)->ShowWindow(bTcp ? SW_SHOW : SW_HIDE);
     GetDlgItem(IDC_IP_PORT_LABEL)->ShowWindow(bTcp ? SW_SHOW : SW_HIDE);
 
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->GetType() == m_nConnType) {
-        if (bTcp)
-            pFirst->SetIPPort(m_nIPPort);
-        pFirst->SetNumber(m_strNumber);
-        RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
-    } else {
-        RememberedHop(GetPersistProfile().m_CommConnections, pFirst->GetType()).SetNumber(m_strNumber);
-        pFirst->SetType(m_nConnType);
-        m_strNumber = RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).GetNumber();
-    }
+    if (ChainEditor().ChangeFirstHopKind(m_nConnType, m_strNumber))
+        ChainEditor().SetFirstHopNumber(m_strNumber, bTcp ? &m_nIPPort : nullptr);
     UpdateData(FALSE);
 }
 
 void CCodeUpdateDlg::OnRelayCheck()
 {
     UpdateData(TRUE);
-    if (m_bRelay) {
-        const int nHops = m_commOption.GetConnectionCount();
-        if (nHops == 1)
-            m_commOption.AddConnection(new CCommConnection(RelayConnType));
-        else if (nHops == 2)
-            m_commOption.GetConnection(1)->SetType(RelayConnType);
-        if (nHops <= 2) {
-            CCommConnection* pRelay = m_commOption.GetConnection(1);
-            pRelay->SetNumber(RememberedHop(GetPersistProfile().m_CommConnections, RelayConnType).GetNumber());
-            ParseRoute(pRelay->GetNumber());
-        }
-    } else if (m_commOption.GetConnectionCount() == 2) {
-        RememberedHop(GetPersistProfile().m_CommConnections, RelayConnType).SetNumber(FormatRoute());
-        m_commOption.RemoveConnection(1);
-    }
+    pelkrelay::FollowRelayCheck(*this, ChainEditor(), RelayConnType);
     EnableRelayControls();
     UpdateData(FALSE);
 }
 
 void CCodeUpdateDlg::OnRelayRouteUpdate()
 {
-    if (!UpdateData(TRUE))
-        return;
-    if (!m_bRelay || m_commOption.GetConnectionCount() != 2)
-        return;
-    m_commOption.GetConnection(1)->SetNumber(FormatRoute());
-    UpdateData(FALSE);
+    if (UpdateData(TRUE) && pelkrelay::FollowRoute(*this, ChainEditor()))
+        UpdateData(FALSE);
 }
 
 void CCodeUpdateDlg::OnPortSettings()
@@ -276,27 +225,16 @@ void CCodeUpdateDlg::OnPortSettings()
 void CCodeUpdateDlg::OnModemSettings()
 {
     UpdateData(TRUE);
-    if (EditModemSettings(this, m_commOption, m_strNumber)) {
-        CCommConnection* pFirst = FirstHop();
-        pFirst->SetType(m_nConnType);
-        pFirst->SetNumber(m_strNumber);
-    }
+    if (EditModemSettings(this, m_commOption, m_strNumber))
+        ChainEditor().SetFirstHop(m_nConnType, m_strNumber);
     UpdateData(FALSE);
 }
 
 void CCodeUpdateDlg::OnCascade()
 {
     UpdateData(TRUE);
-    CMultiPelkDlg dlg(this);
-    dlg.m_bCascade = m_bCascade;
-    dlg.m_nCascadeAddr = m_nCascadeAddr;
-    dlg.m_nCascadePort = m_nCascadePort;
-    if (dlg.DoModal() == IDOK) {
-        m_bCascade = dlg.m_bCascade;
-        m_nCascadeAddr = dlg.m_nCascadeAddr;
-        m_nCascadePort = dlg.m_nCascadePort;
+    if (CMultiPelkDlg::EditCascade(this, m_bCascade, m_nCascadeAddr, m_nCascadePort))
         OnRelayRouteUpdate();
-    }
 }
 
 // ---------------------------------------------------------------- link
@@ -330,9 +268,7 @@ BOOL CCodeUpdateDlg::ConnectCodeUpdateDevice(BOOL bOpen)
             pNumber->SetFocus();
         return FALSE;
     }
-    if (pFirst->IsTcp())
-        pFirst->SetIPPort(m_nIPPort);
-    pFirst->SetNumber(m_strNumber);
+    ChainEditor().SetFirstHopNumber(m_strNumber, pFirst->IsTcp() ? &m_nIPPort : nullptr);
     m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
     m_pParmSrc->CopyPortInfo(m_portInfo);
     OnConnTypeChange();

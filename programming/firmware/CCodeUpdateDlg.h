@@ -15,6 +15,7 @@
 
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
+#include "comm/CConnectionChainEditor.h"
 #include "core/ui/CBrowseEdits.h"
 #include "platform/ui/CDialog.h"
 
@@ -144,9 +145,8 @@ private:
     void LoadLinkDefaults();
     void FillConnectionCombo();
     void EnableRelayControls();
-    void ParseRoute(const CString& route);
-    CString FormatRoute() const;
     CCommConnection* FirstHop();
+    CConnectionChainEditor ChainEditor();
 
     Form m_form;
     CMyBrowserFileEdit m_fileEdit;

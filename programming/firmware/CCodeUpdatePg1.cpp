@@ -25,9 +25,6 @@ namespace {
 // The kinds of link to a Pelk logger (device type 0x00010081), in order.
 constexpr int kPg1CodeUpdateConnKinds[] = {0, 12, 20, 26, 16, 24, 28, 30, 34, 36, 38, -1};
 
-constexpr int kPg1HandshakeRtsCts = 2;  // a modem link needs the hardware handshake
-constexpr int kPg1ModemBaud = 9600;
-
 constexpr const char* kPg1NoSheet = "Unknown fatal error.";
 constexpr const char* kPg1NoNumber = "No '%s' specified";
 constexpr const char* kPg1CellularWarning =
@@ -55,11 +52,14 @@ CCodeUpdateSht* CCodeUpdatePg1::GetCodeUpdateSheet() const
     return dynamic_cast<CCodeUpdateSht*>(GetSheet());
 }
 
+CConnectionChainEditor CCodeUpdatePg1::ChainEditor()
+{
+    return CConnectionChainEditor(m_commOption, GetPersistProfile().m_CommConnections);
+}
+
 CCommConnection* CCodeUpdatePg1::FirstHop()
 {
-    if (m_commOption.GetConnectionCount() == 0)
-        m_commOption.AddConnection(new CCommConnection(0));
-    return m_commOption.GetConnection(0);
+    return ChainEditor().FirstHop();
 }
 
 void CCodeUpdatePg1::ShowControl(int nID, BOOL bShow)
@@ -138,41 +138,22 @@ void CCodeUpdatePg1::OnConnTypeChange()
     ShowControl(IDC_NUMBER, bNeedsNumber);
     ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
     m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
-    const BOOL bModem = IsModemConnType(m_nConnType);
-    ShowControl(IDC_CUSTOMIZE, bModem);
-    if (bModem) {
-        m_portInfo.SetBaudRate(kPg1ModemBaud);
-        m_portInfo.SetHandshake(kPg1HandshakeRtsCts);
-    } else {
-        m_portInfo.SetHandshake(0);
-    }
+    ShowControl(IDC_CUSTOMIZE, CConnectionChainEditor::SetPortForKind(m_portInfo, m_nConnType));
     m_strPortDesc = m_portInfo.GetDescription();
     const BOOL bTcp = IsTcpConnType(m_nConnType);
     ShowControl(IDC_IP_PORT, bTcp);
     ShowControl(IDC_IP_PORT_LABEL, bTcp);
 
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->GetType() == m_nConnType) {
-        if (bTcp)
-            pFirst->SetIPPort(m_nIPPort);
-        pFirst->SetNumber(m_strNumber);
-        RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
-    } else {
-        RememberedHop(GetPersistProfile().m_CommConnections, pFirst->GetType()).SetNumber(m_strNumber);
-        pFirst->SetType(m_nConnType);
-        m_strNumber = RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).GetNumber();
-    }
+    if (ChainEditor().ChangeFirstHopKind(m_nConnType, m_strNumber))
+        ChainEditor().SetFirstHopNumber(m_strNumber, bTcp ? &m_nIPPort : nullptr);
     UpdateData(FALSE);
 }
 
 void CCodeUpdatePg1::OnModemSettings()
 {
     UpdateData(TRUE);
-    if (EditModemSettings(this, m_commOption, m_strNumber)) {
-        CCommConnection* pFirst = FirstHop();
-        pFirst->SetType(m_nConnType);
-        pFirst->SetNumber(m_strNumber);
-    }
+    if (EditModemSettings(this, m_commOption, m_strNumber))
+        ChainEditor().SetFirstHop(m_nConnType, m_strNumber);
     UpdateData(FALSE);
 }
 
@@ -217,9 +198,7 @@ LRESULT CCodeUpdatePg1::OnWizardNext()
         AfxMessageBox(kPg1NoSheet, MB_OK | MB_ICONEXCLAMATION);
         return -1;
     }
-    if (pFirst->IsTcp())
-        pFirst->SetIPPort(m_nIPPort);
-    pFirst->SetNumber(m_strNumber);
+    ChainEditor().SetFirstHopNumber(m_strNumber, pFirst->IsTcp() ? &m_nIPPort : nullptr);
     CPelkParmSrc& src = pSheet->GetParmSrc();
     src.SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
     src.CopyPortInfo(m_portInfo);

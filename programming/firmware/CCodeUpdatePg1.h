@@ -5,6 +5,7 @@
 
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
+#include "comm/CConnectionChainEditor.h"
 #include "platform/ui/CPropertySheet.h"
 
 class CCodeUpdateSht;
@@ -59,6 +60,7 @@ protected:
 private:
     CCodeUpdateSht* GetCodeUpdateSheet() const;
     CCommConnection* FirstHop();
+    CConnectionChainEditor ChainEditor();
     void ShowControl(int nID, BOOL bShow);
 
     CCommPortInfo m_portInfo;

@@ -7,6 +7,7 @@
 #include "platform/ui/CComboBox.h"
 #include "programming/logger/PelkPortCombo.h"
 #include "settings/CAppProfile.h"
+#include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
 #include "widgets/CMsgDlg.h"
 #include "widgets/CMsgDlgProgressBox.h"
@@ -18,10 +19,6 @@ constexpr const char* kLinkNoNumber = "No '%s' specified";
 constexpr const char* kLinkInitFailed = "Unable to initialize I/O device.";
 constexpr const char* kLinkOpenFailed = "Fail established communication.";
 constexpr const char* kLinkCloseFailed = "Fail closed communication channel.";
-
-// A modem link needs the hardware handshake (RTS/CTS) at 9600 baud.
-constexpr int kLinkHandshakeRtsCts = 2;
-constexpr int kLinkModemBaud = 9600;
 
 } // namespace
 
@@ -51,11 +48,14 @@ CPelkLinkPg::~CPelkLinkPg()
         m_pParmSrc->SetStatusWnd(nullptr);
 }
 
+CConnectionChainEditor CPelkLinkPg::ChainEditor()
+{
+    return CConnectionChainEditor(m_commOption, GetPersistProfile().m_CommConnections, m_nNewHopType);
+}
+
 CCommConnection* CPelkLinkPg::FirstHop()
 {
-    if (m_commOption.GetConnectionCount() == 0)
-        m_commOption.AddConnection(new CCommConnection(m_nNewHopType));
-    return m_commOption.GetConnection(0);
+    return ChainEditor().FirstHop();
 }
 
 void CPelkLinkPg::CreateStatusBox()
@@ -131,14 +131,7 @@ BOOL CPelkLinkPg::TakeConnKind()
     ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
     m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
 
-    const BOOL bModem = IsModemConnType(m_nConnType);
-    ShowControl(IDC_CUSTOMIZE, bModem);
-    if (bModem) {
-        m_portInfo.SetBaudRate(kLinkModemBaud);
-        m_portInfo.SetHandshake(kLinkHandshakeRtsCts);
-    } else {
-        m_portInfo.SetHandshake(0);
-    }
+    ShowControl(IDC_CUSTOMIZE, CConnectionChainEditor::SetPortForKind(m_portInfo, m_nConnType));
     return TRUE;
 }
 
@@ -155,12 +148,9 @@ BOOL CPelkLinkPg::ShowKindControls()
 
 BOOL CPelkLinkPg::KeepHopKind(BOOL bTcp)
 {
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->GetType() != m_nConnType)
+    if (FirstHop()->GetType() != m_nConnType)
         return FALSE;
-    if (bTcp)
-        pFirst->SetIPPort(m_nIPPort);
-    pFirst->SetNumber(m_strNumber);
+    ChainEditor().SetFirstHopNumber(m_strNumber, bTcp ? &m_nIPPort : nullptr);
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 // link, what it remembers and what it does once connected.
 
 #include "comm/CCommOption.h"
+#include "comm/CConnectionChainEditor.h"
 #include "comm/CCommPortInfo.h"
 #include "programming/logger/CPelkBasePg.h"
 
@@ -63,6 +64,9 @@ protected:
 
     // The chain's first hop, made when the chain has none.
     CCommConnection* FirstHop();
+    // The editor of the page's chain, with the persistent settings'
+    // remembered hops.
+    CConnectionChainEditor ChainEditor();
     // Makes the status box the link polls for Cancel and hands it to the
     // port settings.
     void CreateStatusBox();

@@ -106,9 +106,7 @@ BOOL CPelkProgConnPg::OnInitDialog()
     m_strNumber = pFirst->GetNumber();
     if (pFirst->IsTcp())
         m_nIPPort = pFirst->GetIPPort();
-    m_bRelay = m_commOption.GetConnectionCount() > 1 ? 1 : 0;
-    if (m_bRelay)
-        ParseRoute(m_commOption.GetConnection(1)->GetNumber());
+    pelkrelay::ShowChainRelay(*this, m_commOption);
     FillConnectionCombo();
     UpdateData(FALSE);
     EnableRelayControls();
@@ -117,21 +115,6 @@ BOOL CPelkProgConnPg::OnInitDialog()
     if (CWnd* pAddr = GetDlgItem(IDC_LOGGER_ADDR))
         pAddr->SetFocus();
     return FALSE;
-}
-
-void CPelkProgConnPg::ParseRoute(const CString& route)
-{
-    const PelkRelayRoute parsed = PelkRelayRoute::Parse(route);
-    m_nRelayAddr = parsed.nRelayAddr;
-    m_nRelayPort = parsed.nRelayPort;
-    m_bCascade = parsed.bCascade;
-    m_nCascadeAddr = parsed.nCascadeAddr;
-    m_nCascadePort = parsed.nCascadePort;
-}
-
-CString CPelkProgConnPg::FormatRoute() const
-{
-    return PelkRelayRoute{m_nRelayAddr, m_nRelayPort, m_bCascade, m_nCascadeAddr, m_nCascadePort}.Format();
 }
 
 void CPelkProgConnPg::EnableRelayControls()
@@ -145,57 +128,30 @@ void CPelkProgConnPg::OnConnTypeChange()
     if (!TakeConnKind())
         return;
     const BOOL bTcp = ShowKindControls();
-    CCommConnection* pFirst = FirstHop();
-    if (KeepHopKind(bTcp)) {
-        RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
-    } else {
-        RememberedHop(GetPersistProfile().m_CommConnections, pFirst->GetType()).SetNumber(m_strNumber);
-        pFirst->SetType(m_nConnType);
-        m_strNumber = RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).GetNumber();
-    }
+    if (ChainEditor().ChangeFirstHopKind(m_nConnType, m_strNumber))
+        KeepHopKind(bTcp);
     UpdateData(FALSE);
 }
 
 void CPelkProgConnPg::OnRelayCheck()
 {
     UpdateData(TRUE);
-    if (m_bRelay) {
-        const int nHops = m_commOption.GetConnectionCount();
-        if (nHops == 1)
-            m_commOption.AddConnection(new CCommConnection(RelayConnType));
-        else if (nHops == 2)
-            m_commOption.GetConnection(1)->SetType(RelayConnType);
-        if (nHops <= 2) {
-            CCommConnection* pRelay = m_commOption.GetConnection(1);
-            pRelay->SetNumber(RememberedHop(GetPersistProfile().m_CommConnections, RelayConnType).GetNumber());
-            ParseRoute(pRelay->GetNumber());
-        }
-    } else if (m_commOption.GetConnectionCount() == 2) {
-        RememberedHop(GetPersistProfile().m_CommConnections, RelayConnType).SetNumber(FormatRoute());
-        m_commOption.RemoveConnection(1);
-    }
+    pelkrelay::FollowRelayCheck(*this, ChainEditor(), RelayConnType);
     EnableRelayControls();
     UpdateData(FALSE);
 }
 
 void CPelkProgConnPg::OnRelayRouteUpdate()
 {
-    if (!UpdateData(TRUE))
-        return;
-    if (!m_bRelay || m_commOption.GetConnectionCount() != 2)
-        return;
-    m_commOption.GetConnection(1)->SetNumber(FormatRoute());
-    UpdateData(FALSE);
+    if (UpdateData(TRUE) && pelkrelay::FollowRoute(*this, ChainEditor()))
+        UpdateData(FALSE);
 }
 
 void CPelkProgConnPg::OnModemSettings()
 {
     UpdateData(TRUE);
-    if (EditModemSettings(this, m_commOption, m_strNumber)) {
-        CCommConnection* pFirst = FirstHop();
-        pFirst->SetType(m_nConnType);
-        pFirst->SetNumber(m_strNumber);
-    }
+    if (EditModemSettings(this, m_commOption, m_strNumber))
+        ChainEditor().SetFirstHop(m_nConnType, m_strNumber);
     UpdateData(FALSE);
 }
 
@@ -203,10 +159,7 @@ void CPelkProgConnPg::Connect()
 {
     if (!CheckNumber())
         return;
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->IsTcp())
-        pFirst->SetIPPort(m_nIPPort);
-    pFirst->SetNumber(m_strNumber);
+    ChainEditor().SetFirstHopNumber(m_strNumber, FirstHop()->IsTcp() ? &m_nIPPort : nullptr);
     m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
     m_pParmSrc->CopyPortInfo(m_portInfo);
     OnConnTypeChange();
@@ -235,15 +188,7 @@ void CPelkProgConnPg::RefreshSiblings()
 void CPelkProgConnPg::OnCascade()
 {
     UpdateData(TRUE);
-    CMultiPelkDlg dlg(this);
-    dlg.m_bCascade = m_bCascade;
-    dlg.m_nCascadeAddr = m_nCascadeAddr;
-    dlg.m_nCascadePort = m_nCascadePort;
-    if (dlg.DoModal() == IDOK) {
-        m_bCascade = dlg.m_bCascade;
-        m_nCascadeAddr = dlg.m_nCascadeAddr;
-        m_nCascadePort = dlg.m_nCascadePort;
-    }
+    CMultiPelkDlg::EditCascade(this, m_bCascade, m_nCascadeAddr, m_nCascadePort);
 }
 
 void CPelkProgConnPg::OnTiming()

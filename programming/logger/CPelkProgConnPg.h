@@ -79,8 +79,6 @@ protected:
 
 private:
     void EnableRelayControls();
-    void ParseRoute(const CString& route);
-    CString FormatRoute() const;
     void FillConnectionCombo();
     void SaveDefaults();
     // Runs a power-up dialogue on the port the page shows; TRUE when it

@@ -11,10 +11,8 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "programming/logger/CModbusScaleDlg.h"
-#include "programming/logger/CPromptUnlockCodeDlg.h"
 #include "programming/logger/PelkPageHelpers.h"
 #include "settings/CAppProfile.h"
-#include "settings/PelkUnlockCode.h"
 #include "settings/SettingsServices.h"
 #include "widgets/CMsgDlg.h"
 #include "widgets/CMsgDlgProgressBox.h"
@@ -411,26 +409,14 @@ BOOL CPelkProgGenPg::OnApply()
     return CPelkBasePg::OnApply();
 }
 
-// The typed code is compared and forgotten: it is neither shown nor logged.
 void CPelkProgGenPg::PromptUnlockCode()
 {
-    CPromptUnlockCodeDlg dlg(this);
-    if (dlg.DoModal() != IDOK) {
-        m_bFactoryReset = 0;
-        return;
-    }
-    if (!IsPelkUnlockCode(dlg.m_strCode)) {
-        Fail("Incorrect unlock code.");
-        m_bFactoryReset = 0;
-    }
+    pelkpages::ConfirmUnlockCode(this, m_bFactoryReset);
 }
 
 BOOL CPelkProgGenPg::RunArmedSteps()
 {
-    struct Step {
-        int CPelkProgGenPg::*armed;
-        BOOL (CPelkProgGenPg::*run)(CCommOrra&);
-    };
+    using Step = pelkpages::ArmedStep<CPelkProgGenPg>;
     static constexpr Step kSteps[] = {
         {&CPelkProgGenPg::m_bSyncTime, &CPelkProgGenPg::SyncClock},
         {&CPelkProgGenPg::m_bChangeAddr, &CPelkProgGenPg::ChangeAddress},
@@ -443,29 +429,12 @@ BOOL CPelkProgGenPg::RunArmedSteps()
         {&CPelkProgGenPg::m_bChangeRadio, &CPelkProgGenPg::ChangeRadio},
         {&CPelkProgGenPg::m_bFactoryReset, &CPelkProgGenPg::ResetToDefaults},
     };
-    for (const Step& step : kSteps) {
-        if (!(this->*step.armed))
-            continue;
-        CCommOrra* pComm = GetCommOrra();
-        if (pComm == nullptr || !(this->*step.run)(*pComm)) {
-            UpdateData(FALSE);
-            return FALSE;
-        }
-        this->*step.armed = 0;
-    }
-    return TRUE;
+    return pelkpages::RunArmedSteps(*this, kSteps, [this] { return GetCommOrra(); });
 }
 
 BOOL CPelkProgGenPg::SyncClock(CCommOrra& comm)
 {
-    const int nAddr = DevAddr();
-    if (!Twice([&] { return comm.SyncClockToPC(nAddr); }))
-        return Fail("Fail synchronized time.");
-    CTime time;
-    if (!Twice([&] { return comm.ReadClock(time, nAddr); }))
-        return FALSE;
-    m_strTime = time.Format(GetAppProfile().m_strTimeFormat);
-    return TRUE;
+    return pelkpages::SyncLoggerClock(comm, DevAddr(), m_strTime);
 }
 
 BOOL CPelkProgGenPg::ChangeAddress(CCommOrra& comm)

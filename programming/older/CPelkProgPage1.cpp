@@ -11,13 +11,11 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "programming/CMultiPelkDlg.h"
-#include "programming/logger/CPromptUnlockCodeDlg.h"
 #include "programming/logger/PelkPageHelpers.h"
 #include "programming/logger/PelkPowerUpDialogue.h"
 #include "programming/logger/PelkRelayRoute.h"
 #include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
-#include "settings/PelkUnlockCode.h"
 #include "settings/SettingsServices.h"
 #include "settings/ui/PortSettingsEditor.h"
 #include "widgets/CMsgDlg.h"
@@ -68,8 +66,6 @@ constexpr const char* kOlderUnknownText = "???";
 // After the power-up exchange the logger needs a moment before it takes
 // packets in the direct-connect protocol.
 constexpr DWORD kOlderProtocolSwitchMs = 1000;
-constexpr int kOlderHandshakeRtsCts = 2;
-constexpr int kOlderModemBaud = 9600;
 
 } // namespace
 
@@ -138,11 +134,14 @@ void CPelkProgPage1::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_SET_ELEVATION, m_bSetElevation);
 }
 
+CConnectionChainEditor CPelkProgPage1::ChainEditor()
+{
+    return CConnectionChainEditor(m_commOption, GetPersistProfile().m_CommConnections);
+}
+
 CCommConnection* CPelkProgPage1::FirstHop()
 {
-    if (m_commOption.GetConnectionCount() == 0)
-        m_commOption.AddConnection(new CCommConnection(0));
-    return m_commOption.GetConnection(0);
+    return ChainEditor().FirstHop();
 }
 
 void CPelkProgPage1::ShowFirstHop()
@@ -176,9 +175,7 @@ BOOL CPelkProgPage1::OnInitDialog()
     m_portInfo.SetMsgDlg(m_pStatus.get());
     m_strPortDesc = m_portInfo.GetDescription();
     ShowFirstHop();
-    m_bRelay = m_commOption.GetConnectionCount() > 1 ? 1 : 0;
-    if (m_bRelay)
-        ParseRoute(m_commOption.GetConnection(1)->GetNumber());
+    pelkrelay::ShowChainRelay(*this, m_commOption);
     auto* pKinds = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
     FillLoggerConnTypeCombo(pKinds);
     for (int i = 0; i < pKinds->GetCount(); ++i)
@@ -202,21 +199,6 @@ void CPelkProgPage1::FillProtocolCombo()
     pCombo->ResetContent();
     for (const OlderProtocol& protocol : kOlderProtocols)
         pCombo->SetItemData(pCombo->AddString(protocol.text), static_cast<DWORD_PTR>(protocol.nCode));
-}
-
-void CPelkProgPage1::ParseRoute(const CString& route)
-{
-    const PelkRelayRoute parsed = PelkRelayRoute::Parse(route);
-    m_nRelayAddr = parsed.nRelayAddr;
-    m_nRelayPort = parsed.nRelayPort;
-    m_bCascade = parsed.bCascade;
-    m_nCascadeAddr = parsed.nCascadeAddr;
-    m_nCascadePort = parsed.nCascadePort;
-}
-
-CString CPelkProgPage1::FormatRoute() const
-{
-    return PelkRelayRoute{m_nRelayAddr, m_nRelayPort, m_bCascade, m_nCascadeAddr, m_nCascadePort}.Format();
 }
 
 // A TCP number is "host:port" when the colon is not its first character:
@@ -248,44 +230,20 @@ void CPelkProgPage1::OnConnTypeChange()
     ShowControl(IDC_NUMBER, bNeedsNumber);
     ShowControl(IDC_NUMBER_LABEL, bNeedsNumber);
     m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
-    const BOOL bModem = IsModemConnType(m_nConnType);
-    ShowControl(IDC_MODEM, bModem);
-    if (bModem) {
-        m_portInfo.SetBaudRate(kOlderModemBaud);
-        m_portInfo.SetHandshake(kOlderHandshakeRtsCts);
-    } else {
-        m_portInfo.SetHandshake(0);
-    }
+    ShowControl(IDC_MODEM, CConnectionChainEditor::SetPortForKind(m_portInfo, m_nConnType));
     m_strPortDesc = m_portInfo.GetDescription();
     ShowControl(IDC_RADIO_BASE, m_nConnType == 0);
     ShowControl(IDC_PROTOCOL, m_nConnType == 0);
 
-    CCommConnection* pFirst = FirstHop();
-    if (pFirst->GetType() == m_nConnType) {
-        TakeNumber(*pFirst);
-        RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
-    } else {
-        RememberedHop(GetPersistProfile().m_CommConnections, pFirst->GetType()).SetNumber(m_strNumber);
-        pFirst->SetType(m_nConnType);
-        m_strNumber = RememberedHop(GetPersistProfile().m_CommConnections, m_nConnType).GetNumber();
-    }
+    if (ChainEditor().ChangeFirstHopKind(m_nConnType, m_strNumber))
+        TakeNumber(*FirstHop());
     UpdateData(FALSE);
 }
 
 void CPelkProgPage1::OnRelayCheck()
 {
     UpdateData(TRUE);
-    if (m_bRelay) {
-        if (m_commOption.GetConnectionCount() == 1)
-            m_commOption.AddConnection(new CCommConnection(kRelayConnType));
-        CCommConnection* pRelay = m_commOption.GetConnection(1);
-        pRelay->SetType(kRelayConnType);
-        pRelay->SetNumber(RememberedHop(GetPersistProfile().m_CommConnections, kRelayConnType).GetNumber());
-        ParseRoute(pRelay->GetNumber());
-    } else if (m_commOption.GetConnectionCount() == 2) {
-        RememberedHop(GetPersistProfile().m_CommConnections, kRelayConnType).SetNumber(FormatRoute());
-        m_commOption.RemoveConnection(1);
-    }
+    pelkrelay::FollowRelayCheck(*this, ChainEditor(), kRelayConnType);
     for (int nID : kRelayControlIds)
         EnableControl(nID, m_bRelay);
     UpdateData(FALSE);
@@ -293,10 +251,8 @@ void CPelkProgPage1::OnRelayCheck()
 
 void CPelkProgPage1::OnRelayRouteUpdate()
 {
-    if (!UpdateData(TRUE))
-        return;
-    if (m_bRelay && m_commOption.GetConnectionCount() == 2)
-        m_commOption.GetConnection(1)->SetNumber(FormatRoute());
+    if (UpdateData(TRUE))
+        pelkrelay::FollowRoute(*this, ChainEditor());
 }
 
 void CPelkProgPage1::OnPortSettings()
@@ -328,15 +284,7 @@ void CPelkProgPage1::OnModemSettings()
 void CPelkProgPage1::OnCascade()
 {
     UpdateData(TRUE);
-    CMultiPelkDlg dlg(this);
-    dlg.m_bCascade = m_bCascade;
-    dlg.m_nCascadeAddr = m_nCascadeAddr;
-    dlg.m_nCascadePort = m_nCascadePort;
-    if (dlg.DoModal() == IDOK) {
-        m_bCascade = dlg.m_bCascade;
-        m_nCascadeAddr = dlg.m_nCascadeAddr;
-        m_nCascadePort = dlg.m_nCascadePort;
-    }
+    CMultiPelkDlg::EditCascade(this, m_bCascade, m_nCascadeAddr, m_nCascadePort);
 }
 
 void CPelkProgPage1::OnTiming()
@@ -578,26 +526,14 @@ BOOL CPelkProgPage1::OnApply()
     return CPelkBasePg::OnApply();
 }
 
-// The typed code is compared and forgotten: it is neither shown nor logged.
 void CPelkProgPage1::PromptUnlockCode()
 {
-    CPromptUnlockCodeDlg dlg(this);
-    if (dlg.DoModal() != IDOK) {
-        m_bFactoryReset = 0;
-        return;
-    }
-    if (!IsPelkUnlockCode(dlg.m_strCode)) {
-        Fail("Incorrect unlock code.");
-        m_bFactoryReset = 0;
-    }
+    pelkpages::ConfirmUnlockCode(this, m_bFactoryReset);
 }
 
 BOOL CPelkProgPage1::RunSteps()
 {
-    struct Step {
-        int CPelkProgPage1::*armed;
-        BOOL (CPelkProgPage1::*run)(CCommOrra&);
-    };
+    using Step = pelkpages::ArmedStep<CPelkProgPage1>;
     static constexpr Step kSteps[] = {
         {&CPelkProgPage1::m_bSyncClock, &CPelkProgPage1::SyncClock},
         {&CPelkProgPage1::m_bSetSampleIntv, &CPelkProgPage1::SetSampleIntv},
@@ -608,29 +544,12 @@ BOOL CPelkProgPage1::RunSteps()
         {&CPelkProgPage1::m_bErase, &CPelkProgPage1::Erase},
         {&CPelkProgPage1::m_bFactoryReset, &CPelkProgPage1::Reset},
     };
-    for (const Step& step : kSteps) {
-        if (!(this->*step.armed))
-            continue;
-        CCommOrra* pComm = GetCommOrra();
-        if (pComm == nullptr || !(this->*step.run)(*pComm)) {
-            UpdateData(FALSE);
-            return FALSE;
-        }
-        this->*step.armed = 0;
-    }
-    return TRUE;
+    return pelkpages::RunArmedSteps(*this, kSteps, [this] { return GetCommOrra(); });
 }
 
 BOOL CPelkProgPage1::SyncClock(CCommOrra& comm)
 {
-    const int nAddr = static_cast<int>(m_pParmSrc->GetDevAddr());
-    if (!Twice([&] { return comm.SyncClockToPC(nAddr); }))
-        return Fail("Fail synchronized time.");
-    CTime time;
-    if (!Twice([&] { return comm.ReadClock(time, nAddr); }))
-        return FALSE;
-    m_strDeviceTime = time.Format(GetAppProfile().m_strTimeFormat);
-    return TRUE;
+    return pelkpages::SyncLoggerClock(comm, static_cast<int>(m_pParmSrc->GetDevAddr()), m_strDeviceTime);
 }
 
 BOOL CPelkProgPage1::SetSampleIntv(CCommOrra& comm)

@@ -13,6 +13,7 @@
 
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
+#include "comm/CConnectionChainEditor.h"
 #include "programming/logger/CPelkBasePg.h"
 
 #include <memory>
@@ -123,11 +124,10 @@ protected:
 
 private:
     CCommConnection* FirstHop();
+    CConnectionChainEditor ChainEditor();
     void FillProtocolCombo();
     void TakeNumber(CCommConnection& hop);
     void ShowFirstHop();
-    void ParseRoute(const CString& route);
-    CString FormatRoute() const;
     void EnableControls(const int* pFirst, const int* pLast, BOOL bEnable);
     void EnableLinkControls(BOOL bEnable);
     void EnableSettingChecks(BOOL bEnable);

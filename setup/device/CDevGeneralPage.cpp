@@ -294,8 +294,7 @@ BOOL CDevGeneralPage::OnInitDialog()
             m_CommOption.Copy(option);
         }
     }
-    if (m_CommOption.GetConnectionCount() == 0)
-        m_CommOption.AddConnection(new CCommConnection(CONN_DIRECT));
+    ChainEditor().FirstHop();
     m_strComPort = m_PortInfo.GetDescription();
     if (auto* pPorts = static_cast<CComboBox*>(GetDlgItem(IDC_PELK_PORT))) {
         for (const char* port : kGenPgLoggerPorts)
@@ -592,8 +591,7 @@ void CDevGeneralPage::OnSelchangeConnection()
     }
 
     CCommConnection* pHop0 = m_CommOption.GetConnection(0);
-    if (pHop0->GetType() == m_nConnType) {
-        RememberedHop(GetAppProfile().m_CommConnections, m_nConnType).SetNumber(m_strNumber);
+    if (ChainEditor().ChangeFirstHopKind(m_nConnType, m_strNumber)) {
         const int nColon = m_strNumber.Find(':');
         if (IsTcpConnType(m_nConnType) && nColon >= 1) {
             // A port that does not read keeps the hop's own; leaving the
@@ -606,9 +604,6 @@ void CDevGeneralPage::OnSelchangeConnection()
             pHop0->SetNumber(m_strNumber);
         }
     } else {
-        RememberedHop(GetAppProfile().m_CommConnections, pHop0->GetType()).SetNumber(m_strNumber);
-        pHop0->SetType(m_nConnType);
-        m_strNumber = RememberedHop(GetAppProfile().m_CommConnections, m_nConnType).GetNumber();
         pHop0->SetNumber(m_strNumber);
     }
 
@@ -630,21 +625,19 @@ void CDevGeneralPage::OnSelchangeConnection()
     UpdateData(FALSE);
 }
 
+CConnectionChainEditor CDevGeneralPage::ChainEditor()
+{
+    return CConnectionChainEditor(m_CommOption, GetAppProfile().m_CommConnections, CONN_DIRECT,
+                                  CConnectionChainEditor::LongChains::SecondHopIsRelay);
+}
+
 void CDevGeneralPage::OnUsePelk()
 {
     UpdateData(TRUE);
-    CCommConnectionPtrArray& remembered = GetAppProfile().m_CommConnections;
-    if (m_bUsePelk) {
-        if (m_CommOption.GetConnectionCount() == 1)
-            m_CommOption.AddConnection(new CCommConnection(CONN_PELK_ROUTE));
-        CCommConnection* pHop1 = m_CommOption.GetConnection(1);
-        pHop1->SetType(CONN_PELK_ROUTE);
-        pHop1->SetNumber(RememberedHop(remembered, CONN_PELK_ROUTE).GetNumber());
+    if (!m_bUsePelk)
+        ChainEditor().RemoveRelayHop(CONN_PELK_ROUTE, LoggerHopText());
+    else if (CCommConnection* pHop1 = ChainEditor().AddRelayHop(CONN_PELK_ROUTE))
         ReadLoggerHop(pHop1->GetNumber());
-    } else if (m_CommOption.GetConnectionCount() >= 2) {
-        RememberedHop(remembered, CONN_PELK_ROUTE).SetNumber(LoggerHopText());
-        m_CommOption.RemoveConnection(1);
-    }
     EnablePelkControls();
     UpdateData(FALSE);
 }
@@ -652,23 +645,15 @@ void CDevGeneralPage::OnUsePelk()
 void CDevGeneralPage::OnSelchangePort()
 {
     UpdateData(TRUE);
-    if (m_bUsePelk && m_CommOption.GetConnectionCount() >= 2)
-        m_CommOption.GetConnection(1)->SetNumber(LoggerHopText());
+    if (m_bUsePelk)
+        ChainEditor().SetRelayRoute(LoggerHopText());
 }
 
 void CDevGeneralPage::OnCascade()
 {
     UpdateData(TRUE);
-    CMultiPelkDlg dialog(this);
-    dialog.m_bCascade = m_nCascade1;
-    dialog.m_nCascadeAddr = m_nCascade2;
-    dialog.m_nCascadePort = m_nCascade3;
-    if (dialog.DoModal() != IDOK)
-        return;
-    m_nCascade1 = dialog.m_bCascade;
-    m_nCascade2 = dialog.m_nCascadeAddr;
-    m_nCascade3 = dialog.m_nCascadePort;
-    OnSelchangePort();
+    if (CMultiPelkDlg::EditCascade(this, m_nCascade1, m_nCascade2, m_nCascade3))
+        OnSelchangePort();
 }
 
 void CDevGeneralPage::OnComPortSetting()
@@ -697,9 +682,7 @@ void CDevGeneralPage::OnModemSetting()
     m_CommOption.SetDialMode(dialog.m_nDialMode);
     m_CommOption.SetTimeout(dialog.m_nTimeoutSec);
     m_strNumber = dialog.m_strPhoneNo;
-    CCommConnection* pHop0 = m_CommOption.GetConnection(0);
-    pHop0->SetType(m_nConnType);
-    pHop0->SetNumber(m_strNumber);
+    ChainEditor().SetFirstHop(m_nConnType, m_strNumber);
     UpdateData(FALSE);
 }
 

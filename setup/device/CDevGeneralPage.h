@@ -9,6 +9,7 @@
 
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
+#include "comm/CConnectionChainEditor.h"
 #include "platform/afx/CPtrArray.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CPropertySheet.h"
@@ -142,6 +143,9 @@ private:
     CDevPropSheet* GetPropSheet() const;
     DWORD DevType() const;
     void FillParmList();
+    // The page's chain with the profile's remembered hops; the second hop
+    // of any longer chain is the logger route.
+    CConnectionChainEditor ChainEditor();
     void ReadLoggerHop(const CString& number);
     CString LoggerHopText() const;
     BOOL CheckNumber();

@@ -4,6 +4,7 @@
 #include "core/SleepWithMessages.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "setup/device/TerminalPageLink.h"
 
 IMPLEMENT_DYNAMIC(CDevPluvioPage, CDevSpecificBasePage)
 
@@ -57,11 +58,7 @@ BOOL CDevPluvioPage::OnInitDialog()
 
 void CDevPluvioPage::ServiceTerminal()
 {
-    if (m_bBusy || !IsOnline())
-        return;
-    m_bBusy = 1;
-    m_Link.Service();
-    m_bBusy = 0;
+    terminalpage::Service(m_Link, m_bBusy, IsOnline());
 }
 
 void CDevPluvioPage::OnTimer(UINT_PTR nIDEvent)
@@ -82,46 +79,20 @@ void CDevPluvioPage::OnDestroy()
 
 void CDevPluvioPage::Disconnect()
 {
-    m_Link.ClearDisplay();
     SetOnline(FALSE);
-    m_Link.SetActive(FALSE);
-    if (m_bBusy)
-        SleepWithMessages(kDisconnectWaitMs);
-    if (CCommBase* pComm = m_Link.GetComm()) {
+    terminalpage::Disconnect(*this, IDC_CONNECT, m_pDataSrc, m_Link, m_bBusy, kDisconnectWaitMs, [](CCommBase& comm) {
         for (DWORD nPause : kPluvioPgCancelPauses) {
             if (nPause > 0)
                 SleepWithMessages(nPause);
-            pComm->WriteCharNoWait('C');
+            comm.WriteCharNoWait('C');
         }
-    }
-    m_Link.ClearDisplay();
-    m_Link.Detach();
-    if (m_pDataSrc != nullptr)
-        m_pDataSrc->CloseCommChannel();
-    if (CWnd* pButton = GetDlgItem(IDC_CONNECT))
-        pButton->SetWindowText("Connect");
+    });
 }
 
 void CDevPluvioPage::Connect()
 {
-    if (m_pDataSrc == nullptr)
+    if (!terminalpage::Connect(*this, IDC_CONNECT, m_pDataSrc, m_Link, m_Screen))
         return;
-    if (!m_pDataSrc->InitializeIODevice()) {
-        AfxMessageBox(IDS_INIT_FAILED, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!m_pDataSrc->OpenCommChannel()) {
-        AfxMessageBox("Unable to open communication channel.", MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!m_Link.Attach(m_pDataSrc->GetComm(), &m_Screen)) {
-        AfxMessageBox("Unable to open terminal.", MB_OK | MB_ICONEXCLAMATION);
-        m_pDataSrc->CloseCommChannel();
-        return;
-    }
-    m_Screen.SetFocus();
-    if (CWnd* pButton = GetDlgItem(IDC_CONNECT))
-        pButton->SetWindowText("Disconnect");
     // Wakes the gauge and opens its menu.
     CCommBase* pComm = m_Link.GetComm();
     pComm->WriteCharNoWait('\r');

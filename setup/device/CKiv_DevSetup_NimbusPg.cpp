@@ -299,16 +299,10 @@ BOOL CKiv_DevSetup_NimbusPg::OnApply()
     pNew->m_bSetClock = m_bSetClock ? 1 : 0;
     pNew->m_OptionBits[0] = m_bPump ? 1 : 0;
     pNew->m_OptionBits[1] = m_bCalibrate ? 1 : 0;
-    if (m_bErase && AfxMessageBox("Are you sure you want to erase the Nimbus storage memory.",
-                                  MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        m_bErase = 0;
-        UpdateData(FALSE);
-    }
-    pNew->m_OptionBits[2] = m_bErase ? 1 : 0;
-    if (pNew->WriteMatchesRead() && !m_bSetClock && !m_bPump && !m_bCalibrate && !m_bErase)
-        return TRUE;
-    pNew->EncodeCalibration(m_dCalibration);
-    return ottlevelpage::WriteDeviceConfig(*m_pDataSrc, *pNew, "Nimbus");
+    return ottlevelpage::ApplyConfig(
+        *this, *m_pDataSrc, *pNew, m_bErase, m_bSetClock || m_bPump || m_bCalibrate, "Nimbus",
+        [](COTTNimbusConfig& config, bool bErase) { config.m_OptionBits[2] = bErase ? 1 : 0; },
+        [this](COTTNimbusConfig& config) { config.EncodeCalibration(m_dCalibration); });
 }
 
 void CKiv_DevSetup_NimbusPg::OnRefreshDisplay()

@@ -193,16 +193,10 @@ BOOL CKiv_DevSetup_OrphiPg::OnApply()
         pNew->SetLength(m_dTubeLength);
     pNew->m_bSetClock = m_bSetClock ? 1 : 0;
     pNew->m_OptionBits[0] = m_bCalibrate ? 1 : 0;
-    if (m_bErase && AfxMessageBox("Are you sure you want to erase the Orphimedes storage memory.",
-                                  MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        m_bErase = 0;
-        UpdateData(FALSE);
-    }
-    pNew->m_OptionBits[1] = m_bErase ? 1 : 0;
-    if (pNew->WriteMatchesRead() && !m_bSetClock && !m_bCalibrate && !m_bErase)
-        return TRUE;
-    pNew->SetCalibrationReading(m_dCalibration);
-    return ottlevelpage::WriteDeviceConfig(*m_pDataSrc, *pNew, "Orphimedes");
+    return ottlevelpage::ApplyConfig(
+        *this, *m_pDataSrc, *pNew, m_bErase, m_bSetClock || m_bCalibrate, "Orphimedes",
+        [](COTTOrphiConfig& config, bool bErase) { config.m_OptionBits[1] = bErase ? 1 : 0; },
+        [this](COTTOrphiConfig& config) { config.SetCalibrationReading(m_dCalibration); });
 }
 
 void CKiv_DevSetup_OrphiPg::OnRefreshDisplay()

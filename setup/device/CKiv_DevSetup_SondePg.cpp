@@ -11,6 +11,7 @@
 #include "setup/device/CDevPropSheet.h"
 #include "setup/device/CDevSpecificBasePage.h"
 #include "setup/device/CKiv2_DevSetupSht.h"
+#include "setup/device/TerminalPageLink.h"
 
 IMPLEMENT_DYNAMIC(CKiv_DevSetup_SondePg, CKiv2_DevSetup_DevBasePg)
 IMPLEMENT_DYNAMIC(CDevSondePage, CKiv_DevSetup_SondePg)
@@ -108,11 +109,7 @@ void CKiv_DevSetup_SondePg::ShowAdvancedControls()
 
 void CKiv_DevSetup_SondePg::ServiceTerminal()
 {
-    if (m_bBusy || !IsOnline())
-        return;
-    m_bBusy = 1;
-    m_Link.Service();
-    m_bBusy = 0;
+    terminalpage::Service(m_Link, m_bBusy, IsOnline());
 }
 
 void CKiv_DevSetup_SondePg::OnTimer(UINT_PTR nIDEvent)
@@ -138,39 +135,14 @@ void CKiv_DevSetup_SondePg::OnConnect()
 
 void CKiv_DevSetup_SondePg::Disconnect()
 {
-    m_Link.ClearDisplay();
     SetOnline(FALSE);
-    m_Link.SetActive(FALSE);
-    if (m_bBusy)
-        SleepWithMessages(kDisconnectWaitMs);
-    m_Link.ClearDisplay();
-    m_Link.Detach();
-    if (m_pDataSrc != nullptr)
-        m_pDataSrc->CloseCommChannel();
-    if (CWnd* pButton = GetDlgItem(IDC_CONNECT))
-        pButton->SetWindowText("Connect");
+    terminalpage::Disconnect(*this, IDC_CONNECT, m_pDataSrc, m_Link, m_bBusy, kDisconnectWaitMs, [](CCommBase&) {});
 }
 
 void CKiv_DevSetup_SondePg::Connect()
 {
-    if (m_pDataSrc == nullptr)
+    if (!terminalpage::Connect(*this, IDC_CONNECT, m_pDataSrc, m_Link, m_Terminal))
         return;
-    if (!m_pDataSrc->InitializeIODevice()) {
-        AfxMessageBox(IDS_INIT_FAILED, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!m_pDataSrc->OpenCommChannel()) {
-        AfxMessageBox("Unable to open communication channel.", MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!m_Link.Attach(m_pDataSrc->GetComm(), &m_Terminal)) {
-        AfxMessageBox("Unable to open terminal.", MB_OK | MB_ICONEXCLAMATION);
-        m_pDataSrc->CloseCommChannel();
-        return;
-    }
-    m_Terminal.SetFocus();
-    if (CWnd* pButton = GetDlgItem(IDC_CONNECT))
-        pButton->SetWindowText("Disconnect");
     CCommBase* pComm = m_Link.GetComm();
     pComm->WriteCharNoWait(' ');
     SleepWithMessages(kConnectPauseMs);

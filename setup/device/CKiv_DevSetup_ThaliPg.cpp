@@ -247,17 +247,13 @@ BOOL CKiv_DevSetup_ThaliPg::OnApply()
     pNew->m_bSetDeviceTime = m_bSetClock ? 1 : 0;
     pNew->m_bChangeRotation = m_bReverse ? 1 : 0;
     pNew->m_bCalibrate = m_bCalibrate ? 1 : 0;
-    if (m_bErase && AfxMessageBox("Are you sure you want to erase the Thalimedes storage memory.",
-                                  MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        m_bErase = 0;
-        UpdateData(FALSE);
-    }
-    pNew->m_bEraseStorage = m_bErase ? 1 : 0;
-    if (pNew->WriteMatchesRead() && !m_bSetClock && !m_bReverse && !m_bCalibrate && !m_bErase)
-        return TRUE;
-    if (m_bCalibrate)
-        pNew->SetLevel(m_dCalibration);
-    return ottlevelpage::WriteDeviceConfig(*m_pDataSrc, *pNew, "Thalimedes");
+    return ottlevelpage::ApplyConfig(
+        *this, *m_pDataSrc, *pNew, m_bErase, m_bSetClock || m_bReverse || m_bCalibrate, "Thalimedes",
+        [](COTTThaliConfig& config, bool bErase) { config.m_bEraseStorage = bErase ? 1 : 0; },
+        [this](COTTThaliConfig& config) {
+            if (m_bCalibrate)
+                config.SetLevel(m_dCalibration);
+        });
 }
 
 void CKiv_DevSetup_ThaliPg::OnRefreshDisplay()

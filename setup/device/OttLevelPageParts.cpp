@@ -72,4 +72,16 @@ BOOL WriteDeviceConfig(CBaseDataSrc& dataSrc, CBaseDevConfig& config, const char
     return bResult;
 }
 
+void ConfirmErase(CWnd& page, int& bErase, const char* deviceName)
+{
+    if (!bErase)
+        return;
+    CString text;
+    text.Format("Are you sure you want to erase the %s storage memory.", deviceName);
+    if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        return;
+    bErase = 0;
+    page.UpdateData(FALSE);
+}
+
 } // namespace ottlevelpage

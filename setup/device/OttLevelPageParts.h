@@ -34,4 +34,26 @@ BOOL ReadDeviceConfig(CBaseDataSrc* pDataSrc, const char* deviceName);
 // Writes the configuration to the device; a failure is told to the user.
 BOOL WriteDeviceConfig(CBaseDataSrc& dataSrc, CBaseDevConfig& config, const char* deviceName);
 
+// An erase of the storage memory asked for on the page is confirmed by the
+// user first; one not confirmed is unchecked, on the page too.
+void ConfirmErase(CWnd& page, int& bErase, const char* deviceName);
+
+// The end of Apply, alike on every level page, once the new configuration
+// holds the page's settings: the erase confirmed and set by setErase(config,
+// bErase); a configuration that writes back what was read, with neither an
+// erase nor another one-off action (bActions) asked for, is not written;
+// otherwise finish(config) adds what goes in last (the calibration) and the
+// configuration goes to the device.
+template <class TConfig, class SetErase, class Finish>
+BOOL ApplyConfig(CWnd& page, CBaseDataSrc& dataSrc, TConfig& config, int& bErase, BOOL bActions,
+                 const char* deviceName, SetErase setErase, Finish finish)
+{
+    ConfirmErase(page, bErase, deviceName);
+    setErase(config, bErase != 0);
+    if (config.WriteMatchesRead() && !bActions && !bErase)
+        return TRUE;
+    finish(config);
+    return WriteDeviceConfig(dataSrc, config, deviceName);
+}
+
 } // namespace ottlevelpage

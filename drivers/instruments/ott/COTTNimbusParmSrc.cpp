@@ -156,65 +156,25 @@ BOOL COTTNimbusParmSrc::wrDevStationID(const char* id)
 
 BOOL COTTNimbusParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
 {
-    auto* pConfig = pContext != nullptr ? dynamic_cast<COTTNimbusConfig*>(pContext->m_pDevConfig) : nullptr;
-    COTTNimbusConfig& config = pConfig != nullptr ? *pConfig : GetConfig();
-    if (config.m_bSetClock) {
-        const CTime now = CTime::GetCurrentTime();
-        config.SetClock(&now);
-    } else {
-        config.SetClock(nullptr);
-    }
+    COTTNimbusConfig& config = ConfigToWrite(pContext);
+    StampClock(config);
     config.ClearGatedBytes();
     // The options are kept as bits 3, 1 and 0, in that order.
     config.SetOptionByte(static_cast<BYTE>((config.m_OptionBits[2] != 0 ? 0x01 : 0) |
                                            (config.m_OptionBits[1] != 0 ? 0x02 : 0) |
                                            (config.m_OptionBits[0] != 0 ? 0x08 : 0)));
-    if (m_pLink == nullptr) {
-        GetDebugObj().DebugMsgBox("COTTNimbusParmSrc::detectDevicePresent() - NULL PORT.");
-        return FALSE;
-    }
-    CStatusWndScope scope(*this, pContext != nullptr ? pContext->m_pMsgDlg : nullptr);
-    scope.ShowWindow();
-    if (!OpenChannelWithRetry("COTTNimbusParmSrc::rdDeviceParmLogData() - Fail to open communication channel."))
-        return FALSE;
-    BOOL bResult = FALSE;
-    if (!IsUserCancelled() &&
-        m_pLink->WrF1003WithSum(config.m_WriteBlock.data(), COTTNimbusConfig::kWriteBlockSize)) {
-        bResult = !IsUserCancelled();
-        if (bResult && rdDevConfig() && !IsUserCancelled()) {
-            CDWordArray scratch;
-            rdDevParmList(scratch);
-        }
-    }
-    closeCommChannel();
-    return bResult;
+    return WriteConfig(config, pContext,
+                       {"COTTNimbusParmSrc::detectDevicePresent() - NULL PORT.",
+                        "COTTNimbusParmSrc::rdDeviceParmLogData() - Fail to open communication channel.", TRUE, TRUE});
 }
 
 BOOL COTTNimbusParmSrc::Calibrate(CCalDevContext* pContext)
 {
-    if (pContext == nullptr)
-        return FALSE;
-    COTTNimbusConfig scratch;
-    scratch.m_ReadBlock = GetConfig().m_ReadBlock;
-    scratch.CopyReadToWrite();
-    scratch.m_bSetClock = 0;
-    scratch.m_OptionBits = {0, 1, 0};
-    scratch.EncodeCalibration(pContext->m_dValue);
-    CProgressDisplay* pWnd = pContext->m_pStatusWnd;
-    if (pWnd != nullptr) {
-        pWnd->SetMsg(0, "Calibrating");
-        pWnd->SetMsg(1, "Updating Nimbus configuration.");
-        pWnd->SetMsg(2, "Please wait.");
-    }
-    CWrDevConfigContext write;
-    write.m_pDevConfig = &scratch;
-    write.m_pMsgDlg = pWnd;
-    const BOOL bResult = wrDevConfig(&write);
-    if (bResult)
-        refreshValueFromConfig();
-    else
-        GetShellServices().MessageBox("Fail updating the Nimbus configuration.", MB_OK);
-    return bResult;
+    return CalibrateConfig(pContext, {"Updating Nimbus configuration.", "Fail updating the Nimbus configuration."},
+                           [](COTTNimbusConfig& scratch, double dValue) {
+                               scratch.m_OptionBits = {0, 1, 0};
+                               scratch.EncodeCalibration(dValue);
+                           });
 }
 
 // ---- The poll

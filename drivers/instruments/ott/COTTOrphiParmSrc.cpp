@@ -143,59 +143,24 @@ BOOL COTTOrphiParmSrc::rdDevStationID(CString& id)
 
 BOOL COTTOrphiParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
 {
-    auto* pConfig = pContext != nullptr ? dynamic_cast<COTTOrphiConfig*>(pContext->m_pDevConfig) : nullptr;
-    COTTOrphiConfig& config = pConfig != nullptr ? *pConfig : GetConfig();
-    if (config.m_bSetClock) {
-        const CTime now = CTime::GetCurrentTime();
-        config.SetClock(&now);
-    } else {
-        config.SetClock(nullptr);
-    }
+    COTTOrphiConfig& config = ConfigToWrite(pContext);
+    StampClock(config);
     // The options are kept as bits 1 and 0, in that order.
     config.SetOptionByte(static_cast<BYTE>((config.m_OptionBits[1] != 0 ? 0x01 : 0) |
                                            (config.m_OptionBits[0] != 0 ? 0x02 : 0) |
                                            (config.GetWriteUnitCode() << 4)));
-    if (m_pLink == nullptr) {
-        GetDebugObj().DebugMsgBox("COTTOrphiParmSrc::detectDevicePresent() - NULL PORT.");
-        return FALSE;
-    }
-    CStatusWndScope scope(*this, pContext != nullptr ? pContext->m_pMsgDlg : nullptr);
-    if (!OpenChannelWithRetry("COTTOrphiParmSrc::rdDeviceParmLogData() - Fail to open communication channel."))
-        return FALSE;
-    const BOOL bResult = m_pLink->WrF1003WithSum(config.m_WriteBlock.data(), COTTOrphiConfig::kWriteBlockSize);
-    if (bResult && rdDevConfig()) {
-        CDWordArray scratch;
-        rdDevParmList(scratch);
-    }
-    closeCommChannel();
-    return bResult;
+    return WriteConfig(config, pContext,
+                       {"COTTOrphiParmSrc::detectDevicePresent() - NULL PORT.",
+                        "COTTOrphiParmSrc::rdDeviceParmLogData() - Fail to open communication channel.", FALSE, FALSE});
 }
 
 BOOL COTTOrphiParmSrc::Calibrate(CCalDevContext* pContext)
 {
-    if (pContext == nullptr)
-        return FALSE;
-    COTTOrphiConfig scratch;
-    scratch.m_ReadBlock = GetConfig().m_ReadBlock;
-    scratch.CopyReadToWrite();
-    scratch.m_bSetClock = 0;
-    scratch.m_OptionBits = {1, 0};
-    scratch.SetCalibrationReading(pContext->m_dValue);
-    CProgressDisplay* pWnd = pContext->m_pStatusWnd;
-    if (pWnd != nullptr) {
-        pWnd->SetMsg(0, "Calibrating");
-        pWnd->SetMsg(1, "Updating Orphimedes configuration.");
-        pWnd->SetMsg(2, "Please wait.");
-    }
-    CWrDevConfigContext write;
-    write.m_pDevConfig = &scratch;
-    write.m_pMsgDlg = pWnd;
-    const BOOL bResult = wrDevConfig(&write);
-    if (bResult)
-        refreshValueFromConfig();
-    else
-        GetShellServices().MessageBox("Fail updating the Orphi configuration.", MB_OK);
-    return bResult;
+    return CalibrateConfig(pContext, {"Updating Orphimedes configuration.", "Fail updating the Orphi configuration."},
+                           [](COTTOrphiConfig& scratch, double dValue) {
+                               scratch.m_OptionBits = {1, 0};
+                               scratch.SetCalibrationReading(dValue);
+                           });
 }
 
 void COTTOrphiParmSrc::refreshValueFromConfig()

@@ -142,6 +142,46 @@ BOOL COTTParmSrc::OpenChannelWithRetry(LPCTSTR failureText)
     return FALSE;
 }
 
+BOOL COTTParmSrc::WriteConfigBlock(BYTE* pBlock, int nSize, CProgressDisplay* pMsgDlg,
+                                   const ConfigWriteForm& form)
+{
+    if (m_pLink == nullptr) {
+        GetDebugObj().DebugMsgBox(form.noPortText);
+        return FALSE;
+    }
+    auto cancelled = [this, &form] { return form.bHonourCancel && IsUserCancelled(); };
+    CStatusWndScope scope(*this, pMsgDlg);
+    if (form.bShowStatus)
+        scope.ShowWindow();
+    if (!OpenChannelWithRetry(form.openFailedText))
+        return FALSE;
+    const BOOL bResult = !cancelled() && m_pLink->WrF1003WithSum(pBlock, nSize) && !cancelled();
+    if (bResult && rdDevConfig() && !cancelled()) {
+        CDWordArray scratch;
+        rdDevParmList(scratch);
+    }
+    closeCommChannel();
+    return bResult;
+}
+
+BOOL COTTParmSrc::WriteCalibration(CBaseDevConfig& config, CProgressDisplay* pWnd, const CalibrationTexts& texts)
+{
+    if (pWnd != nullptr) {
+        pWnd->SetMsg(0, "Calibrating");
+        pWnd->SetMsg(1, texts.updating);
+        pWnd->SetMsg(2, "Please wait.");
+    }
+    CWrDevConfigContext write;
+    write.m_pDevConfig = &config;
+    write.m_pMsgDlg = pWnd;
+    const BOOL bResult = wrDevConfig(&write);
+    if (bResult)
+        refreshValueFromConfig();
+    else
+        GetShellServices().MessageBox(texts.failed, MB_OK);
+    return bResult;
+}
+
 // ---- The parameter list
 
 BOOL COTTParmSrc::buildDeviceParmList(const CDWordArray& nids, int nRingCapacity)

@@ -14,6 +14,8 @@
 #include "drivers/instruments/base/CDeviceParmMap.h"
 #include "drivers/instruments/ott/OTTLogHeader.h"
 #include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/CCalDevContext.h"
+#include "model/CWrDevConfigContext.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 #include "protocols/CCommOTT.h"
@@ -146,6 +148,34 @@ protected:
     // Opens the channel; once more after 1.5 s unless the user cancelled.
     // The failure text names the operation.
     BOOL OpenChannelWithRetry(LPCTSTR failureText);
+
+    // How a configuration write differs between the instruments.
+    struct ConfigWriteForm {
+        // The debug lines of a missing link and of a channel that does not
+        // open.
+        LPCTSTR noPortText;
+        LPCTSTR openFailedText;
+        // The status window shows while the block goes out.
+        BOOL bShowStatus;
+        // The user's cancel, before or after the block goes out, fails the
+        // write.
+        BOOL bHonourCancel;
+    };
+    // Writes a configuration block with its checksum over a channel it
+    // opens and closes; after a write that went through, the configuration
+    // and the parameter list are read back.
+    BOOL WriteConfigBlock(BYTE* pBlock, int nSize, CProgressDisplay* pMsgDlg, const ConfigWriteForm& form);
+    // What a calibration tells: the status line while it writes, the
+    // message when it failed.
+    struct CalibrationTexts {
+        LPCTSTR updating;
+        LPCTSTR failed;
+    };
+    // Writes the calibrating configuration through wrDevConfig with the
+    // status window saying so; the source's reading follows a write that
+    // went through, the user hears of one that did not.
+    BOOL WriteCalibration(CBaseDevConfig& config, CProgressDisplay* pWnd, const CalibrationTexts& texts);
+
     // The time of parameter 0's newest stored sample, 0 when none.
     static CTime LastStoredTime(const CSampleLogStorage* pStorage);
     // The "last sample ... larger than ..." refusal of a read that would
@@ -193,6 +223,45 @@ public:
     TConfig& GetConfig() const { return *m_pConfig; }
     TLink* GetOwnLink() const { return m_pOwnLink.get(); }
     void Serialize(CArchive& ar) override { SerializeInstrument(ar, *m_pConfig); }
+
+protected:
+    // The configuration a write takes: the context's when it holds one of
+    // this instrument's, else the source's own.
+    TConfig& ConfigToWrite(CWrDevConfigContext* pContext) const
+    {
+        auto* pConfig = pContext != nullptr ? dynamic_cast<TConfig*>(pContext->m_pDevConfig) : nullptr;
+        return pConfig != nullptr ? *pConfig : GetConfig();
+    }
+    // The write block's clock: now when the configuration asks for it,
+    // else none.
+    static void StampClock(TConfig& config)
+    {
+        if (config.m_bSetClock) {
+            const CTime now = CTime::GetCurrentTime();
+            config.SetClock(&now);
+        } else {
+            config.SetClock(nullptr);
+        }
+    }
+    BOOL WriteConfig(TConfig& config, CWrDevConfigContext* pContext, const ConfigWriteForm& form)
+    {
+        return WriteConfigBlock(config.m_WriteBlock.data(), TConfig::kWriteBlockSize,
+                                pContext != nullptr ? pContext->m_pMsgDlg : nullptr, form);
+    }
+    // A calibration writes a copy of the configuration as read, without
+    // the clock; prepare(copy, value) sets its options and the reading.
+    template <class Prepare>
+    BOOL CalibrateConfig(CCalDevContext* pContext, const CalibrationTexts& texts, Prepare prepare)
+    {
+        if (pContext == nullptr)
+            return FALSE;
+        TConfig scratch;
+        scratch.m_ReadBlock = GetConfig().m_ReadBlock;
+        scratch.CopyReadToWrite();
+        scratch.m_bSetClock = 0;
+        prepare(scratch, pContext->m_dValue);
+        return WriteCalibration(scratch, pContext->m_pStatusWnd, texts);
+    }
 
 private:
     std::unique_ptr<TConfig> m_pConfig;
