@@ -185,7 +185,6 @@ public:
     std::string DataFolder() const { return m_scratch / "Network.Data"; }
     std::string RawPath() const { return m_scratch / "raw.bin"; }
     CQuorixDoc& Doc() { return *m_pDoc; }
-    int Devices() const { return m_nDevices; }
 
 private:
     int m_nDevices;

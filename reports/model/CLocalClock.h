@@ -16,10 +16,15 @@
 
 class CLocalClock {
 public:
+    static constexpr double kOleDateOf1970 = 25569.0;
+    static constexpr int kSecondsADay = 86400;
+
     // Seconds east of UTC at t.
     long Offset(time_t t) { return t >= m_periodStart && t < m_periodEnd ? m_offset : OffsetOutsidePeriod(t); }
     // t on the local clock: seconds since 1970-01-01 00:00 local time.
     long long LocalSeconds(time_t t) { return static_cast<long long>(t) + Offset(t); }
+    // t in days since 30 December 1899 on the local clock (an OLE date).
+    double OleDate(time_t t) { return kOleDateOf1970 + static_cast<double>(LocalSeconds(t)) / kSecondsADay; }
     // Days since 1970-01-01 of t's local date.
     long long LocalDay(time_t t);
     // The local calendar date of a day number.

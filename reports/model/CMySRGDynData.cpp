@@ -5,11 +5,53 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 CMySRGDynData::CMySRGDynData(int initialSize, int growStep) : m_nGrowStep(std::max(growStep, 1))
 {
     m_nCapacity = std::max(initialSize, 0);
     m_values.reserve(static_cast<std::size_t>(m_nCapacity));
+}
+
+void CMySRGDynData::ShowSamples(std::shared_ptr<const SampleBlock> samples, int n, int capacity, SampleField field)
+{
+    m_values.clear();
+    m_values.shrink_to_fit();
+    n = samples != nullptr ? std::clamp(n, 0, static_cast<int>(samples->size())) : 0;
+    m_pShown = n > 0 ? std::move(samples) : nullptr;
+    m_shownField = field;
+    m_shownClock = CLocalClock();
+    m_nCount = n;
+    m_nCapacity = std::max(capacity, n);
+    if (n > 0)
+        m_nType = kTypeDouble;
+}
+
+double CMySRGDynData::ShownValue(int i) const
+{
+    const CTimeStampData& sample = (*m_pShown)[static_cast<std::size_t>(i)];
+    if (m_shownField == SampleField::kValue)
+        return sample.GetValue();
+    return m_shownClock.OleDate(static_cast<time_t>(sample.GetTime().GetTime()));
+}
+
+bool CMySRGDynData::OwnValues()
+{
+    if (m_pShown == nullptr)
+        return true;
+    try {
+        std::vector<double, CLargeBlockAllocator<double>> own;
+        own.reserve(static_cast<std::size_t>(m_nCapacity));
+        own.resize(static_cast<std::size_t>(m_nCount));
+        for (int i = 0; i < m_nCount; ++i)
+            own[static_cast<std::size_t>(i)] = ShownValue(i);
+        m_values = std::move(own);
+    } catch (const std::bad_alloc&) {
+        DataError(kErrNoStorage);
+        return false;
+    }
+    m_pShown.reset();
+    return true;
 }
 
 void CMySRGDynData::DataError(int code)
@@ -68,6 +110,8 @@ double* CMySRGDynData::ReserveDoubles(int n)
 
 void CMySRGDynData::AppendByte(unsigned char value)
 {
+    if (!OwnValues())
+        return;
     if (m_nType != kTypeUnset && m_nType != kTypeByte) {
         DataError(kErrType);
         return;
@@ -80,6 +124,8 @@ void CMySRGDynData::AppendByte(unsigned char value)
 
 void CMySRGDynData::AppendInt(int value)
 {
+    if (!OwnValues())
+        return;
     if (m_nType != kTypeUnset && m_nType != kTypeInt) {
         DataError(kErrType);
         return;
@@ -92,7 +138,7 @@ void CMySRGDynData::AppendInt(int value)
 
 void CMySRGDynData::AppendDouble(double value)
 {
-    if (!MakeRoom())
+    if (!OwnValues() || !MakeRoom())
         return;
     switch (m_nType) {
     case kTypeDouble0:
@@ -123,6 +169,10 @@ void CMySRGDynData::AppendDouble(double value)
 
 void CMySRGDynData::SetSize(int n)
 {
+    if (m_pShown != nullptr && n == m_nCount)
+        return;
+    if (!OwnValues())
+        return;
     m_values.resize(static_cast<std::size_t>(std::max(n, 0)), 0.0);
     m_nCount = GetSize();
     m_nCapacity = std::max(m_nCapacity, m_nCount);
@@ -132,11 +182,13 @@ double CMySRGDynData::GetValue(int i) const
 {
     if (i < 0 || i >= GetSize())
         return 0.0;
+    if (m_pShown != nullptr)
+        return ShownValue(i);
     return m_values[static_cast<std::size_t>(i)];
 }
 
 void CMySRGDynData::SetValueAt(int i, double value)
 {
-    if (i >= 0 && i < GetSize())
+    if (i >= 0 && i < GetSize() && OwnValues())
         m_values[static_cast<std::size_t>(i)] = value;
 }

@@ -11,15 +11,29 @@
 // value is out of the type's range, or the type is unknown), 6 (the series
 // was made without room and has no storage), 15 (an integer or byte append
 // to a series of another type). Errors are logged and kept for the caller.
+//
+// A series may instead read its values in place from a block of samples
+// that it shares with their owner (ShowSamples): the samples' values, or
+// their times as local OLE dates. A year of one-minute samples is 8 MB a
+// series, and a report holding both its samples and two copies of them
+// needed twice the memory of the samples alone. Before its first change
+// (an append, a new size, a replaced value) such a series copies the
+// values into storage of its own, so a change never reaches the samples
+// and reads give the same values either way.
 
+#include "core/CTimeStampData.h"
+#include "reports/model/CLocalClock.h"
 #include "reports/model/LargeBlockAllocator.h"
 
+#include <memory>
 #include <vector>
 
 class CMySRGDynData {
 public:
     enum DataType : int { kTypeUnset = -1, kTypeDouble0 = 0, kTypeDouble = 1, kTypeInt = 2, kTypeByte = 3 };
     enum DataError : int { kErrNone = 0, kErrValue = 5, kErrNoStorage = 6, kErrType = 15 };
+    enum class SampleField { kValue, kTime };
+    using SampleBlock = CLargeBlock<CTimeStampData>;
 
     CMySRGDynData(int initialSize, int growStep);
     virtual ~CMySRGDynData() = default;
@@ -34,11 +48,22 @@ public:
     template <class TValue>
     void AppendDoubles(int n, TValue&& value);
 
+    // The series becomes the field of the first n samples of the block,
+    // read in place, as n appends of them to an empty series of that
+    // capacity would store them. The samples must not change while the
+    // series reads them.
+    void ShowSamples(std::shared_ptr<const SampleBlock> samples, int n, int capacity, SampleField field);
+    // Whether the series still reads its values from shared samples.
+    bool IsShowingSamples() const { return m_pShown != nullptr; }
+    // Copies shown samples into the series' own storage; false, after the
+    // data error kErrNoStorage, when the memory cannot be had.
+    bool OwnValues();
+
     // Cuts or pads (with 0.0) the series to n values; the next append goes
     // after them.
     void SetSize(int n);
     // The items stored; a wrapped series keeps its whole capacity.
-    int GetSize() const { return static_cast<int>(m_values.size()); }
+    int GetSize() const { return m_pShown != nullptr ? m_nCount : static_cast<int>(m_values.size()); }
     // The index the next append writes.
     int GetCount() const { return m_nCount; }
     int GetCapacity() const { return m_nCapacity; }
@@ -80,7 +105,15 @@ private:
     // (not yet written) are then made ready; nullptr when each must go
     // through AppendDouble.
     double* ReserveDoubles(int n);
+    double ShownValue(int i) const;
 
+    // The samples shown in place of m_values, null when the series holds
+    // its own.
+    std::shared_ptr<const SampleBlock> m_pShown;
+    SampleField m_shownField = SampleField::kValue;
+    // Reads of shown times move the clock's cache: a series is read from
+    // one thread at a time, as the report and its chart use it.
+    mutable CLocalClock m_shownClock;
     std::vector<double, CLargeBlockAllocator<double>> m_values;
     int m_nCapacity = 0;
     int m_nCount = 0;
@@ -94,7 +127,7 @@ private:
 template <class TValue>
 void CMySRGDynData::AppendDoubles(int n, TValue&& value)
 {
-    if (n <= 0)
+    if (n <= 0 || !OwnValues())
         return;
     if (double* out = ReserveDoubles(n)) {
         for (int i = 0; i < n; ++i)

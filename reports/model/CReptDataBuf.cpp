@@ -19,7 +19,6 @@ namespace {
 enum { ResDefault = 0, ResHour = 1, ResDay = 2, ResMonth = 3, ResYear = 4, ResUser = 5, ResNone = 6 };
 
 constexpr int kOneDay = 86400;
-constexpr double kOleDateOf1970 = 25569.0;
 
 const CTimeStampData kEmptySample(CTimeStampData::kNotValid, CTime(static_cast<__time64_t>(0)), 0.0);
 
@@ -61,7 +60,7 @@ double StatisticOfKind(const CStatisticObj& stats, int k)
 
 double ToOleDate(CTime time, CLocalClock& clock)
 {
-    return kOleDateOf1970 + static_cast<double>(clock.LocalSeconds(static_cast<time_t>(time.GetTime()))) / kOneDay;
+    return clock.OleDate(static_cast<time_t>(time.GetTime()));
 }
 
 IMPLEMENT_SERIAL(CReptDataBuf, CObject, 1)
@@ -136,17 +135,17 @@ BOOL CReptDataBuf::Allocate(int mode, int capacity)
         return FALSE;
     try {
         m_rows.clear();
-        m_samples.Release();
+        m_pSamples.reset();
         ReleaseSeries();
         m_clock = CLocalClock();
         ResetSeriesStats(1);
         // Room for every sample, not filled: the load writes each once.
         // The block beyond is for AppendSpace, so that a reader's last
         // block never moves the samples.
-        m_samples = CLargeBlock<CTimeStampData>(static_cast<std::size_t>(capacity) + kAppendBlock);
+        m_pSamples = std::make_shared<SampleBlock>(static_cast<std::size_t>(capacity) + kAppendBlock);
     } catch (const std::bad_alloc&) {
         ReleaseSeries();
-        m_samples.Release();
+        m_pSamples.reset();
         return FALSE;
     }
     m_nMode = mode;
@@ -163,15 +162,13 @@ void CReptDataBuf::MakeDueSeries()
     if (!m_bSeriesDue)
         return;
     m_bSeriesDue = FALSE;
-    const CTimeStampData* samples = m_samples.data();
     try {
-        m_timeSeries.Create(m_nCapacity);
-        m_valueSeries[0].Create(m_nCapacity);
-        // Each series in one pass over the samples, as appending them one
-        // by one would fill it.
-        m_timeSeries.pSeries->AppendDoubles(m_nCount,
-                                            [&](int i) { return ToOleDate(samples[i].GetTime(), m_clock); });
-        m_valueSeries[0].pSeries->AppendDoubles(m_nCount, [&](int i) { return samples[i].GetValue(); });
+        // Both series read the samples in place: a copy of a year of them
+        // would double the memory a report takes.
+        m_timeSeries.Create(0);
+        m_valueSeries[0].Create(0);
+        m_timeSeries.pSeries->ShowSamples(m_pSamples, m_nCount, m_nCapacity, CMySRGDynData::SampleField::kTime);
+        m_valueSeries[0].pSeries->ShowSamples(m_pSamples, m_nCount, m_nCapacity, CMySRGDynData::SampleField::kValue);
     } catch (const std::bad_alloc&) {
         ReleaseSeries();
         GetLogFile().Log("Report: too little memory for the chart series of a report item.");
@@ -193,7 +190,7 @@ BOOL CReptDataBuf::AllocatePeriods(int mode, int resolution, int rows, CTime sta
     if (end.GetTime() < 0 || interval < 1 || rows < 0)
         return FALSE;
     try {
-        m_samples.Release();
+        m_pSamples.reset();
         CreateSeries(kStatKinds, rows);
         m_rows.assign(static_cast<std::size_t>(rows), CIntervalRow{});
     } catch (const std::bad_alloc&) {
@@ -276,7 +273,7 @@ BOOL CReptDataBuf::AddRecord(const CTimeStampData& sample)
     // statistic of the series NaN; the loader flags it, and it stays out.
     if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
         m_seriesStats[0]->AddValue(sample);
-    m_samples[static_cast<std::size_t>(m_nCount)] = sample;
+    Samples()[static_cast<std::size_t>(m_nCount)] = sample;
     ++m_nCount;
     return TRUE;
 }
@@ -296,10 +293,10 @@ int CReptDataBuf::GetAppendRoom() const
 CTimeStampData* CReptDataBuf::AppendSpace(int /*n*/)
 {
     if (HasSampleRoom())
-        return m_samples.data() + m_nCount;
-    if (m_samples.data() == nullptr)
-        m_samples = CLargeBlock<CTimeStampData>(kAppendBlock);
-    return m_samples.data();
+        return Samples() + m_nCount;
+    if (m_pSamples == nullptr)
+        m_pSamples = std::make_shared<SampleBlock>(kAppendBlock);
+    return Samples();
 }
 
 BOOL CReptDataBuf::CommitAppend(int n)
@@ -307,7 +304,7 @@ BOOL CReptDataBuf::CommitAppend(int n)
     const int room = HasSampleRoom() ? m_nCapacity - m_nCount : 0;
     const int offered = std::clamp(n, 0, GetAppendRoom());
     const int kept = std::min(offered, room);
-    const CTimeStampData* taken = m_samples.data() + m_nCount;
+    const CTimeStampData* taken = Samples() + m_nCount;
     if (!m_bSeriesDue)
         for (int i = 0; i < kept; ++i)
             AddToStandardSeries(taken[i]);
@@ -349,10 +346,27 @@ BOOL CReptDataBuf::AddPeriod(CTime p, const CStatisticObj& stats)
     return TRUE;
 }
 
+// Series that show the samples keep the block as it is: the buffer goes
+// on with a copy of its own.
+BOOL CReptDataBuf::UnshareSamples()
+{
+    if (m_pSamples.use_count() <= 1)
+        return TRUE;
+    try {
+        auto own = std::make_shared<SampleBlock>(m_pSamples->size());
+        std::copy_n(Samples(), m_pSamples->size(), own->data());
+        m_pSamples = std::move(own);
+    } catch (const std::bad_alloc&) {
+        GetLogFile().Log("Report: too little memory to change a sample that a chart shows.");
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void CReptDataBuf::GetRecord(int i, CTimeStampData& sample) const
 {
     if (m_nCapacity > 0 && i >= 0 && i < m_nCount && m_nMode == ModeStandard)
-        sample = m_samples[static_cast<std::size_t>(i)];
+        sample = Samples()[static_cast<std::size_t>(i)];
     else
         sample = kEmptySample;
 }
@@ -361,7 +375,11 @@ BOOL CReptDataBuf::SetRecord(const CTimeStampData& sample, int i)
 {
     if (m_nCapacity <= 0 || i < 0 || i >= m_nCount || m_nMode != ModeStandard)
         return FALSE;
-    m_samples[static_cast<std::size_t>(i)] = sample;
+    const CTimeStampData& stored = Samples()[static_cast<std::size_t>(i)];
+    const bool bShownChanges = stored.GetTime() != sample.GetTime() || stored.GetValue() != sample.GetValue();
+    if (bShownChanges && !UnshareSamples())
+        return FALSE;
+    Samples()[static_cast<std::size_t>(i)] = sample;
     return TRUE;
 }
 
@@ -439,7 +457,7 @@ std::vector<CTimeStampData> CReptDataBuf::GetRecords() const
 {
     if (m_nMode != ModeStandard)
         return {};
-    return std::vector<CTimeStampData>(m_samples.data(), m_samples.data() + m_nCount);
+    return std::vector<CTimeStampData>(Samples(), Samples() + m_nCount);
 }
 
 void CReptDataBuf::RemoveAll()

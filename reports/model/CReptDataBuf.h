@@ -13,7 +13,9 @@
 // samples when they are first asked for: a report shown as a table never
 // needs them, and filling them sample by sample made a load of a year
 // several times slower than reading its files. Samples added after that go
-// into the series as well.
+// into the series as well. The series read the samples in place until they
+// change (see CMySRGDynData), so a charted year costs no more memory than
+// its samples.
 //
 // The data-marking dialog reads a month of raw records into a standard
 // buffer with LoadDataFiles, edits their flags and writes them back.
@@ -132,6 +134,12 @@ private:
         void Create(int size);
     };
 
+    using SampleBlock = CMySRGDynData::SampleBlock;
+
+    CTimeStampData* Samples() const { return m_pSamples != nullptr ? m_pSamples->data() : nullptr; }
+    // Gives the buffer a block of its own when series show the present one,
+    // so that changing a sample leaves the series as made.
+    BOOL UnshareSamples();
     BOOL CreateSeries(int seriesCount, int size);
     void ResetSeriesStats(int seriesCount);
     // Makes a standard buffer's series from its samples when still due.
@@ -155,8 +163,9 @@ private:
     // A standard buffer whose series are still to be made.
     BOOL m_bSeriesDue = FALSE;
     // Capacity + kAppendBlock samples; those from the count on are not
-    // written yet.
-    CLargeBlock<CTimeStampData> m_samples;
+    // written yet. The chart series share the block and read its first
+    // samples in place.
+    std::shared_ptr<SampleBlock> m_pSamples;
     std::vector<CIntervalRow> m_rows;
     CLocalClock m_clock;
     CString m_strLastError;

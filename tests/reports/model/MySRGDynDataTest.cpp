@@ -2,11 +2,13 @@
 // values each type refuses.
 
 #include "reports/model/CMySRGDynData.h"
+#include "reports/model/CReptDataBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 TEST(MySRGDynDataTest, AFullSeriesGrowsByItsStepOrWrapsToItemZero)
 {
@@ -146,5 +148,57 @@ TEST(MySRGDynDataTest, ValuesAppendedTogetherLeaveTheSeriesAsOneByOne)
         together.AppendDouble(1.5);
         EXPECT_EQ(together.GetCount(), one.GetCount());
         EXPECT_EQ(together.GetCapacity(), one.GetCapacity());
+    }
+}
+
+// A series that shows samples in place must read, and after any change
+// hold, what a series appended with the same values would: the change
+// comes out the same and the samples stay as they were.
+TEST(MySRGDynDataTest, ASeriesShowingSamplesActsAsOneAppendedWithThem)
+{
+    constexpr time_t kStart = 1767225600;
+    auto block = std::make_shared<CMySRGDynData::SampleBlock>(6);
+    for (int i = 0; i < 6; ++i)
+        (*block)[static_cast<std::size_t>(i)] = CTimeStampData(0, CTime(kStart + 3600 * i), 0.5 * i - 1.0);
+    struct Case {
+        const char* what;
+        void (*change)(CMySRGDynData&);
+        bool showing; // still reads the samples after the change
+    };
+    const Case cases[] = {
+        {"no change", [](CMySRGDynData&) {}, true},
+        {"the same size", [](CMySRGDynData& s) { s.SetSize(4); }, true},
+        {"cut", [](CMySRGDynData& s) { s.SetSize(2); }, false},
+        {"padded", [](CMySRGDynData& s) { s.SetSize(7); }, false},
+        {"a value replaced", [](CMySRGDynData& s) { s.SetValueAt(1, 42.0); }, false},
+        {"appends past the room", [](CMySRGDynData& s) { for (double v : {8.0, 9.0}) s.AppendDouble(v); }, false},
+        {"appends together", [](CMySRGDynData& s) { s.AppendDoubles(3, [](int i) { return 10.0 + i; }); }, false},
+        {"an integer refused", [](CMySRGDynData& s) { s.AppendInt(3); }, false},
+    };
+    for (const CMySRGDynData::SampleField field :
+         {CMySRGDynData::SampleField::kValue, CMySRGDynData::SampleField::kTime}) {
+        CLocalClock clock;
+        const auto fieldOf = [&](int i) {
+            const CTimeStampData& s = (*block)[static_cast<std::size_t>(i)];
+            return field == CMySRGDynData::SampleField::kValue ? s.GetValue() : ToOleDate(s.GetTime(), clock);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (field == CMySRGDynData::SampleField::kTime ? " (times)" : ""));
+            CMySRGDynData shown(0, 2);
+            shown.ShowSamples(block, 4, 5, field);
+            CMySRGDynData appended(5, 2);
+            appended.AppendDoubles(4, fieldOf);
+            c.change(shown);
+            c.change(appended);
+            EXPECT_EQ(shown.IsShowingSamples(), c.showing);
+            EXPECT_EQ(shown.GetSize(), appended.GetSize());
+            EXPECT_EQ(shown.GetCount(), appended.GetCount());
+            EXPECT_EQ(shown.GetCapacity(), appended.GetCapacity());
+            EXPECT_EQ(shown.GetDataType(), appended.GetDataType());
+            EXPECT_EQ(shown.GetLastDataError(), appended.GetLastDataError());
+            for (int i = -1; i <= appended.GetSize(); ++i)
+                EXPECT_EQ(shown.GetValue(i), appended.GetValue(i)) << i;
+        }
+        EXPECT_EQ((*block)[1].GetValue(), -0.5);
     }
 }

@@ -7,6 +7,8 @@
 
 #include "reports/model/CReptDataBuf.h"
 
+#include <memory>
+
 class ReptDataBufTest : public ReptItemTest {};
 
 namespace {
@@ -82,6 +84,50 @@ TEST_F(ReptDataBufTest, ChartSeriesHoldEverySampleWhenFirstAskedForAndAfter)
         EXPECT_DOUBLE_EQ(times->GetValue(i), ToOleDate(CTime(static_cast<__time64_t>(kMay + 60 * i)), clock));
     }
     EXPECT_EQ(buffer.GetSeriesStats(0)->GetCount(), 4);
+}
+
+// The series read the samples in place, yet stay as they were made: a
+// sample changed afterwards, a value changed on the chart, a new load and
+// the buffer's end leave each side as it was.
+TEST_F(ReptDataBufTest, ChartSeriesStayAsMadeWhateverTheBufferDoesAfter)
+{
+    CLocalClock clock;
+    const auto oleDate = [&clock](time_t t) { return ToOleDate(CTime(static_cast<__time64_t>(t)), clock); };
+    auto buffer = std::make_unique<CReptDataBuf>();
+    ASSERT_TRUE(buffer->Allocate(CReptDataBuf::ModeStandard, 4));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(buffer->AddRecord(Sample(kMay + 60 * i, 1.0 + i)));
+    std::unique_ptr<CMySRGDynData> times(buffer->Detach(CReptDataBuf::kTimeSeries));
+    std::unique_ptr<CMySRGDynData> values(buffer->Detach(0));
+    ASSERT_NE(times, nullptr);
+    ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(values->IsShowingSamples());
+
+    // A flag changed alone, then a time and a value.
+    ASSERT_TRUE(buffer->SetRecord(Sample(kMay, 1.0, 0x80), 0));
+    ASSERT_TRUE(buffer->SetRecord(Sample(kMay + 30, 9.0), 1));
+    EXPECT_EQ(Record(*buffer, 1).GetValue(), 9.0);
+    EXPECT_EQ(Record(*buffer, 0).GetStatus(), 0x80u);
+    EXPECT_EQ(values->GetValue(1), 2.0);
+    EXPECT_EQ(times->GetValue(1), oleDate(kMay + 60));
+
+    values->SetValueAt(2, 7.0);
+    EXPECT_FALSE(values->IsShowingSamples());
+    EXPECT_EQ(values->GetValue(2), 7.0);
+    EXPECT_EQ(Record(*buffer, 2).GetValue(), 3.0);
+
+    // The buffer loads anew, then goes: the chart's series still read the
+    // first load.
+    ASSERT_TRUE(buffer->Allocate(CReptDataBuf::ModeStandard, 2));
+    ASSERT_TRUE(buffer->AddRecord(Sample(kMay, 50.0)));
+    buffer.reset();
+    ASSERT_EQ(times->GetSize(), 3);
+    ASSERT_EQ(values->GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(times->GetValue(i), oleDate(kMay + 60 * i));
+        EXPECT_EQ(values->GetValue(i), i == 2 ? 7.0 : 1.0 + i);
+    }
 }
 
 // The room a reader decodes records into: what it keeps becomes samples,

@@ -370,13 +370,18 @@ TEST_F(ReptItemLoadTest, AYearWithGapsLoadsEverySampleAcrossReadBlocks)
         EXPECT_DOUBLE_EQ(buffer.GetSeriesStats(0)->GetSum(), sum);
         ASSERT_EQ(buffer.GetTimeSeries()->GetSize(), count);
         ASSERT_EQ(buffer.GetValueSeries(0)->GetSize(), count);
+        // Every sample of the series, across the files' ends and the months
+        // without data.
         CLocalClock clock;
-        for (const int i : {0, kBlock, count / 2, count - 1}) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(buffer.GetValueSeries(0)->GetValue(i), expected[static_cast<std::size_t>(i)].GetValue());
-            EXPECT_DOUBLE_EQ(buffer.GetTimeSeries()->GetValue(i),
-                             ToOleDate(expected[static_cast<std::size_t>(i)].GetTime(), clock));
+        int valuesDiffer = 0;
+        int timesDiffer = 0;
+        for (int i = 0; i < count; ++i) {
+            const CTimeStampData& sample = expected[static_cast<std::size_t>(i)];
+            valuesDiffer += buffer.GetValueSeries(0)->GetValue(i) != sample.GetValue() ? 1 : 0;
+            timesDiffer += buffer.GetTimeSeries()->GetValue(i) != ToOleDate(sample.GetTime(), clock) ? 1 : 0;
         }
+        EXPECT_EQ(valuesDiffer, 0);
+        EXPECT_EQ(timesDiffer, 0);
 
         auto hourly = MakeItem(CReptProperty::kTimeLimitYear, CReptProperty::kModeFixed, CTime(At(2025, 6, 1, 0)));
         LoadCondensed(*hourly, ProjectPath(), CReptParm::kResHour, kHour);
