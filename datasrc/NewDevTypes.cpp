@@ -83,7 +83,39 @@ const NewDevType kNewDevTypes[] = {
     {0x10380, RUNTIME_CLASS(CATIPartCounterDataSrc), nullptr, 0, "ATI A10/77 simulation is not available.", false},
 };
 
+struct CreationType {
+    DWORD dwCatalogueType;
+    DWORD dwCreationType;
+};
+
+constexpr CreationType kCreationTypes[] = {
+    {0x10084, 0x100001}, // Pelk logger
+    {0x10180, 0x120000}, // OTT Orphimedes
+    {0x10181, 0x120001}, // OTT Thalimedes
+    {0x10182, 0x120002}, // OTT Nimbus
+    {0x10200, 0x130003}, // Vaisala MAWS
+    {0x10280, kSondeType}, // YSI 6-series sonde
+    {0x10680, 0x1c0000}, // Panametrics DF868
+};
+
 } // namespace
+
+DWORD NewDevCreationType(DWORD dwCatalogueType)
+{
+    for (const CreationType& entry : kCreationTypes)
+        if (entry.dwCatalogueType == dwCatalogueType)
+            return entry.dwCreationType;
+    return dwCatalogueType;
+}
+
+DWORD NewDevTextType(DWORD dwCreationType)
+{
+    const DWORD dwFactoryType = GetNewDevFactoryType(dwCreationType);
+    for (const CreationType& entry : kCreationTypes)
+        if (entry.dwCreationType == dwFactoryType)
+            return entry.dwCatalogueType;
+    return dwCreationType;
+}
 
 DWORD GetNewDevFactoryType(DWORD dwType)
 {
