@@ -1,5 +1,6 @@
 #include "setup/NewDevDefaults.h"
 
+#include "datasrc/DeviceKinds.h"
 #include "drivers/instruments/hydro/CRaymarineParmSrc.h"
 #include "drivers/instruments/hydro/CSontekParmSrc.h"
 #include "drivers/instruments/lab/CLabResultConfig.h"
@@ -11,31 +12,15 @@
 #include "model/CNonPNPConfig.h"
 #include "model/CPCLogSetting.h"
 
-namespace {
-
-struct CreationType {
-    DWORD dwWizardType;
-    DWORD dwCreationType;
-};
-
-constexpr CreationType kCreationTypes[] = {
-    {0x10084, 0x100001}, // Pelk logger
-    {0x10180, 0x120000}, // OTT Orphimedes
-    {0x10181, 0x120001}, // OTT Thalimedes
-    {0x10182, 0x120002}, // OTT Nimbus
-    {0x10200, 0x130003}, // Vaisala MAWS
-    {0x10280, 0x140000}, // YSI 6-series sonde
-    {0x10680, 0x1c0000}, // Panametrics DF868
-};
-
-} // namespace
-
 DWORD NewDevCreationType(DWORD dwWizardType)
 {
-    for (const CreationType& entry : kCreationTypes)
-        if (entry.dwWizardType == dwWizardType)
-            return entry.dwCreationType;
-    return dwWizardType;
+    // A kind made under a type of its device library (the Pelk under its
+    // first model, the OTT gauges, the MAWS, the sonde, the DF868) differs
+    // from its wizard type; every other type is made as it is.
+    const DeviceKind* pKind = FindDeviceKindOfWizardType(dwWizardType);
+    if (pKind == nullptr || pKind->dwCreationType == 0)
+        return dwWizardType;
+    return pKind->dwCreationType;
 }
 
 void AddKalestoLevelChannel(C420maConfigPtrArray& channels)
