@@ -49,6 +49,10 @@ constexpr PropSheetSchedule kStandAlone = PropSheetSchedule::StandAlone;
 constexpr PropSheetSchedule kNoSchedule = PropSheetSchedule::None;
 using Page = PropSheetDevPage;
 
+// A row leaves out what its kind does not have: those fields take the
+// defaults of DeviceKinds.h, which the compiler would otherwise warn of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 const DeviceKind kDeviceKinds[] = {
     {.name = "Modbus", .nTypeCode = 1, .pClass = RUNTIME_CLASS(CModbusDataSrc), .nSimTypeCode = 3,
      .pSimClass = RUNTIME_CLASS(CSimModbusDataSrc), .dwWizardType = 0x10281, .dwCreationType = 0x10281,
@@ -180,6 +184,7 @@ const DeviceKind kDeviceKinds[] = {
     {.name = "Hoistrel winch", .nTypeCode = 50, .pClass = RUNTIME_CLASS(CHoistrelDataSrc),
      .dwWizardType = CHoistrelDataSrc::kDevType, .simulator = "prog_sim.py", .fuzzHarness = "pelk"},
 };
+#pragma GCC diagnostic pop
 
 } // namespace
 

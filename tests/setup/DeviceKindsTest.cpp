@@ -104,7 +104,10 @@ TEST(DeviceKinds, EachKindsTypeCodesMakeItsClassesWithItsWizardTypeAndStoreThemU
         SCOPED_TRACE(kind.name);
         DWORD dwDefaultType = 0;
         const auto real = MakeOfTypeCode(kind.nTypeCode, FALSE, &dwDefaultType);
-        ASSERT_NE(real, nullptr) << "type code " << kind.nTypeCode << " makes nothing";
+        if (real == nullptr) {
+            ADD_FAILURE() << "type code " << kind.nTypeCode << " makes nothing";
+            continue;
+        }
         EXPECT_EQ(real->GetRuntimeClass(), kind.pClass) << real->GetRuntimeClass()->m_lpszClassName;
         EXPECT_EQ(dwDefaultType, kind.dwWizardType) << Hex(dwDefaultType);
         EXPECT_EQ(GetDataSrcTypeCode(*real), kind.nTypeCode) << "the test order misses the class";
@@ -112,7 +115,10 @@ TEST(DeviceKinds, EachKindsTypeCodesMakeItsClassesWithItsWizardTypeAndStoreThemU
         if (kind.pSimClass == nullptr)
             continue;
         const auto sim = MakeOfTypeCode(kind.nSimTypeCode, TRUE);
-        ASSERT_NE(sim, nullptr) << "simulator code " << kind.nSimTypeCode << " makes nothing";
+        if (sim == nullptr) {
+            ADD_FAILURE() << "simulator code " << kind.nSimTypeCode << " makes nothing";
+            continue;
+        }
         EXPECT_EQ(sim->GetRuntimeClass(), kind.pSimClass) << sim->GetRuntimeClass()->m_lpszClassName;
         EXPECT_EQ(GetDataSrcTypeCode(*sim), kind.nSimTypeCode);
     }
@@ -157,7 +163,10 @@ TEST(DeviceKinds, EachKindIsMadeAsANewDeviceUnderItsCreationType)
             types.push_back(kind.dwOtherWizardType);
         for (DWORD dwType : types) {
             const NewDevType* pEntry = FindNewDevType(GetNewDevFactoryType(dwType));
-            ASSERT_NE(pEntry, nullptr) << "no new-device row for " << Hex(dwType);
+            if (pEntry == nullptr) {
+                ADD_FAILURE() << "no new-device row for " << Hex(dwType);
+                continue;
+            }
             EXPECT_EQ(pEntry->pClass, kind.pClass) << Hex(dwType);
             EXPECT_EQ(pEntry->pSimClass, kind.bNewInSimulation ? kind.pSimClass : nullptr) << Hex(dwType);
             // Simulation mode either makes the simulator or says why not.
@@ -294,8 +303,9 @@ bool IsPageOf(PropSheetDevPage page, const CPropertyPage* pPage)
 // empty page).
 void ExpectDialogOf(const CPropertyPage* pPage)
 {
-    if (pPage != nullptr)
+    if (pPage != nullptr) {
         EXPECT_NE(AfxFindDialogTemplate(pPage->GetTemplateID()), nullptr) << "dialog " << pPage->GetTemplateID();
+    }
 }
 
 // A data source of the kind's class under the device type.
@@ -340,10 +350,12 @@ TEST_F(DeviceKindsOffscreenTest, ThePropertySheetBuildsTheScheduleAndDevicePages
         ExpectDialogOf(sheet.GetDevicePage());
         // A type without a row gets the general and alarm pages alone.
         const PropSheetSchedule schedule = kind.propSheet.bListed ? kind.propSheet.schedule : PropSheetSchedule::None;
-        if (schedule != PropSheetSchedule::StandAlone)
+        if (schedule != PropSheetSchedule::StandAlone) {
             EXPECT_EQ(sheet.GetSchedulePage() != nullptr, schedule == PropSheetSchedule::Always) << "schedule page";
-        if (!kind.propSheet.bListed)
+        }
+        if (!kind.propSheet.bListed) {
             EXPECT_EQ(sheet.GetPageCount(), 2);
+        }
     }
 }
 
