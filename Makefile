@@ -23,6 +23,10 @@ BUILD_DIR ?= build
 RUN_DIR ?= build-run
 endif
 
+# WERROR=1 fails the build on any compiler warning, as the CI run does.
+WERROR ?= 0
+CMAKE_FLAGS += -DQUORIX_WARNINGS_AS_ERRORS=$(if $(filter 1,$(WERROR)),ON,OFF)
+
 PREFIX ?= /usr/local
 
 # The fuzzing harnesses build apart, with clang (fuzz/CMakeLists.txt).

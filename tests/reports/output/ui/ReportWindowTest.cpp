@@ -512,8 +512,9 @@ TEST_F(ReportWindowWithoutBrowserTest, TheWindowSaysWhichModuleIsMissingAndThePr
         EXPECT_FALSE(view->PrintPage(message));
         EXPECT_STREQ(message.GetString(), "The report page is not shown.");
         EXPECT_FALSE(view->PrintPageToPdf((home.Path() + "report.pdf").c_str()));
-        if (nWindow == 1)
+        if (nWindow == 1) {
             EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "report-window-without-browser.png"));
+        }
     }
 }
 
