@@ -11,9 +11,6 @@
 #include "model/CKiv_DevLib.h"
 #include "platform/afx/CException.h"
 #include "platform/ui/ResourceStore.h"
-#include "platform/ui/ScriptedResponder.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupLogPCSensorSht.h"
 #include "setup/NewDevDefaults.h"
 #include "setup/device/CDev420maPage.h"
@@ -33,9 +30,8 @@
 #include "setup/device/CKiv_DevSetup_ThaliPg.h"
 #include "setup/newdev/CNewDevWizSheet.h"
 #include "setup/newdev/NewDevWizCatalog.h"
-#include "tests/platform/ui/TestApplication.h"
+#include "tests/setup/SheetTestSupport.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,7 +43,8 @@
 #include <typeinfo>
 #include <vector>
 
-namespace {
+// Named: the test program is built in unity chunks.
+namespace devicekinds_test {
 
 const std::string kSourceDir = QUORIX_SOURCE_DIR;
 
@@ -212,24 +209,7 @@ TEST(DeviceKinds, NoTwoKindsShareAClassOrAType)
 
 // ---- The device setup sheet and the PC sensor sheet
 
-class DeviceKindsOffscreenTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TestApplication();
-        CString errors;
-        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
-        SetSettingsServices(&settings);
-    }
-    void TearDown() override
-    {
-        SetSettingsServices(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    CSettingsSet settings;
-    CScriptedResponder responder;
-};
+using DeviceKindsOffscreenTest = sheet_test::OffscreenSheetFixture<sheet_test::NoTestShell>;
 
 template <class TPage>
 bool IsExactly(const CPropertyPage* pPage)
@@ -412,4 +392,4 @@ TEST(DeviceKinds, EveryKindHasItsSimulatorAndAFuzzHarnessOfItsReplies)
     }
 }
 
-} // namespace
+} // namespace devicekinds_test
