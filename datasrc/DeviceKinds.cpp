@@ -26,6 +26,8 @@
 #include "datasrc/CWXT510DataSrc.h"
 #include "datasrc/CZAPSDataSrc.h"
 
+#include <cstring>
+
 namespace {
 
 // The run view's buttons of the kinds that do not take the others'.
@@ -195,9 +197,12 @@ std::span<const DeviceKind> DeviceKinds()
 
 const DeviceKind* FindDeviceKindOfClass(const CRuntimeClass* pClass)
 {
-    for (const DeviceKind& kind : kDeviceKinds)
-        if (kind.pClass == pClass)
+    if (pClass == nullptr)
+        return nullptr;
+    for (const DeviceKind& kind : kDeviceKinds) {
+        if (kind.pClass == pClass || std::strcmp(kind.pClass->m_lpszClassName, pClass->m_lpszClassName) == 0)
             return &kind;
+    }
     return nullptr;
 }
 

@@ -109,7 +109,8 @@ struct DeviceKind {
 std::span<const DeviceKind> DeviceKinds();
 
 // The kind whose class is exactly pClass (a derived class is not its
-// base's kind); null for none.
+// base's kind); null for none. A class is known by its name, as a project
+// file knows it, so a class description of the same name is the same kind.
 const DeviceKind* FindDeviceKindOfClass(const CRuntimeClass* pClass);
 
 // The kind with the wizard type; null for none.
