@@ -1,5 +1,7 @@
 #include "datasrc/NewDevTypes.h"
 
+#include "datasrc/DeviceKinds.h"
+
 #include "datasrc/C6000DataSrc.h"
 #include "datasrc/CATIPartCounterDataSrc.h"
 #include "datasrc/CGenImportDataSrc.h"
@@ -84,6 +86,28 @@ const NewDevType kNewDevTypes[] = {
 };
 
 } // namespace
+
+// A kind made under a type of its device library (the Pelk under its first
+// model, the OTT gauges, the MAWS, the sonde, the DF868) has a creation type
+// other than its catalogue type; every other type is made as it is.
+DWORD NewDevCreationType(DWORD dwCatalogueType)
+{
+    const DeviceKind* pKind = FindDeviceKindOfWizardType(dwCatalogueType);
+    if (pKind == nullptr || pKind->dwCreationType == 0)
+        return dwCatalogueType;
+    return pKind->dwCreationType;
+}
+
+DWORD NewDevTextType(DWORD dwCreationType)
+{
+    const DWORD dwFactoryType = GetNewDevFactoryType(dwCreationType);
+    for (const DeviceKind& kind : DeviceKinds()) {
+        if (kind.dwCreationType != 0 && kind.dwCreationType != kind.dwWizardType
+            && kind.dwCreationType == dwFactoryType)
+            return kind.dwWizardType;
+    }
+    return dwCreationType;
+}
 
 DWORD GetNewDevFactoryType(DWORD dwType)
 {

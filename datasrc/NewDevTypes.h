@@ -28,3 +28,12 @@ DWORD GetNewDevFactoryType(DWORD dwType);
 // The entry of the type (after GetNewDevFactoryType), null when a new
 // device of the type cannot be made.
 const NewDevType* FindNewDevType(DWORD dwType);
+
+// The device type a catalogue type's data source is made as: a few
+// catalogue devices are made under the device-library id of the model.
+DWORD NewDevCreationType(DWORD dwCatalogueType);
+
+// The catalogue type whose texts (model name, captions) speak for a
+// creation type: the reverse of NewDevCreationType, every sonde variant
+// speaking as the YSI 6-series sonde; every other type stays as it is.
+DWORD NewDevTextType(DWORD dwCreationType);

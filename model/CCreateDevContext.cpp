@@ -67,4 +67,5 @@ void CCreateDevContext::Reset()
     m_pLibNode = nullptr;
     m_nAux7 = 1;
     m_nAux8 = -1;
+    m_bFailureShown = FALSE;
 }

@@ -79,6 +79,9 @@ public:
     CKiv_DevLibNode* m_pLibNode = nullptr;
     int m_nAux7 = 1;
     int m_nAux8 = -1;
+    // Set when the creation that failed has told the user why, so that a
+    // caller does not say it once more.
+    BOOL m_bFailureShown = FALSE;
 };
 
 class CQPRDocMsgDlg;

@@ -950,8 +950,8 @@ public:
     CBaseDataSrc* SetupNewDataSrc(CCreateDevContext* pContext, CBaseDataSrc* pDataSrc);
     // The context's port and connection into its data source, the I/O
     // device initialised and the parameters detected; 1 when at least one
-    // parameter was found, else 0 after a message.
-    int DetectOnPort(CCreateDevContext* pContext);
+    // parameter was found, else 0 with the failed step's text in failure.
+    int DetectOnPort(CCreateDevContext* pContext, CString& failure);
     // Runs the project setup wizard; 1 when it ended with Finish. Every
     // data source gets a fresh storage after a Finish, or when the wizard
     // left more or fewer storages than data sources.
@@ -998,9 +998,12 @@ private:
     // The progress box of a creation: the port settings' own, else the
     // document's.
     CProgressDisplay* GetCreationProgress(const CCreateDevContext& context) const;
-    // A failed detection step: "User Cancelled" after a cancel, else the
-    // step's own text; 0.
-    int FailDetectionStep(CProgressDisplay* pProgress, UINT nIDText, LPCTSTR fallback);
+    // The one message of a device that could not be set up, named with
+    // the place it was looked for ("COM2 (Through Pelk)") and the failure;
+    // "User Cancelled" alone after a cancel. The context notes that the
+    // user was told.
+    void ReportCreationFailure(CCreateDevContext& context, BOOL bCancelled, const CString& place,
+                               const CString& failure);
     void RebuildStorages();
     // ---- Data commands (importing a data file into a device, the live
     // chart, the global interval, the program-required flag) and the unique

@@ -10,8 +10,11 @@
 
 #include "drivers/korvane/base/CBaseParmSrc.h"
 
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "comm/CProgressDisplay.h"
+#include "comm/ComPortProbe.h"
 #include "core/CDebugObj.h"
 #include "core/CWaitCursor.h"
 #include "model/BuiltinSensorTables.h"
@@ -32,9 +35,11 @@ constexpr const char* kUserCancelled = "User Cancelled";
 // The creation type of the WXT510 weather transmitter.
 constexpr DWORD kWXT510CreationType = 0x10201;
 
+// A type made under the device-library id of its model (a sonde, a
+// Pelk) speaks with the texts of its catalogue entry.
 CString DevTypeText(DWORD dwType, int nKind)
 {
-    return GetDevTypeText(static_cast<int>(dwType), nKind);
+    return GetDevTypeText(static_cast<int>(NewDevTextType(dwType)), nKind);
 }
 
 // The type's caption and waiting text, and the port search, in a box whose
@@ -48,17 +53,61 @@ void ShowSearchStarting(CProgressDisplay& progress, DWORD dwType)
     progress.ResetCancel();
 }
 
-// A WXT510 is looked for on every COM port, and switched to its polled
-// RS-232 mode when it is found in SDI-12 mode; the port settings then name
-// its port at the RS-232 preset. FALSE when none was found or it stayed in
-// SDI-12 mode, in which it cannot be polled.
-BOOL FindWXT510ForCreation(CCommPortInfo& portInfo, CProgressDisplay* pProgress)
+// The connection's first hop is the computer's own serial port: the
+// device answers there in its own protocol, with no logger, modem or
+// network between.
+bool IsOnComputerPort(const CCommOption* pOption)
 {
+    const CCommConnection* pFirst = pOption != nullptr ? pOption->GetConnection(0) : nullptr;
+    return pFirst == nullptr || pFirst->GetType() == CONN_DIRECT;
+}
+
+CString ComPortName(int nPortIndex)
+{
+    CString name;
+    name.Format("COM%d", nPortIndex + 1);
+    return name;
+}
+
+// Where the device was looked for: the COM port, or the address of a
+// network link, with the way through when it is not the computer's port
+// ("COM2 (Through Pelk)").
+CString CreationPlace(const CCommPortInfo& portInfo, const CCommOption* pOption)
+{
+    const CCommConnection* pFirst = pOption != nullptr ? pOption->GetConnection(0) : nullptr;
+    CString place = ComPortName(portInfo.GetPortIndex());
+    if (pFirst != nullptr && pFirst->IsTcp())
+        place.Format("%s:%d", pFirst->GetNumber().GetString(), pFirst->GetIPPort());
+    if (!IsOnComputerPort(pOption))
+        place += " (" + GetConnTypeName(pFirst->GetType(), CONN_NAME_THROUGH) + ")";
+    return place;
+}
+
+// A WXT510 on the computer's port is looked for on every COM port, and
+// switched to its polled RS-232 mode when it is found in SDI-12 mode; the
+// port settings then name its port at the RS-232 preset. One reached
+// through a logger, a modem or the network is not on those ports: it is
+// detected on the port and the way the user chose. FALSE when none was
+// found or it stayed in SDI-12 mode, in which it cannot be polled; place
+// and failure then say where it was looked for and what went wrong.
+BOOL FindWXT510ForCreation(CCommPortInfo& portInfo, const CCommOption* pOption, CProgressDisplay* pProgress,
+                           CString& place, CString& failure)
+{
+    if (!IsOnComputerPort(pOption))
+        return TRUE;
     int bSwitch = 1;
-    if (!FindWXT510Port(portInfo, bSwitch, pProgress))
+    if (!FindWXT510Port(portInfo, bSwitch, pProgress)) {
+        place.Empty();
+        for (WORD nPort : GetDetectedComPorts())
+            place += (place.IsEmpty() ? "" : ", ") + ComPortName(nPort);
+        failure = place.IsEmpty() ? "No COM port detected." : "No WXT510/WXT520 answered.";
         return FindWXT510Fallback(portInfo);
-    if (bSwitch)
+    }
+    if (bSwitch) {
+        place = ComPortName(portInfo.GetPortIndex());
+        failure = "The WXT510/WXT520 stayed in SDI-12 mode.";
         return FALSE;
+    }
     portInfo.SetDefaultsWXT510(portInfo.GetPortIndex());
     return TRUE;
 }
@@ -81,6 +130,7 @@ CBaseDataSrc* CQuorixDoc::CreateDataSrc(CCreateDevContext* pContext)
         pClass = pType->pSimClass;
         if (pClass == nullptr) {
             DocMessageBox(LoadCreationText(pType->nSimRefusalID, pType->simRefusal), MB_OK);
+            pContext->m_bFailureShown = TRUE;
             return nullptr;
         }
     }
@@ -117,6 +167,7 @@ BOOL CQuorixDoc::ApplySelectedParmIDs(CCreateDevContext& context, const CDWordAr
                     "in the LogoSens (%d).",
                     static_cast<int>(selected.GetSize()), static_cast<int>(detected.GetSize()));
         DocMessageBox(text, MB_OK);
+        context.m_bFailureShown = TRUE;
         return FALSE;
     }
     for (int i = 0; i < detected.GetSize(); ++i)
@@ -153,6 +204,7 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
     if (pContext->m_pPortInfo == nullptr) {
         GetDebugObj().DiagLine("CQuorixDoc::SetupNewDataSrc(): No port settings.");
         DocMessageBox(LoadCreationText(kNoIODeviceText), MB_OK);
+        pContext->m_bFailureShown = TRUE;
         return DiscardNewDataSrc(pContext, pDataSrc);
     }
 
@@ -172,13 +224,18 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
     pContext->m_pDataSrc = pDataSrc;
     const BOOL bWasSetup = m_bSetup;
     m_bSetup = TRUE;
-    int nOk = dwType != kWXT510CreationType || FindWXT510ForCreation(portInfo, pProgress) ? DetectOnPort(pContext) : 0;
+    CString place;
+    CString failure;
+    int nOk = dwType != kWXT510CreationType ||
+                      FindWXT510ForCreation(portInfo, pContext->m_pCommOption, pProgress, place, failure)
+                  ? DetectOnPort(pContext, failure)
+                  : 0;
     m_bSetup = bWasSetup;
     const BOOL bCancelled = pProgress != nullptr && pProgress->CheckCancel();
     if (!nOk || bCancelled) {
-        CString notFound;
-        notFound.Format(LoadCreationText(kNotFound), static_cast<LPCTSTR>(DevTypeText(dwType, DEVTYPE_TEXT_SHORTNAME)));
-        DocMessageBox(notFound, MB_OK);
+        if (place.IsEmpty())
+            place = CreationPlace(portInfo, pContext->m_pCommOption);
+        ReportCreationFailure(*pContext, bCancelled, place, failure);
         pContext->m_ParmProps.RemoveAll();
         nOk = 0;
     } else if (CBaseParmSrc* pParmSrc = pDataSrc->GetParmSrc()) {
@@ -196,14 +253,27 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
     return pResult;
 }
 
-int CQuorixDoc::FailDetectionStep(CProgressDisplay* pProgress, UINT nIDText, LPCTSTR fallback)
+// One message for a device that could not be set up: a cancel is only
+// that; otherwise the device and where it was looked for, what went wrong,
+// and what the user can check.
+void CQuorixDoc::ReportCreationFailure(CCreateDevContext& context, BOOL bCancelled, const CString& place,
+                                       const CString& failure)
 {
-    const BOOL bCancelled = pProgress != nullptr && pProgress->CheckCancel();
-    DocMessageBox(bCancelled ? CString(kUserCancelled) : LoadCreationText(nIDText, fallback), MB_OK);
-    return 0;
+    context.m_bFailureShown = TRUE;
+    if (bCancelled) {
+        DocMessageBox(kUserCancelled, MB_OK);
+        return;
+    }
+    const CString device = DevTypeText(context.m_dwDevNID, DEVTYPE_TEXT_SHORTNAME);
+    CString text;
+    text.Format("%s on %s: %s\n\n", device.GetString(), place.GetString(),
+                failure.IsEmpty() ? "No answer." : failure.GetString());
+    CString notFound;
+    notFound.Format(LoadCreationText(kNotFound), device.GetString());
+    DocMessageBox(text + notFound, MB_OK);
 }
 
-int CQuorixDoc::DetectOnPort(CCreateDevContext* pContext)
+int CQuorixDoc::DetectOnPort(CCreateDevContext* pContext, CString& failure)
 {
     if (pContext == nullptr || pContext->m_pDataSrc == nullptr || pContext->m_pPortInfo == nullptr) {
         GetDebugObj().DiagLine("CQuorixDoc::DetectOnPort(): No data source or port settings.");
@@ -232,11 +302,11 @@ int CQuorixDoc::DetectOnPort(CCreateDevContext* pContext)
 
     int nResult = 0;
     if (!dataSrc.InitializeIODevice()) {
-        nResult = FailDetectionStep(pProgress, kNoIODeviceText.nID, kNoIODeviceText.text);
+        failure = LoadCreationText(kNoIODeviceText.nID, kNoIODeviceText.text);
     } else if (!dataSrc.detectDeviceParmList(pContext->m_ParmNIDs, pContext)) {
-        nResult = FailDetectionStep(pProgress, kNoDetection.nID, kNoDetection.text);
+        failure = LoadCreationText(kNoDetection.nID, kNoDetection.text);
     } else if (pContext->m_ParmProps.GetSize() == 0) {
-        nResult = FailDetectionStep(pProgress, kNoParameters.nID, kNoParameters.text);
+        failure = LoadCreationText(kNoParameters.nID, kNoParameters.text);
     } else {
         nResult = 1;
     }

@@ -1,6 +1,5 @@
 #include "setup/NewDevDefaults.h"
 
-#include "datasrc/DeviceKinds.h"
 #include "drivers/instruments/hydro/CRaymarineParmSrc.h"
 #include "drivers/instruments/hydro/CSontekParmSrc.h"
 #include "drivers/instruments/lab/CLabResultConfig.h"
@@ -11,17 +10,6 @@
 #include "drivers/korvane/smartsensors/CNanoQConfig.h"
 #include "model/CNonPNPConfig.h"
 #include "model/CPCLogSetting.h"
-
-DWORD NewDevCreationType(DWORD dwWizardType)
-{
-    // A kind made under a type of its device library (the Pelk under its
-    // first model, the OTT gauges, the MAWS, the sonde, the DF868) differs
-    // from its wizard type; every other type is made as it is.
-    const DeviceKind* pKind = FindDeviceKindOfWizardType(dwWizardType);
-    if (pKind == nullptr || pKind->dwCreationType == 0)
-        return dwWizardType;
-    return pKind->dwCreationType;
-}
 
 void AddKalestoLevelChannel(C420maConfigPtrArray& channels)
 {

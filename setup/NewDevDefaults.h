@@ -5,6 +5,7 @@
 // these; a sensor wired straight to the computer, whose setup sheet has no
 // such page, is created with them.
 
+#include "datasrc/NewDevTypes.h"
 #include "platform/afx/AfxTypes.h"
 
 #include <memory>
@@ -35,9 +36,8 @@ constexpr int kOrra630DefaultProbes = 1;
 // Where a Sentex posts its results until the user says otherwise.
 constexpr const char* kSentexDefaultURL = "ftp.floxweb.example";
 
-// The device type a wizard type's data source is made as: a few catalogue
-// devices are made under the device-library id of the model.
-DWORD NewDevCreationType(DWORD dwWizardType);
+// NewDevCreationType: the device type a wizard type's data source is made
+// as (datasrc/NewDevTypes.h).
 
 // Appends the Kalesto page's one level channel, as it starts.
 void AddKalestoLevelChannel(C420maConfigPtrArray& channels);

@@ -90,6 +90,21 @@ public:
         Line(painter, kWhite, rect.left + 5, y + 1, rect.right - 3, y + 1);
     }
 
+protected:
+    // Behind combo boxes and edit controls: the pair-B gradient, dark at
+    // the bar's top to light at its bottom, so that it runs on from the
+    // bar's own fill.
+    void DrawControlBand(QPainter& painter, const CRect& rect, const CRect& band) override
+    {
+        COLORREF crLight = 0;
+        COLORREF crDark = 0;
+        m_pMarlo->GetGradientPair(COXSkinMarlo::kPairB, crLight, crDark);
+        painter.save();
+        painter.setClipRect(AfxRectToQt(rect), Qt::IntersectClip);
+        m_pMarlo->FillGradient(painter, band, crDark, crLight, TRUE);
+        painter.restore();
+    }
+
 private:
     COXSkinMarlo* m_pMarlo;
 };
@@ -246,6 +261,24 @@ private:
     COXSkinMarlo* m_pMarlo;
 };
 
+// The background runs from the light end of pair E at the top-left corner
+// to its dark end at the other three.
+class COXShortcutBarSkinMarlo : public COXShortcutBarSkinXP {
+public:
+    explicit COXShortcutBarSkinMarlo(COXSkinMarlo* pSkin) : COXShortcutBarSkinXP(pSkin), m_pMarlo(pSkin) {}
+
+    void FillBackground(QPainter& painter, const CRect& rect) override
+    {
+        COLORREF crLight = 0;
+        COLORREF crDark = 0;
+        m_pMarlo->GetGradientPair(COXSkinMarlo::kPairE, crLight, crDark);
+        COXSkinMarlo::FillGradient4(painter, rect, crLight, crDark, crDark, crDark);
+    }
+
+private:
+    COXSkinMarlo* m_pMarlo;
+};
+
 class COXFrameSkinMarlo : public COXFrameSkinXP {
 public:
     explicit COXFrameSkinMarlo(COXSkinMarlo* pSkin) : COXFrameSkinXP(pSkin) {}
@@ -264,6 +297,7 @@ COXSkinMarlo::COXSkinMarlo() : COXSkinXP(kName, OXSkinOfficeXP)
     m_pMenuSkin = std::make_unique<COXMenuSkinMarlo>(this);
     m_pDockbarSkin = std::make_unique<COXDockbarSkinMarlo>(this);
     m_pTabSkin = std::make_unique<COXTabSkinMarlo>(this);
+    m_pShortcutBarSkin = std::make_unique<COXShortcutBarSkinMarlo>(this);
     m_pStatusbarSkin = std::make_unique<COXStatusbarSkinMarlo>(this);
     m_pFrameSkin = std::make_unique<COXFrameSkinMarlo>(this);
 }

@@ -2,8 +2,10 @@
 
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CImageList.h"
+#include "platform/ui/COXSkinStyle.h"
 #include "platform/ui/CommandIcons.h"
 #include "platform/ui/ControlWidgets.h"
+#include "platform/ui/InputState.h"
 #include "platform/ui/MenuItems.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ResourceStore.h"
@@ -16,6 +18,7 @@
 #include <QPixmap>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -66,6 +69,65 @@ Qt::DockWidgetAreas DockAreasOf(DWORD dwDockStyle)
 
 } // namespace
 
+namespace {
+
+// The key of a caps, num or scroll lock pane; 0 for another pane.
+int LockKeyOf(UINT nID)
+{
+    switch (nID) {
+    case ID_INDICATOR_CAPS:
+        return VK_CAPITAL;
+    case ID_INDICATOR_NUM:
+        return VK_NUMLOCK;
+    case ID_INDICATOR_SCRL:
+        return VK_SCROLL;
+    default:
+        return 0;
+    }
+}
+
+// What a lock pane shows when the program's strings give it no text.
+const char* DefaultLockText(UINT nID)
+{
+    switch (nID) {
+    case ID_INDICATOR_CAPS:
+        return "CAP";
+    case ID_INDICATOR_NUM:
+        return "NUM";
+    default:
+        return "SCRL";
+    }
+}
+
+// A lock pane: its text shows while the lock is on, drawn by the skin when
+// one is current.
+class CLockPaneLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void SetOn(bool bOn)
+    {
+        m_bOn = bOn;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (dynamic_cast<const COXSkinStyle*>(style()) == nullptr) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        drawFrame(&painter);
+        COXSkinStyle::DrawLockPaneText(this, painter, text(), m_bOn);
+    }
+
+private:
+    bool m_bOn = true;
+};
+
+} // namespace
+
 // Updates a status bar pane.
 class CStatusCmdUI : public CCmdUI {
 public:
@@ -78,6 +140,8 @@ public:
         pane.nStyle = bOn ? (pane.nStyle & ~SBPS_DISABLED) : (pane.nStyle | SBPS_DISABLED);
         // A disabled pane shows no text.
         pane.label->setText(bOn ? AfxToQt(pane.text) : QString());
+        if (auto* lock = dynamic_cast<CLockPaneLabel*>(pane.label))
+            lock->SetOn(bOn != FALSE);
     }
     void SetCheck(int nCheck) override
     {
@@ -354,12 +418,13 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     for (int i = 0; i < nIDCount; ++i) {
         Pane pane;
         pane.nID = lpIDArray[i];
-        pane.label = new QLabel(bar);
+        pane.label = LockKeyOf(pane.nID) != 0 ? new CLockPaneLabel(bar) : new QLabel(bar);
         if (pane.nID == ID_SEPARATOR) {
             pane.nStyle = SBPS_NOBORDERS | SBPS_STRETCH;
             bar->addWidget(pane.label, 1);
         } else {
-            pane.text.LoadString(pane.nID);
+            if (!pane.text.LoadString(pane.nID) && LockKeyOf(pane.nID) != 0)
+                pane.text = DefaultLockText(pane.nID);
             pane.label->setText(AfxToQt(pane.text));
             pane.label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             bar->addPermanentWidget(pane.label);
@@ -437,6 +502,10 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
         state.m_nID = m_panes[static_cast<size_t>(i)].nID;
         state.m_nIndex = static_cast<UINT>(i);
         state.m_pOther = this;
+        // A lock pane shows its text while its lock is on, unless the
+        // program's own handler says otherwise.
+        if (const int nKey = LockKeyOf(state.m_nID); nKey != 0)
+            state.Enable((GetKeyState(nKey) & 1) != 0);
         state.DoUpdate(pTarget, FALSE);
     }
 }

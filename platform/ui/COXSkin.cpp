@@ -141,6 +141,48 @@ void COXToolbarSkinXP::DrawItem(QPainter& painter, const CRect& rect, UINT nStat
     SkinFrameRect(painter, fill, m_pSkin->GetHotItemBorderColor());
 }
 
+void COXToolbarSkinXP::DrawControlBand(QPainter& painter, const CRect& rect, const CRect& /*band*/)
+{
+    SkinFillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
+}
+
+void COXToolbarSkinXP::DrawComboBox(QPainter& painter, const CRect& rect, const CRect& edit, const CRect& button,
+                                    const CRect& band, UINT nState)
+{
+    DrawControlBand(painter, rect, band);
+    const COLORREF window = AfxGetSysColor(COLOR_WINDOW);
+    SkinFillRect(painter, edit, window);
+    SkinFillRect(painter, button, window);
+    const BOOL bDisabled = (nState & OXItemDisabled) != 0;
+    const BOOL bDropped = !bDisabled && (nState & OXItemDropped) != 0;
+    if (bDropped || (!bDisabled && (nState & OXItemHot))) {
+        COLORREF crStart = 0;
+        COLORREF crEnd = 0;
+        if (m_pSkin->GetButtonFill(bDropped ? (OXItemHot | OXItemPressed) : OXItemHot, crStart, crEnd))
+            m_pSkin->FillGradient(painter, button, crStart, crEnd, TRUE);
+        SkinFrameRect(painter, edit, m_pSkin->GetHotItemBorderColor());
+        SkinFrameRect(painter, button, m_pSkin->GetHotItemBorderColor());
+    }
+    // The drop arrow: rows of 5, 3 and 1 pixels around the button's centre.
+    const COLORREF arrow = bDisabled  ? m_pSkin->GetDisabledTextColor()
+                           : bDropped ? AfxGetSysColor(COLOR_HIGHLIGHTTEXT)
+                                      : AfxGetSysColor(COLOR_BTNTEXT);
+    const int x = button.left + button.Width() / 2;
+    const int y = button.top + button.Height() / 2 - 1;
+    for (int row = 0; row < 3; ++row)
+        SkinFillRect(painter, CRect(x - 2 + row, y + row, x + 3 - row, y + row + 1), arrow);
+}
+
+void COXToolbarSkinXP::DrawWndFrame(QPainter& painter, const CRect& rect, const CRect& band, BOOL bHot)
+{
+    DrawControlBand(painter, rect, band);
+    CRect inner = rect;
+    inner.DeflateRect(1, 1);
+    SkinFillRect(painter, inner, AfxGetSysColor(COLOR_WINDOW));
+    if (bHot)
+        SkinFrameRect(painter, inner, m_pSkin->GetHotItemBorderColor());
+}
+
 void COXMenuSkinXP::DrawItemBackground(QPainter& painter, const CRect& item, int nTextStart, BOOL bSelected,
                                        BOOL bDisabled)
 {
@@ -220,6 +262,57 @@ void COXStatusbarSkinXP::DrawSizeGrip(QPainter& painter, const CRect& rect)
                          color);
 }
 
+void COXStatusbarSkinXP::DrawPaneText(QPainter& painter, const CRect& pane, const CString& text, BOOL bEnabled)
+{
+    if (!bEnabled)
+        return;
+    painter.save();
+    painter.setPen(AfxColorToQt(m_pSkin->GetTextColor()));
+    painter.drawText(AfxRectToQt(pane), Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf8(text.GetString()));
+    painter.restore();
+}
+
+void COXMiniFrameSkinXP::DrawBorder(QPainter& painter, const CRect& rect)
+{
+    CRect frame = rect;
+    for (int i = 0; i < kBorder; ++i) {
+        SkinFrameRect(painter, frame, m_pSkin->GetMiniFrameBorderColor());
+        frame.DeflateRect(1, 1);
+    }
+}
+
+void COXShortcutBarSkinXP::FillBackground(QPainter& painter, const CRect& rect)
+{
+    SkinFillRect(painter, rect, m_pSkin->GetBackgroundColor());
+}
+
+void COXFrameSkinXP::DrawCheckBox(QPainter& painter, const CRect& rect, int nCheck, UINT nState)
+{
+    const BOOL bDisabled = (nState & OXItemDisabled) != 0;
+    const BOOL bHot = !bDisabled && (nState & OXItemHot) != 0;
+    SkinFillRect(painter, rect, bHot ? m_pSkin->GetHotItemColor() : AfxGetSysColor(COLOR_WINDOW));
+    SkinFrameRect(painter, rect, bHot ? m_pSkin->GetHotItemBorderColor() : GetBorderColor());
+    const COLORREF mark = bDisabled ? m_pSkin->GetDisabledTextColor() : m_pSkin->GetTextColor();
+    CRect inner = rect;
+    inner.DeflateRect(3, 3);
+    if (nCheck == 2) {
+        SkinFillRect(painter, inner, mark);
+        return;
+    }
+    if (nCheck != 1 || inner.Width() < 3 || inner.Height() < 3)
+        return;
+    // A tick: down from the left middle to the lower third, then up to
+    // the top right.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(AfxColorToQt(mark), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const QPoint points[] = {QPoint(inner.left, inner.top + inner.Height() / 2),
+                             QPoint(inner.left + inner.Width() / 3, inner.bottom - 2),
+                             QPoint(inner.right - 1, inner.top)};
+    painter.drawPolyline(points, 3);
+    painter.restore();
+}
+
 COLORREF COXFrameSkinXP::GetBackgroundColor() const
 {
     return m_pSkin->GetBarBackgroundColor();
@@ -241,6 +334,8 @@ COXSkinXP::COXSkinXP(LPCTSTR lpszName, int nType)
     , m_pTabSkin(std::make_unique<COXTabSkinXP>(this))
     , m_pStatusbarSkin(std::make_unique<COXStatusbarSkinXP>(this))
     , m_pFrameSkin(std::make_unique<COXFrameSkinXP>(this))
+    , m_pMiniFrameSkin(std::make_unique<COXMiniFrameSkinXP>(this))
+    , m_pShortcutBarSkin(std::make_unique<COXShortcutBarSkinXP>(this))
 {
 }
 

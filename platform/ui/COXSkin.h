@@ -1,6 +1,7 @@
 #pragma once
-// Skins: the looks of tool bars, menus, docking bars, tab controls and the
-// status bar. A skin is a named set of colours and of window skins (one per
+// Skins: the looks of tool bars (with the combo boxes and edit controls on
+// them), menus, docking bars, floating bars, tab controls, shortcut bars,
+// the check boxes of tree views and the status bar. A skin is a named set of colours and of window skins (one per
 // kind of window) that draw those windows; the skinned application
 // (COXSkinnedApp) holds the skins and makes one of them current, which
 // turns it into the application's Qt style.
@@ -71,8 +72,21 @@ public:
     virtual void DrawSeparator(QPainter& painter, const CRect& rect);
     // A button's background by its OXItemState flags.
     virtual void DrawItem(QPainter& painter, const CRect& rect, UINT nState);
+    // A combo box on a bar: rect the whole control, edit and button its two
+    // parts, band the bar's rectangle in the control's coordinates (the
+    // fill behind the parts runs over the bar's height). nState has
+    // OXItemHot while the mouse is over it or it has the focus, and
+    // OXItemDropped while its list shows.
+    virtual void DrawComboBox(QPainter& painter, const CRect& rect, const CRect& edit, const CRect& button,
+                              const CRect& band, UINT nState);
+    // The frame of an edit control on a bar, band as for a combo box;
+    // bHot while the mouse is over it or it has the focus.
+    virtual void DrawWndFrame(QPainter& painter, const CRect& rect, const CRect& band, BOOL bHot);
 
 protected:
+    // What lies behind a control on the bar, over rect.
+    virtual void DrawControlBand(QPainter& painter, const CRect& rect, const CRect& band);
+
     COXSkinXP* m_pSkin;
 };
 
@@ -131,6 +145,35 @@ public:
     // The separator after a pane, at the pane's right edge.
     virtual void DrawPaneSeparator(QPainter& painter, const CRect& pane);
     virtual void DrawSizeGrip(QPainter& painter, const CRect& rect);
+    // The text of a caps, num or scroll lock pane; nothing while the lock
+    // is off (bEnabled FALSE).
+    virtual void DrawPaneText(QPainter& painter, const CRect& pane, const CString& text, BOOL bEnabled);
+
+protected:
+    COXSkinXP* m_pSkin;
+};
+
+// The frame of a floating bar's own small window.
+class COXMiniFrameSkinXP {
+public:
+    explicit COXMiniFrameSkinXP(COXSkinXP* pSkin) : m_pSkin(pSkin) {}
+    virtual ~COXMiniFrameSkinXP() = default;
+
+    // Its border, kBorder pixels wide inside rect.
+    virtual void DrawBorder(QPainter& painter, const CRect& rect);
+    static constexpr int kBorder = 3;
+
+protected:
+    COXSkinXP* m_pSkin;
+};
+
+// The background of a shortcut bar (a bar of pages of shortcuts).
+class COXShortcutBarSkinXP {
+public:
+    explicit COXShortcutBarSkinXP(COXSkinXP* pSkin) : m_pSkin(pSkin) {}
+    virtual ~COXShortcutBarSkinXP() = default;
+
+    virtual void FillBackground(QPainter& painter, const CRect& rect);
 
 protected:
     COXSkinXP* m_pSkin;
@@ -143,6 +186,9 @@ public:
 
     virtual COLORREF GetBackgroundColor() const;
     virtual COLORREF GetBorderColor() const;
+    // A check box of a tree view item: nCheck 0 clear, 1 ticked, 2 partly;
+    // nState OXItemHot under the mouse, OXItemDisabled.
+    virtual void DrawCheckBox(QPainter& painter, const CRect& rect, int nCheck, UINT nState);
 
 protected:
     COXSkinXP* m_pSkin;
@@ -217,6 +263,8 @@ public:
     COXTabSkinXP* GetTabSkin() const { return m_pTabSkin.get(); }
     COXStatusbarSkinXP* GetStatusbarSkin() const { return m_pStatusbarSkin.get(); }
     COXFrameSkinXP* GetFrameSkin() const { return m_pFrameSkin.get(); }
+    COXMiniFrameSkinXP* GetMiniFrameSkin() const { return m_pMiniFrameSkin.get(); }
+    COXShortcutBarSkinXP* GetShortcutBarSkin() const { return m_pShortcutBarSkin.get(); }
 
 protected:
     // A derived skin puts its own window skins in place, in its constructor.
@@ -226,6 +274,8 @@ protected:
     std::unique_ptr<COXTabSkinXP> m_pTabSkin;
     std::unique_ptr<COXStatusbarSkinXP> m_pStatusbarSkin;
     std::unique_ptr<COXFrameSkinXP> m_pFrameSkin;
+    std::unique_ptr<COXMiniFrameSkinXP> m_pMiniFrameSkin;
+    std::unique_ptr<COXShortcutBarSkinXP> m_pShortcutBarSkin;
 };
 
 // Office 2003: the XP look over bars tinted with the highlight.

@@ -2,18 +2,43 @@
 
 #include "platform/ui/COXSkin.h"
 
+#include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolBox>
+#include <QTreeView>
 
 namespace {
 
 bool OnToolBar(const QWidget* widget)
 {
     return widget != nullptr && qobject_cast<const QToolBar*>(widget->parentWidget()) != nullptr;
+}
+
+// A tool bar floating in a small window of its own.
+bool IsFloatingBar(const QWidget* widget)
+{
+    return qobject_cast<const QToolBar*>(widget) != nullptr && widget->isWindow();
+}
+
+// The bar's rectangle in the coordinates of a control on it.
+CRect BarBand(const QWidget* control)
+{
+    const QWidget* bar = control->parentWidget();
+    return AfxRectFromQt(QRect(control->mapFrom(bar, QPoint(0, 0)), bar->size()));
+}
+
+bool InShortcutBar(const QWidget* widget)
+{
+    for (const QWidget* parent = widget->parentWidget(); parent != nullptr; parent = parent->parentWidget())
+        if (qobject_cast<const QToolBox*>(parent) != nullptr)
+            return true;
+    return false;
 }
 
 // The close and float buttons in a docking bar's caption.
@@ -70,8 +95,28 @@ void COXSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         painter->fillRect(option->rect, AfxColorToQt(m_pSkin->GetMenuBackgroundColor()));
         return;
     case PE_FrameMenu:
-        m_pSkin->GetMenuSkin()->DrawBorder(*painter, rect);
+        if (IsFloatingBar(widget))
+            m_pSkin->GetMiniFrameSkin()->DrawBorder(*painter, rect);
+        else
+            m_pSkin->GetMenuSkin()->DrawBorder(*painter, rect);
         return;
+    case PE_PanelLineEdit:
+        if (OnToolBar(widget)) {
+            const BOOL bHot = (option->state & (State_MouseOver | State_HasFocus)) ? TRUE : FALSE;
+            m_pSkin->GetToolbarSkin()->DrawWndFrame(*painter, rect, BarBand(widget), bHot);
+            return;
+        }
+        break;
+    case PE_IndicatorItemViewItemCheck:
+        if (qobject_cast<const QTreeView*>(widget) != nullptr) {
+            const int nCheck = (option->state & State_On) ? 1 : (option->state & State_NoChange) ? 2 : 0;
+            const UINT nState = !(option->state & State_Enabled) ? UINT(OXItemDisabled)
+                                : (option->state & State_MouseOver) ? UINT(OXItemHot)
+                                                                     : 0u;
+            m_pSkin->GetFrameSkin()->DrawCheckBox(*painter, rect, nCheck, nState);
+            return;
+        }
+        break;
     case PE_PanelButtonTool:
         if (OnDockCaption(widget)) {
             m_pSkin->GetDockbarSkin()->DrawCaptionButton(*painter, rect, ToolButtonState(option->state));
@@ -132,6 +177,16 @@ void COXSkinStyle::drawControl(ControlElement element, const QStyleOption* optio
     case CE_SizeGrip:
         m_pSkin->GetStatusbarSkin()->DrawSizeGrip(*painter, rect);
         return;
+    case CE_ShapedFrame:
+        // The shortcut bar's frame is drawn over its background, which runs
+        // under the pages it holds.
+        if (qobject_cast<const QToolBox*>(widget) != nullptr) {
+            m_pSkin->GetShortcutBarSkin()->FillBackground(*painter, AfxRectFromQt(widget->rect()));
+            break;
+        }
+        if (widget != nullptr && InShortcutBar(widget))
+            return;
+        break;
     default:
         break;
     }
@@ -141,6 +196,12 @@ void COXSkinStyle::drawControl(ControlElement element, const QStyleOption* optio
 void COXSkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                       const QWidget* widget) const
 {
+    if (control == CC_ComboBox && OnToolBar(widget)) {
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            DrawToolBarComboBox(combo, painter, widget);
+            return;
+        }
+    }
     if (control == CC_ToolButton && OnToolBar(widget)) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
             DrawToolButton(button, painter, widget);
@@ -148,6 +209,34 @@ void COXSkinStyle::drawComplexControl(ComplexControl control, const QStyleOption
         }
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+// The combo box draws its current text itself, over what the skin draws.
+void COXSkinStyle::DrawToolBarComboBox(const QStyleOptionComboBox* option, QPainter* painter,
+                                       const QWidget* widget) const
+{
+    UINT nState = 0;
+    if (!(option->state & State_Enabled))
+        nState = OXItemDisabled;
+    else if (option->state & State_On)
+        nState = OXItemDropped;
+    else if (option->state & (State_MouseOver | State_HasFocus))
+        nState = OXItemHot;
+    const CRect edit = AfxRectFromQt(subControlRect(CC_ComboBox, option, SC_ComboBoxEditField, widget));
+    const CRect button = AfxRectFromQt(subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget));
+    m_pSkin->GetToolbarSkin()->DrawComboBox(*painter, AfxRectFromQt(option->rect), edit, button, BarBand(widget),
+                                            nState);
+}
+
+// The pages of a shortcut bar and their scroll areas let its background
+// show through.
+void COXSkinStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area != nullptr && InShortcutBar(area)) {
+        area->setAutoFillBackground(false);
+        area->viewport()->setAutoFillBackground(false);
+    }
 }
 
 // The skin's fill for the button's state, then Fusion's icon and text.
@@ -203,4 +292,22 @@ void COXSkinStyle::DrawMenuBarItem(const QStyleOptionMenuItem* option, QPainter*
     painter->drawText(option->rect, static_cast<int>(alignment), option->text);
     painter->restore();
     (void)widget;
+}
+
+// A floating tool bar keeps its buttons clear of its border.
+int COXSkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    if (metric == PM_ToolBarFrameWidth && IsFloatingBar(widget))
+        return std::max(COXMiniFrameSkinXP::kBorder, QProxyStyle::pixelMetric(metric, option, widget));
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+bool COXSkinStyle::DrawLockPaneText(const QWidget* widget, QPainter& painter, const QString& text, bool bEnabled)
+{
+    const auto* style = dynamic_cast<const COXSkinStyle*>(widget->style());
+    if (style == nullptr)
+        return false;
+    style->m_pSkin->GetStatusbarSkin()->DrawPaneText(painter, AfxRectFromQt(widget->rect()),
+                                                     CString(text.toUtf8().constData()), bEnabled ? TRUE : FALSE);
+    return true;
 }

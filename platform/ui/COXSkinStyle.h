@@ -1,7 +1,9 @@
 #pragma once
 // The Qt style through which a skin draws: Qt's Fusion style with the tool
-// bars, menus, menu bars, docking-bar captions, splitters, tabs and the
-// status bar handed to the skin's window skins.
+// bars (and the combo boxes and line edits on them), floating tool bars'
+// frames, menus, menu bars, docking-bar captions, splitters, tabs, shortcut
+// bars (QToolBox), tree views' check boxes and the status bar handed to the
+// skin's window skins.
 
 #include <QProxyStyle>
 
@@ -19,8 +21,19 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+    using QProxyStyle::polish;
+    void polish(QWidget* widget) override;
+
+    // Paints the text of a caps, num or scroll lock pane of a status bar
+    // through the skin of widget's style; false when that style is no
+    // skin's.
+    static bool DrawLockPaneText(const QWidget* widget, QPainter& painter, const QString& text, bool bEnabled);
 
 private:
+    void DrawToolBarComboBox(const class QStyleOptionComboBox* option, QPainter* painter,
+                             const QWidget* widget) const;
     void DrawToolButton(const class QStyleOptionToolButton* option, QPainter* painter, const QWidget* widget) const;
     void DrawMenuItem(const class QStyleOptionMenuItem* option, QPainter* painter, const QWidget* widget) const;
     void DrawMenuBarItem(const class QStyleOptionMenuItem* option, QPainter* painter, const QWidget* widget) const;

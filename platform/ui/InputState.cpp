@@ -1,5 +1,7 @@
 #include "platform/ui/InputState.h"
 
+#include "platform/ui/KeyboardLocks.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -36,6 +38,14 @@ SHORT StateOf(int nVirtKey, Qt::KeyboardModifiers modifiers, Qt::MouseButtons bu
     return down ? kKeyDown : SHORT{0};
 }
 
+// The toggle bit of a lock key; never set where the display server does
+// not tell the locks.
+SHORT LockBit(int nVirtKey)
+{
+    BOOL bOn = FALSE;
+    return AfxGetKeyboardLock(nVirtKey, bOn) && bOn ? SHORT{1} : SHORT{0};
+}
+
 } // namespace
 
 HWND SetCapture(HWND hWnd)
@@ -65,10 +75,12 @@ HWND GetCapture()
 
 SHORT GetKeyState(int nVirtKey)
 {
-    return StateOf(nVirtKey, QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons());
+    return StateOf(nVirtKey, QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons()) |
+           LockBit(nVirtKey);
 }
 
 SHORT GetAsyncKeyState(int nVirtKey)
 {
-    return StateOf(nVirtKey, QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
+    return StateOf(nVirtKey, QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons()) |
+           LockBit(nVirtKey);
 }

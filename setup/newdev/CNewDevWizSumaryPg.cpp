@@ -56,7 +56,9 @@ LRESULT CNewDevWizSumaryPg::OnWizardNext()
     pSheet->ShowWindow(SW_HIDE);
     SleepWithMessages(kPauseMs);
     const BOOL bCreated = pSheet->CreateDevice();
-    if (!bCreated)
+    // The creation names the device and its port when it says why it
+    // failed; this is said only when it did not.
+    if (!bCreated && !pSheet->GetContext().m_bFailureShown)
         AfxMessageBox("Fail detecting device.", MB_OK);
     pSheet->ShowWindow(SW_SHOW);
     return bCreated ? pSheet->GetNextPage(IDD) : -1;

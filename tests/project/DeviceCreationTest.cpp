@@ -6,6 +6,7 @@
 
 #include "EngineTestSupport.h"
 
+#include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
@@ -197,11 +198,12 @@ TEST_F(DeviceCreationTest, LogoSensAsksForItsParametersFirst)
     project.picked = {0x10000, 0x20000};
     EXPECT_EQ(doc.CreateDataSrc(&context), nullptr);
     const std::vector<std::string> notFound = {
-        "Unable to detect device parameter.",
+        "LogoSens on COM3: Unable to detect device parameter.\n\n"
         "Quorix did not find any LogoSens connected your PC COM ports.  Please make sure the instrument is turned ON "
         "and securely connected to your PC and no other program is using the COM port that the instrument connected "
         "to."};
     EXPECT_EQ(shell.boxes, notFound);
+    EXPECT_TRUE(context.m_bFailureShown);
 }
 
 TEST_F(DeviceCreationTest, PickedParameterIdsReplaceTheDetectedOnesWhenTheCountsAgree)
@@ -276,7 +278,9 @@ TEST_F(DeviceCreationTest, NoInterrogationReachesThePortsWhileTheDeviceIsSearche
     EXPECT_FALSE(doc.m_bSetup);
 }
 
-TEST_F(DeviceCreationTest, EachFailingStepSaysWhyThenThatNothingWasFound)
+// A failure is one message: the device, where it was looked for and the
+// step that failed, then what to check; a cancel says only that.
+TEST_F(DeviceCreationTest, EachFailingStepIsOneMessageNamingTheDeviceAndThePort)
 {
     struct Case {
         const char* label;
@@ -284,13 +288,14 @@ TEST_F(DeviceCreationTest, EachFailingStepSaysWhyThenThatNothingWasFound)
         BOOL detectOK;
         std::vector<DWORD> detected;
         bool cancel;
-        const char* step;
+        const char* box;
     };
+    const std::string advice = std::string("\n\n") + kKS230NotFound;
     const std::vector<Case> cases = {
-        {"port", FALSE, TRUE, {0x10000}, false, "Unable to initialize I/O device."},
-        {"detection", TRUE, FALSE, {}, false, "Unable to detect device parameter."},
-        {"no parameters", TRUE, TRUE, {}, false, "No device parameters detected."},
-        {"cancelled detection", TRUE, FALSE, {}, true, "User Cancelled"},
+        {"port", FALSE, TRUE, {0x10000}, false, "KS230 on COM3: Unable to initialize I/O device."},
+        {"detection", TRUE, FALSE, {}, false, "KS230 on COM3: Unable to detect device parameter."},
+        {"no parameters", TRUE, TRUE, {}, false, "KS230 on COM3: No device parameters detected."},
+        {"cancelled detection", TRUE, FALSE, {}, true, nullptr},
         // Cancel pressed while a device answered: not taken either.
         {"cancelled success", TRUE, TRUE, {0x10000}, true, nullptr},
     };
@@ -302,15 +307,50 @@ TEST_F(DeviceCreationTest, EachFailingStepSaysWhyThenThatNothingWasFound)
         parmSrc.detectOK = c.detectOK;
         parmSrc.detected = c.detected;
         parmSrc.pressCancel = c.cancel ? &boxes.state.cancelled : nullptr;
+        context.m_bFailureShown = FALSE;
         EXPECT_EQ(doc.SetupNewDataSrc(&context, NewScriptedDataSrc()), nullptr);
         EXPECT_EQ(context.m_pDataSrc, nullptr);
         EXPECT_EQ(context.m_ParmProps.GetSize(), 0);
-        std::vector<std::string> expected;
-        if (c.step != nullptr)
-            expected.push_back(c.step);
-        expected.push_back(kKS230NotFound);
-        EXPECT_EQ(shell.boxes, expected);
+        const std::string expected = c.box != nullptr ? c.box + advice : "User Cancelled";
+        EXPECT_EQ(shell.boxes, std::vector<std::string>{expected});
+        EXPECT_TRUE(context.m_bFailureShown);
         EXPECT_FALSE(boxes.state.shown);
+    }
+}
+
+// The place names the way to the device when it is not the computer's own
+// port, and a network link by its address; a device made under its
+// model's library id speaks with its catalogue entry's name.
+TEST_F(DeviceCreationTest, TheFailureNamesTheWayToTheDeviceAndItsCatalogueName)
+{
+    struct Case {
+        DWORD dwType;
+        int nKind;
+        const char* heading;
+        const char* device;
+    };
+    const Case cases[] = {
+        {kKS230Type, 0, "KS230 on COM3: ", "KS230"},
+        {kKS230Type, 9, "KS230 on COM3 (Through Pelk): ", "KS230"},
+        {kKS230Type, 21, "KS230 on 10.1.2.3:4001 (Through 7330-Pelk (Cellular)): ", "KS230"},
+        {0x140000, 0, "YSI 6-series sonde on COM3: ", "YSI 6-series sonde"},
+        {0x140042, 9, "YSI 6-series sonde on COM3 (Through Pelk): ", "YSI 6-series sonde"},
+    };
+    parmSrc.detectOK = FALSE;
+    parmSrc.detected.clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        shell.boxes.clear();
+        context.m_dwDevNID = c.dwType;
+        CCommConnection* pFirst = option.GetConnection(0);
+        pFirst->SetType(c.nKind);
+        pFirst->SetNumber("10.1.2.3");
+        pFirst->SetIPPort(4001);
+        EXPECT_EQ(doc.SetupNewDataSrc(&context, NewScriptedDataSrc()), nullptr);
+        ASSERT_EQ(shell.boxes.size(), 1U);
+        const std::string& box = shell.boxes[0];
+        EXPECT_EQ(box.rfind(std::string(c.heading) + "Unable to detect device parameter.", 0), 0U) << box;
+        EXPECT_NE(box.find(std::string("did not find any ") + c.device + " connected"), std::string::npos) << box;
     }
 }
 

@@ -158,23 +158,25 @@ TEST_F(DeviceCreationShellTest, SilentPortFindsNothingAndSaysSo)
     EXPECT_EQ(doc->CreateDataSrc(&context), nullptr);
     EXPECT_EQ(context.m_pDataSrc, nullptr);
     EXPECT_EQ(context.m_ParmProps.GetSize(), 0);
+    // One message: the logger and its port, the step, what to check.
     const std::vector<std::string> messages = Messages();
-    ASSERT_EQ(messages.size(), 2U);
-    EXPECT_EQ(messages[0], "Unable to detect device parameter.");
-    EXPECT_EQ(messages[1].rfind("Quorix did not find any ", 0), 0U) << messages[1];
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].rfind("Pelk on COM1: Unable to detect device parameter.\n\nQuorix did not find any Pelk ", 0),
+              0U)
+        << messages[0];
     EXPECT_EQ(box.lines[1], "Checking COM1...");
     EXPECT_TRUE(logger.Events().empty()) << "the logger on COM3 was not asked";
 }
 
 // The search shows the wait cursor while the ports are tried, takes it away
-// while its messages ask the user, and leaves none behind.
+// while its one message tells the user, and leaves none behind.
 TEST_F(DeviceCreationShellTest, SearchHoldsTheWaitCursorButNotOverItsMessages)
 {
     FillContext(0);
     CCursorAtBoxes boxes;
     EXPECT_EQ(doc->CreateDataSrc(&context), nullptr);
     EXPECT_TRUE(box.waitCursorAtLine[1]) << box.lines[1];
-    EXPECT_EQ(boxes.waitCursorAtBox, (std::vector<bool>{false, false}));
+    EXPECT_EQ(boxes.waitCursorAtBox, (std::vector<bool>{false}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

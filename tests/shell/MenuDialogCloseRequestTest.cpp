@@ -10,7 +10,7 @@
 
 #include "tests/support/EventWait.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/TestXServer.h"
+#include "tests/support/SharedXScreen.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -28,31 +28,10 @@ namespace {
 
 using namespace menudialogs;
 
-// How long a window may take to show, and a request to reach it, on a
-// loaded machine.
-constexpr int kWindowDeadlineMs = 20000;
-
-// The screen the whole run shares: the application connects to its
-// display once, when it is made, and keeps the connection to the end.
-struct SharedScreen {
-    std::unique_ptr<CTestXServer> server;
-    std::string failure;
-};
-
-SharedScreen& Screen()
-{
-    static SharedScreen screen = [] {
-        SharedScreen made;
-        const std::string folder = MakeTempFolder("quorix-xscreen");
-        made.server = std::make_unique<CTestXServer>();
-        if (folder.empty())
-            made.failure = "no folder for the X screen";
-        else if (made.server->Start(folder, made.failure) && made.server->StartWindowManager(made.failure))
-            setenv("DISPLAY", made.server->Display().c_str(), 1);
-        return made;
-    }();
-    return screen;
-}
+using quorix_test::HexWindowId;
+using quorix_test::TheSharedXScreen;
+using quorix_test::WaitUntilManaged;
+constexpr int kWindowDeadlineMs = quorix_test::kScreenWindowDeadlineMs;
 
 // Notes the close events that reach a window.
 class CCloseEventWatch : public QObject {
@@ -73,26 +52,6 @@ private:
     QWidget* m_window;
     bool m_bArrived = false;
 };
-
-// The X id of a window as wmctrl writes it ("0x01e00007").
-std::string HexWindowId(QWidget* window)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%08llx", static_cast<unsigned long long>(window->winId()));
-    return text;
-}
-
-// Whether the window manager lists the window among those it manages;
-// the event loop runs between the looks.
-bool WaitUntilManaged(const std::string& id)
-{
-    return quorix_test::WaitUntil(
-        [&] {
-            const CommandResult listed = RunCommand({"wmctrl", "-l"}, 10000);
-            return listed.Succeeded() && listed.m_output.find(id) != std::string::npos;
-        },
-        kWindowDeadlineMs);
-}
 
 // A file name for the screenshot of a case ("Project > Setup Site" gives
 // "CloseRequest-Project-Setup-Site.png").
@@ -118,8 +77,7 @@ protected:
     void SetUp() override
     {
         // The display must be set before the application is made.
-        SharedScreen& screen = Screen();
-        ASSERT_EQ(screen.failure, "");
+        ASSERT_EQ(TheSharedXScreen().failure, "");
         MenuDialogWalkTest::SetUp();
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs the xcb platform, which CTest selects for this suite; this run has "
@@ -137,8 +95,7 @@ protected:
         EXPECT_TRUE(bShown) << "the dialog did not come up on the screen";
         const std::string id = HexWindowId(widget);
         EXPECT_TRUE(WaitUntilManaged(id)) << "the window manager does not manage " << id;
-        const CommandResult shot = RunCommand(
-            {"import", "-window", "root", quorix_test::ScreenshotPath(QString::fromStdString(ScreenshotName(what))).toStdString()}, 30000);
+        const CommandResult shot = quorix_test::SaveScreenShot(ScreenshotName(what), widget);
         EXPECT_TRUE(shot.Succeeded()) << shot.Describe();
 
         CCloseEventWatch watch(widget);

@@ -10,10 +10,13 @@
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -21,7 +24,9 @@
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolBox>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <memory>
@@ -306,6 +311,216 @@ TEST_F(SkinTest, SkinIsChosenByNameAndAnUnknownNameKeepsTheCurrentOne)
     EXPECT_FALSE(app.SetCurrentSkin("Luna"));
     EXPECT_STREQ(app.GetCurrentSkin()->GetName(), "Marlo Skin");
     EXPECT_EQ(app.GetCurrentSkin()->GetType(), OXSkinOfficeXP);
+}
+
+// The Marlo skin made current, as the program makes it.
+struct CurrentMarlo {
+    CurrentMarlo() : app("SkinTest")
+    {
+        EXPECT_TRUE(app.AddSkin(std::make_unique<COXSkinMarlo>()));
+        EXPECT_TRUE(app.SetCurrentSkin(COXSkinMarlo::kName));
+        skin = dynamic_cast<COXSkinMarlo*>(app.GetCurrentSkin());
+    }
+    COXSkinnedApp app;
+    COXSkinMarlo* skin = nullptr;
+};
+
+// Row y of a bar h pixels high in the pair-B gradient, dark at the top to
+// light at the bottom.
+QColor BarBandAt(COXSkinMarlo& skin, int y, int h)
+{
+    COLORREF crLight = 0;
+    COLORREF crDark = 0;
+    skin.GetGradientPair(COXSkinMarlo::kPairB, crLight, crDark);
+    const auto channel = [&](int dark, int light) { return dark + (light - dark) * y / std::max(1, h - 1); };
+    return QColor(channel(GetRValue(crDark), GetRValue(crLight)), channel(GetGValue(crDark), GetGValue(crLight)),
+                  channel(GetBValue(crDark), GetBValue(crLight)));
+}
+
+// A combo box and a line edit on a tool bar of a shown main window.
+struct BarControls {
+    BarControls()
+    {
+        window.resize(420, 120);
+        bar = window.addToolBar("Report Toolbar");
+        combo = new QComboBox;
+        combo->addItems({"Last 24 hours", "Last week"});
+        combo->setMinimumWidth(120);
+        bar->addWidget(combo);
+        edit = new QLineEdit;
+        edit->setMinimumWidth(80);
+        bar->addWidget(edit);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    // The window's picture at a point of a control on the bar.
+    QColor At(const QImage& shot, QWidget* control, int x, int y) const
+    {
+        const QPoint at = control->mapTo(&window, QPoint(x, y)) * shot.devicePixelRatio();
+        return shot.pixelColor(at);
+    }
+    int BarRow(QWidget* control, int y) const { return control->mapTo(bar, QPoint(0, y)).y(); }
+
+    QMainWindow window;
+    QToolBar* bar = nullptr;
+    QComboBox* combo = nullptr;
+    QLineEdit* edit = nullptr;
+};
+
+TEST_F(SkinTest, MarloToolBarComboBoxAndEditStandOnTheBarsGradient)
+{
+    CurrentMarlo marlo;
+    ASSERT_NE(marlo.skin, nullptr);
+    BarControls controls;
+    const QImage shot = controls.window.grab().toImage();
+    EXPECT_TRUE(quorix_test::SaveScreenshot(controls.bar, "skin-marlo-toolbar-controls.png"));
+    const int h = controls.bar->height();
+    const QColor window = ToQ(AfxGetSysColor(COLOR_WINDOW));
+    for (QWidget* control : {static_cast<QWidget*>(controls.combo), static_cast<QWidget*>(controls.edit)}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        // The control's edge shows the bar's gradient at its own rows, the
+        // inside of its field the window colour.
+        for (int y : {0, control->height() / 2, control->height() - 1}) {
+            const QColor edge = controls.At(shot, control, 0, y);
+            EXPECT_TRUE(Near(edge, BarBandAt(*marlo.skin, controls.BarRow(control, y), h), 2))
+                << "row " << y << ": " << Name(edge);
+        }
+        const QColor inside = controls.At(shot, control, control->width() / 2 + 20, 3);
+        EXPECT_EQ(inside, window) << Name(inside);
+    }
+}
+
+TEST_F(SkinTest, MarloToolBarComboBoxLightsUpUnderTheMouseAndWhileDropped)
+{
+    CurrentMarlo marlo;
+    ASSERT_NE(marlo.skin, nullptr);
+    COXSkinMarlo& skin = *marlo.skin;
+    BarControls controls;
+    QStyle* style = QApplication::style();
+    const struct {
+        const char* name;
+        const char* file;
+        QStyle::State state;
+        QColor buttonTop;  // the button part's first row inside its frame
+        QColor frame;      // the edit part's left edge
+        QColor arrow;
+    } cases[] = {
+        {"resting", "resting", QStyle::State_Enabled, ToQ(AfxGetSysColor(COLOR_WINDOW)), ToQ(AfxGetSysColor(COLOR_WINDOW)),
+         ToQ(AfxGetSysColor(COLOR_BTNTEXT))},
+        {"under the mouse", "hot", QStyle::State_Enabled | QStyle::State_MouseOver, ToQ(0xCCF4FF),
+         ToQ(skin.GetHotItemBorderColor()), ToQ(AfxGetSysColor(COLOR_BTNTEXT))},
+        {"dropped", "dropped", QStyle::State_Enabled | QStyle::State_On, ToQ(0x4E91FE), ToQ(skin.GetHotItemBorderColor()),
+         ToQ(AfxGetSysColor(COLOR_HIGHLIGHTTEXT))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStyleOptionComboBox option;
+        option.initFrom(controls.combo);
+        option.rect = controls.combo->rect();
+        option.state = c.state;
+        option.subControls = QStyle::SC_All;
+        const QRect edit = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                 controls.combo);
+        const QRect button = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow,
+                                                   controls.combo);
+        QImage image = Canvas(option.rect.width(), option.rect.height());
+        {
+            QPainter painter(&image);
+            style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, controls.combo);
+        }
+        const QColor top = image.pixelColor(button.left() + 2, button.top() + 1);
+        EXPECT_TRUE(Near(top, c.buttonTop, 6)) << Name(top);
+        EXPECT_EQ(image.pixelColor(edit.left(), edit.center().y()), c.frame);
+        EXPECT_EQ(image.pixelColor(button.left() + button.width() / 2, button.top() + button.height() / 2 - 1),
+                  c.arrow);
+        EXPECT_TRUE(image.save(quorix_test::ScreenshotPath(QString("skin-marlo-toolbar-combo-%1.png").arg(c.file))));
+    }
+}
+
+TEST_F(SkinTest, MarloShortcutBarBackgroundRunsUnderItsPage)
+{
+    CurrentMarlo marlo;
+    ASSERT_NE(marlo.skin, nullptr);
+    QToolBox box;
+    auto* list = new QListWidget;
+    box.addItem(list, "Sites");
+    box.resize(180, 320);
+    box.show();
+    QCoreApplication::processEvents();
+    const QImage shot = box.grab().toImage();
+    EXPECT_TRUE(quorix_test::SaveScreenshot(&box, "skin-marlo-shortcut-bar.png"));
+    // The whole bar's gradient, as the skin draws it over the bar.
+    COLORREF crLight = 0;
+    COLORREF crDark = 0;
+    marlo.skin->GetGradientPair(COXSkinMarlo::kPairE, crLight, crDark);
+    QImage reference = Canvas(box.width(), box.height());
+    {
+        QPainter painter(&reference);
+        COXSkinMarlo::FillGradient4(painter, CRect(0, 0, box.width(), box.height()), crLight, crDark, crDark, crDark);
+    }
+    EXPECT_EQ(shot.pixelColor(box.width() - 1, box.height() - 1), ToQ(crDark));
+    for (const QPoint& inList : {QPoint(4, 4), QPoint(list->width() / 2, list->height() / 2)}) {
+        const QPoint at = list->mapTo(&box, inList);
+        EXPECT_TRUE(Near(shot.pixelColor(at), reference.pixelColor(at), 1))
+            << at.x() << "," << at.y() << ": " << Name(shot.pixelColor(at));
+    }
+}
+
+TEST_F(SkinTest, MarloTreeCheckBoxesAreFramedInTheViewBorder)
+{
+    CurrentMarlo marlo;
+    ASSERT_NE(marlo.skin, nullptr);
+    COXSkinMarlo& skin = *marlo.skin;
+    QTreeWidget tree;
+    tree.setHeaderHidden(true);
+    for (const auto& [text, check] : {std::pair{"Temperature", Qt::Checked}, std::pair{"Turbidity", Qt::Unchecked}}) {
+        auto* item = new QTreeWidgetItem(&tree, QStringList{text});
+        item->setCheckState(0, check);
+    }
+    tree.resize(200, 80);
+    tree.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(quorix_test::SaveScreenshot(&tree, "skin-marlo-tree-check-boxes.png"));
+
+    QStyle* style = QApplication::style();
+    const QColor window = ToQ(AfxGetSysColor(COLOR_WINDOW));
+    const QColor text = ToQ(skin.GetTextColor());
+    const struct {
+        const char* name;
+        QStyle::State state;
+        QColor frame;
+        QColor centre;
+    } cases[] = {
+        {"clear", QStyle::State_Enabled | QStyle::State_Off, ToQ(skin.GetViewBorderColor()), window},
+        {"ticked", QStyle::State_Enabled | QStyle::State_On, ToQ(skin.GetViewBorderColor()), QColor()},
+        {"partly", QStyle::State_Enabled | QStyle::State_NoChange, ToQ(skin.GetViewBorderColor()), text},
+        {"under the mouse", QStyle::State_Enabled | QStyle::State_Off | QStyle::State_MouseOver,
+         ToQ(skin.GetHotItemBorderColor()), ToQ(skin.GetHotItemColor())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStyleOptionViewItem option;
+        option.initFrom(tree.viewport());
+        option.rect = QRect(0, 0, 13, 13);
+        option.state = c.state;
+        QImage image = Canvas(13, 13);
+        {
+            QPainter painter(&image);
+            style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &option, &painter, &tree);
+        }
+        EXPECT_EQ(image.pixelColor(0, 6), c.frame);
+        EXPECT_EQ(image.pixelColor(12, 0), c.frame);
+        if (c.centre.isValid()) {
+            EXPECT_EQ(image.pixelColor(6, 6), c.centre);
+            continue;
+        }
+        // A tick: some pixels of the text colour inside the box.
+        int nTick = 0;
+        for (int y = 1; y < 12; ++y)
+            for (int x = 1; x < 12; ++x)
+                nTick += image.pixelColor(x, y) == text ? 1 : 0;
+        EXPECT_GT(nTick, 6);
+    }
 }
 
 // A main window with a menu bar, a tool bar, a docked panel, tabs and a

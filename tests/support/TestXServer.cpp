@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -77,4 +78,20 @@ bool CTestXServer::StartWindowManager(std::string& error)
     }
     error = "openbox did not take the screen over: " + ReadTextFile(log);
     return false;
+}
+
+SharedXScreen& SharedTestXScreen(bool bWindowManager)
+{
+    static SharedXScreen screen = [bWindowManager] {
+        SharedXScreen made;
+        const std::string folder = MakeTempFolder("quorix-xscreen");
+        made.server = std::make_unique<CTestXServer>();
+        if (folder.empty())
+            made.failure = "no folder for the X screen";
+        else if (made.server->Start(folder, made.failure) &&
+                 (!bWindowManager || made.server->StartWindowManager(made.failure)))
+            setenv("DISPLAY", made.server->Display().c_str(), 1);
+        return made;
+    }();
+    return screen;
 }

@@ -6,6 +6,7 @@
 
 #include "tests/support/ChildProcess.h"
 
+#include <memory>
 #include <string>
 
 class CTestXServer {
@@ -33,3 +34,13 @@ private:
     std::string m_folder;
     std::string m_display;
 };
+
+// The one X screen of a test process, started on the first call (with the
+// window manager when bWindowManager) and DISPLAY set to it, so that the
+// application, made afterwards, connects to it and keeps the connection to
+// the end. failure says why there is none.
+struct SharedXScreen {
+    std::unique_ptr<CTestXServer> server;
+    std::string failure;
+};
+SharedXScreen& SharedTestXScreen(bool bWindowManager);

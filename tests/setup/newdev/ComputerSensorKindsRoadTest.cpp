@@ -12,6 +12,8 @@
 
 #include "DeviceRoadSupport.h"
 
+#include "datasrc/NewDevTypes.h"
+
 #include "tests/shell/ProjectMapTestSupport.h"
 #include "tests/sim/NanoQMissionScript.h"
 #include "tests/support/Screenshot.h"
@@ -350,9 +352,12 @@ protected:
                 EXPECT_TRUE(messages.empty()) << row.model << " said " << said;
                 return;
             }
-            const std::string expected =
-                row.end == KindEnd::kRefused ? std::string("Unrecognized device.") : NotFoundText(row.dwDevType);
-            EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end())
+            // Not found: one message that ends with what to check.
+            const std::string expected = row.end == KindEnd::kRefused ? std::string("Unrecognized device.")
+                                                                      : NotFoundText(NewDevTextType(row.dwDevType));
+            EXPECT_NE(std::find_if(messages.begin(), messages.end(),
+                                   [&](const std::string& m) { return m.ends_with(expected); }),
+                      messages.end())
                 << row.model << " said " << said;
             return;
         }

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,21 @@
 namespace devroad_test {
 
 using namespace newdevwiz_test;
+
+// A YSI sonde's date and time screen showing the computer's clock, as the
+// options of tests/sim/sonde6000_sim.py: a sonde whose clock agrees is
+// detected without a warning.
+inline std::vector<std::string> SondeClockArgs()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[16];
+    char time[16];
+    std::strftime(date, sizeof date, "%m/%d/%y", &local);
+    std::strftime(time, sizeof time, "%H:%M:%S", &local);
+    return {"--menu-date", date, "--menu-time", time};
+}
 
 class DeviceRoadTest : public QuorixAppTest {
 protected:

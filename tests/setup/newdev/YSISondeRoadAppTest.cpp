@@ -30,26 +30,13 @@ constexpr int kYSISondeCom = 53;
 // temperature, salinity and depth (codes of the shipped library).
 constexpr const char* kYSISondeCodes = "1 5 12 22 37";
 
-// The sonde's date and time screen showing the computer's clock.
-std::vector<std::string> YSISondeClockArgs()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[16];
-    char time[16];
-    std::strftime(date, sizeof date, "%m/%d/%y", &local);
-    std::strftime(time, sizeof time, "%H:%M:%S", &local);
-    return {"--menu-date", date, "--menu-time", time};
-}
-
 class YSISondeRoadAppTest : public DeviceRoadTest {
 protected:
     void SetUp() override
     {
         DeviceRoadTest::SetUp();
         std::vector<std::string> args{"--para", kYSISondeCodes, "--menu-logging", "1", "--menu-interval", "00:15:00"};
-        for (const std::string& arg : YSISondeClockArgs())
+        for (const std::string& arg : SondeClockArgs())
             args.push_back(arg);
         ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/sonde6000_sim.py", args, kYSISondeCom,
                                                 MakeProject("Lake.qpr")));
