@@ -12,7 +12,6 @@
 #include "platform/afx/CException.h"
 #include "platform/ui/ResourceStore.h"
 #include "setup/CKiv2_SetupLogPCSensorSht.h"
-#include "setup/NewDevDefaults.h"
 #include "setup/device/CDev420maPage.h"
 #include "setup/device/CDevISCO67xxPage.h"
 #include "setup/device/CDevImportPage.h"
@@ -155,6 +154,9 @@ TEST(DeviceKinds, EachKindIsMadeAsANewDeviceUnderItsCreationType)
             EXPECT_EQ(FindNewDevType(GetNewDevFactoryType(kind.dwWizardType)), nullptr);
             continue;
         }
+        // The texts of a device made under its library type speak for the
+        // catalogue entry it was chosen by.
+        EXPECT_EQ(NewDevTextType(kind.dwCreationType), kind.dwWizardType) << Hex(kind.dwCreationType);
         std::vector<DWORD> types{kind.dwCreationType};
         if (kind.dwOtherWizardType != 0)
             types.push_back(kind.dwOtherWizardType);
