@@ -5,7 +5,7 @@
 #include "alarms/CAlarmActPtrArray.h"
 #include "alarms/CAlarmCond.h"
 #include "core/CTimeStampData.h"
-#include "drivers/korvane/sampledb/CParmAlarm.h"
+#include "drivers/base/sampledb/CParmAlarm.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"

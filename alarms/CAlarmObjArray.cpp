@@ -1,7 +1,7 @@
 #include "alarms/CAlarmObjArray.h"
 
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 
 #include "alarms/CAlarmObj.h"
 #include "core/COwnedPtrArray.h"
-#include "drivers/korvane/sampledb/CParmAlarmList.h"
+#include "drivers/base/sampledb/CParmAlarmList.h"
 
 class CParmObj;
 

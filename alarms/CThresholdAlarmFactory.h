@@ -2,7 +2,7 @@
 // Gives the parameter caches their threshold alarms: two embedded alarms
 // and an alarm list each. The program registers one at start-up.
 
-#include "drivers/korvane/sampledb/CParmAlarmFactory.h"
+#include "drivers/base/sampledb/CParmAlarmFactory.h"
 
 class CThresholdAlarmFactory : public CParmAlarmFactory {
 public:

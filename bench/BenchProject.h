@@ -19,7 +19,7 @@
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
-#include "drivers/korvane/sampledb/CParmAlarmFactory.h"
+#include "drivers/base/sampledb/CParmAlarmFactory.h"
 #include "modbusserver/CModbusOutput.h"
 #include "model/CCreateDevContext.h"
 #include "model/CKiv2_SiteObj.h"

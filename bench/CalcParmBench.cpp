@@ -3,9 +3,9 @@
 // in the same run. The counter "ratio" is the time through Calculate over
 // the time of the direct calls.
 
-#include "drivers/korvane/calculator/CCalcParm.h"
-#include "drivers/korvane/calculator/CCalcParmDB.h"
-#include "drivers/korvane/calculator/WaterFormulas.h"
+#include "drivers/base/calculator/CCalcParm.h"
+#include "drivers/base/calculator/CCalcParmDB.h"
+#include "drivers/base/calculator/WaterFormulas.h"
 #include "model/CParmDB.h"
 #include "model/CParmNID.h"
 #include "model/ParmLibServices.h"

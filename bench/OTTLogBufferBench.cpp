@@ -4,7 +4,7 @@
 // same run, whose ratio the parse reports.
 
 #include "drivers/instruments/ott/COTTParmSrc.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 
 #include "model/CKVParm.h"
 #include "model/CParmNID.h"

@@ -53,7 +53,7 @@
 #include "bench/BenchProject.h"
 
 #include "core/CTimeStampData.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "BenchClock.h"
 

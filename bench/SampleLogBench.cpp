@@ -14,8 +14,8 @@
 #include "datasrc/CParmObj.h"
 #include "datasrc/CProjectDbSchema.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 #include "model/CCreateDevContext.h"
 #include "platform/db/CDBException.h"
 #include "settings/CAppProfile.h"

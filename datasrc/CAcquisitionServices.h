@@ -5,7 +5,7 @@
 // application shell implements it and registers it at start-up; tests
 // register their own.
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
+#include "drivers/base/CAcqStatusServices.h"
 
 #include "platform/afx/CTime.h"
 

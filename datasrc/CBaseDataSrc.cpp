@@ -5,7 +5,7 @@
 #include "datasrc/CDataSrcCmdPtrArray.h"
 #include "datasrc/CScheduleFactory.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "comm/CCommOption.h"
 

@@ -3,7 +3,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "model/CBaseDevConfig.h"
 

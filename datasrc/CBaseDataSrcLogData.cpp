@@ -5,8 +5,8 @@
 #include "datasrc/CAcquisitionServices.h"
 #include "datasrc/CDataStorage.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/base/ScheduledReadArg.h"
+#include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/ScheduledReadArg.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

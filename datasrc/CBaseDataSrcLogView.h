@@ -3,7 +3,7 @@
 // and per parameter the settings of its CParmObj. Registered by the first
 // data source made, unless a view is registered already.
 
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
 
 class CParmObj;
 

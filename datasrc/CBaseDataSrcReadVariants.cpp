@@ -10,8 +10,8 @@
 #include "datasrc/CDataStorage.h"
 #include "datasrc/CParmObj.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/base/ScheduledReadArg.h"
+#include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/ScheduledReadArg.h"
 #include "model/CParmNID.h"
 
 #include "core/CDebugObj.h"

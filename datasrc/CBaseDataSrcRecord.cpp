@@ -2,7 +2,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "core/CDebugObj.h"
 #include "model/CParmDB.h"

@@ -22,7 +22,7 @@
 #include "core/CTimeStampData.h"
 #include "datasrc/CDataFile.h"
 #include "datasrc/CScheduler.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"

@@ -33,7 +33,7 @@
 #include "datasrc/CODBCConfig.h"
 #include "datasrc/CSQLDialect.h"
 
-#include "drivers/korvane/sampledb/CSampleDatabase.h"
+#include "drivers/base/sampledb/CSampleDatabase.h"
 #include "platform/db/CDatabase.h"
 
 #include "platform/afx/AfxTypes.h"

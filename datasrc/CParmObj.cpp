@@ -1,7 +1,7 @@
 #include "datasrc/CParmObj.h"
 
 #include "core/CTimeStampData.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "model/CParmDB.h"
 #include "model/CParmNID.h"

@@ -2,7 +2,7 @@
 
 #include "datasrc/CAcquisitionServices.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "core/CDebugObj.h"
 #include "model/CCreateDevContext.h"

@@ -2,10 +2,10 @@
 // The stand-ins of the harnesses that load data-source records, and their
 // registration.
 
-#include "drivers/korvane/base/CModbusOutputRecord.h"
-#include "drivers/korvane/sampledb/CParmAlarm.h"
-#include "drivers/korvane/sampledb/CParmAlarmFactory.h"
-#include "drivers/korvane/sampledb/CParmAlarmList.h"
+#include "drivers/base/CModbusOutputRecord.h"
+#include "drivers/base/sampledb/CParmAlarm.h"
+#include "drivers/base/sampledb/CParmAlarmFactory.h"
+#include "drivers/base/sampledb/CParmAlarmList.h"
 
 #include "platform/afx/CArchive.h"
 

@@ -1,6 +1,6 @@
 #include "modbusserver/CModbusOutput.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
+#include "drivers/base/CAcqStatusServices.h"
 
 #include "comm/CCommKorvane.h"
 #include "comm/CCommOption.h"

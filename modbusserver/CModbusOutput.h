@@ -13,7 +13,7 @@
 // damaged reply is reported on the diagnostic output and returns 0, so the
 // logging path reports the sample set as not sent (it is not sent again).
 
-#include "drivers/korvane/base/CModbusOutputRecord.h"
+#include "drivers/base/CModbusOutputRecord.h"
 
 #include "comm/CCommPortInfo.h"
 #include "platform/afx/AfxTypes.h"

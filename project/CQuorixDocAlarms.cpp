@@ -6,8 +6,8 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmAlarmList.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmAlarmList.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "project/CProjectServices.h"
 #include "platform/ui/CCmdTarget.h"
 

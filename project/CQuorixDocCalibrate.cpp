@@ -8,8 +8,8 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/ValueInput.h"
 

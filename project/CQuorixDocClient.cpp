@@ -12,7 +12,7 @@
 #include "project/QuorixDocShared.h"
 
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 

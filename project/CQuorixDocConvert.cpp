@@ -20,7 +20,7 @@
 #include "comm/CCommPortInfo.h"
 #include "core/CDebugObj.h"
 #include "core/FileOperations.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "model/CBaseDevConfig.h"
 
 #include "platform/afx/CPtrArray.h"

@@ -8,7 +8,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/NewDevTypes.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"

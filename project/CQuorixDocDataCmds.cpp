@@ -7,7 +7,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/SondeWarmup.h"
-#include "drivers/korvane/base/CImportDevContext.h"
+#include "drivers/base/CImportDevContext.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 

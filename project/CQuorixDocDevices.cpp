@@ -8,8 +8,8 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CGroupDataSrcObj.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 

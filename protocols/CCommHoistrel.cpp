@@ -1,6 +1,6 @@
 #include "protocols/CCommHoistrel.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
+#include "drivers/base/CAcqStatusServices.h"
 
 #include "comm/CCommTimingTable.h"
 #include "comm/CHoistrelModbus.h"

@@ -3,7 +3,7 @@
 #include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include <cstdio>
 #include <new>

@@ -6,6 +6,8 @@
 #include "shell/CModuleVersion.h"
 
 #include <QFont>
+#include <QIcon>
+#include <QImageReader>
 #include <QPixmap>
 #include <QWidget>
 
@@ -38,21 +40,31 @@ CString CAboutDlg::GetVersionText() const
 BOOL CAboutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    HideFrame();
     ShowPicture();
     StyleVersionText();
     return TRUE;
 }
 
-// The picture fills the box; without it the box shows the picture's green,
-// so the version stays readable.
+// A caption-less popup: the window manager gives it no title bar.
+void CAboutDlg::HideFrame()
+{
+    m_hWnd->setWindowFlags(m_hWnd->windowFlags() | Qt::FramelessWindowHint);
+}
+
+// The picture fills the box at its own size, drawn for the screen's scale
+// so that its lettering stays sharp; without it the box shows the
+// picture's green, so the version stays readable.
 void CAboutDlg::ShowPicture()
 {
     QPalette palette = m_hWnd->palette();
     palette.setColor(QPalette::Window, AfxColorToQt(kVersionBackColor));
-    const QPixmap picture(AfxToQt(AfxFindBitmapFile(IDB_ABOUT_PICTURE)));
+    const QString path = AfxToQt(AfxFindBitmapFile(IDB_ABOUT_PICTURE));
+    const QSize size = path.isEmpty() ? QSize() : QImageReader(path).size();
+    const QPixmap picture = size.isEmpty() ? QPixmap() : QIcon(path).pixmap(size, m_hWnd->devicePixelRatioF());
     if (!picture.isNull()) {
         palette.setBrush(QPalette::Window, QBrush(picture));
-        m_hWnd->setFixedSize(picture.size());
+        m_hWnd->setFixedSize(size);
     }
     m_hWnd->setPalette(palette);
     m_hWnd->setAutoFillBackground(true);

@@ -1,8 +1,9 @@
 #pragma once
 // The about box: a caption-less window showing the program's picture
 // (bitmap 805) with the version ("V" and "%1d.%02d.%03d") in large yellow
-// letters on the picture's green. A click of either mouse button anywhere
-// in it closes it as OK.
+// letters on the plain green band at the picture's foot, clear of the
+// picture's own lettering. A click of either mouse button anywhere in it
+// closes it as OK.
 
 #include "platform/ui/CDialog.h"
 #include "widgets/CMyStatic.h"
@@ -29,6 +30,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void HideFrame();
     void ShowPicture();
     void StyleVersionText();
 

@@ -1,6 +1,6 @@
 #include "shell/CAppOrraSettings.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
+#include "drivers/base/CAcqStatusServices.h"
 
 void CAppOrraSettings::SetAcquireResult(int nCode)
 {

@@ -5,7 +5,7 @@
 // registered and loaded before any project opens. The calculated-parameter
 // library is held here too: it is loaded right after the parameter library.
 
-#include "drivers/korvane/calculator/CCalcParmDB.h"
+#include "drivers/base/calculator/CCalcParmDB.h"
 #include "model/CISCOParmDB.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"

@@ -8,7 +8,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CDataFile.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "platform/afx/CTime.h"
 #include "project/CProjectServices.h"
 #include "project/CQuorixDoc.h"

@@ -206,6 +206,56 @@ void CRunDevOpView::LayoutControls()
         m_labelPanel.m_hWnd->setMinimumHeight(QFontMetrics(m_labelFont).height() + 8);
     if (m_timePanel.m_hWnd != nullptr)
         m_timePanel.m_hWnd->setMinimumHeight(QFontMetrics(m_timeFont).height() + 4);
+    FitFormToWindow();
+}
+
+// The template's size is the least a dialog of it needs, but the view lives
+// in a project window the user sizes, and at a large display scale a window
+// of a usual size is smaller than the template. The grid scrolls its own
+// rows, so it gives up height first, down to one parameter's pair of rows:
+// the view scrolls only when even the panels and the command buttons do
+// not fit, and the buttons stay in sight otherwise.
+void CRunDevOpView::FitFormToWindow()
+{
+    if (m_pSurface == nullptr)
+        return;
+    m_pSurface->setMinimumSize(0, 0);
+    // The buttons under the command panel show only for some devices, or
+    // never: while hidden they leave no empty row.
+    for (int nID : {IDC_LIVE_DATA, IDC_DEPLOY, IDC_VIEW_REPORT}) {
+        CWnd* pButton = GetDlgItem(nID);
+        if (pButton == nullptr)
+            continue;
+        QSizePolicy policy = pButton->m_hWnd->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        pButton->m_hWnd->setSizePolicy(policy);
+    }
+    if (m_grid.m_hWnd != nullptr) {
+        // The grid's own wish for height would count in the height the form
+        // asks at a given width (its labels wrap), and the form would scroll
+        // for the sake of empty grid rows.
+        // The grid's row takes whatever height the panels and the buttons
+        // leave.
+        m_grid.m_hWnd->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        m_grid.m_hWnd->setMinimumHeight(kLeastGridRows * std::max(m_grid.GetRowHeight(0), int{MyCug::DefRowHeight}));
+        GiveGridRowTheRest(m_grid.m_hWnd);
+    }
+    m_pSurface->updateGeometry();
+}
+
+void CRunDevOpView::GiveGridRowTheRest(QWidget* grid)
+{
+    auto* layout = qobject_cast<QGridLayout*>(m_pSurface->layout());
+    const int nIndex = layout != nullptr ? layout->indexOf(grid) : -1;
+    if (nIndex < 0)
+        return;
+    int nRow = 0;
+    int nCol = 0;
+    int nRowSpan = 0;
+    int nColSpan = 0;
+    layout->getItemPosition(nIndex, &nRow, &nCol, &nRowSpan, &nColSpan);
+    for (int n = 0; n < layout->rowCount(); ++n)
+        layout->setRowStretch(n, n == nRow ? 1 : 0);
 }
 
 // ---- Updates

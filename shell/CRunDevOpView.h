@@ -21,6 +21,7 @@ class CColorProp;
 class CParmObj;
 class CQuorixDoc;
 class CTimeStampData;
+class QWidget;
 
 class CRunDevOpView : public MySECBitmapFormView {
     DECLARE_DYNCREATE(CRunDevOpView)
@@ -73,6 +74,9 @@ public:
     static constexpr DWORD kDevTypeDorevor = 0x10880;
     static constexpr DWORD kDevTypeOttPluvio = 0x10184;
     static constexpr DWORD kDevTypeOttLogoSens = 0x10185;
+    // The grid keeps at least one parameter's name and unit rows in sight
+    // when the window is too small for the whole form.
+    static constexpr int kLeastGridRows = 2;
 
     CRunDevOpView();
     ~CRunDevOpView() override;
@@ -140,6 +144,8 @@ private:
     void AttachGrid();
     void SubclassPanels();
     void LayoutControls();
+    void FitFormToWindow();
+    void GiveGridRowTheRest(QWidget* grid);
     // The colour set of a row: the document's value colours, or black on
     // grey for a disabled device or parameter.
     void RowColors(const CBaseDataSrc& dataSrc, const CParmObj& parm, CColorProp& colors) const;

@@ -2,7 +2,7 @@
 
 #include "comm/CCommModem.h"
 #include "core/CTickTimer.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "widgets/CMsgDlg.h"
 

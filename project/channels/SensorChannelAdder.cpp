@@ -3,7 +3,7 @@
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "drivers/korvane/derived/CDeriveParm.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"

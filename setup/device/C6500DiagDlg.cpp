@@ -1,6 +1,6 @@
 #include "setup/device/C6500DiagDlg.h"
 
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CParmDB.h"
 #include "model/CParmNID.h"
 #include "model/ParmLibServices.h"

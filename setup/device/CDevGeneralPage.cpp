@@ -7,7 +7,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CDataSrcSchedule.h"
 #include "drivers/instruments/ott/COTTConfig.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "drivers/korvane/smartsensors/COrraParmSrc.h"
 #include "model/CBaseDevConfig.h"
 #include "model/CCreateDevContext.h"

@@ -2,7 +2,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "model/CWrDevConfigContext.h"
 #include "platform/ui/AfxMessageBox.h"

@@ -5,7 +5,7 @@
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CParmFlgArray.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
 #include "platform/ui/AfxMessageBox.h"

@@ -5,7 +5,7 @@
 #include "alarms/ui/CKiv2_DefPelkAlarmDlgs.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/PelkAlarmTexts.h"
 #include "model/CWrDevConfigContext.h"

@@ -4,7 +4,7 @@
 
 #include "comm/CCommKorvane.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
 #include "widgets/DateTimeCtrlAt.h"

@@ -9,7 +9,7 @@
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CKorvaneParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "core/CTimeStampData.h"
 #include "drivers/korvane/loggers/LoggerChannelTable.h"
 #include "model/CKS230Profile.h"

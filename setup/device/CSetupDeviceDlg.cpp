@@ -3,7 +3,7 @@
 #include "comm/CCommConnection.h"
 #include "comm/ui/CSetModemDlg.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/AfxMessageBox.h"

@@ -5,7 +5,7 @@
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "core/ui/InputDlgs.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/AfxWaitCursor.h"
 #include "setup/newdev/CAirmarAltDlg.h"

@@ -5,7 +5,7 @@
 #include "core/ProgramPaths.h"
 #include "core/SleepWithMessages.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"

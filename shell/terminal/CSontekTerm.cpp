@@ -1,7 +1,7 @@
 #include "shell/terminal/CSontekTerm.h"
 
 #include "datasrc/CSontekDataSrc.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "protocols/CCommSontek.h"
 #include "shell/terminal/TerminalHooks.h"

@@ -7,7 +7,7 @@
 #include "alarms/CThresholdAlarmFactory.h"
 #include "core/CTimeStampData.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmAlarmFactory.h"
+#include "drivers/base/sampledb/CParmAlarmFactory.h"
 #include "platform/afx/StringTable.h"
 #include "AlarmStrings.h"
 

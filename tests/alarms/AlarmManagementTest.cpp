@@ -12,7 +12,7 @@
 #include "tests/datasrc/DataSrcTestDoubles.h"
 
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "alarms/CAlarmObjArray.h"
 #include "alarms/CThresholdAlarmFactory.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
 

@@ -20,7 +20,7 @@
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/comm/OrraTestRig.h"
 #include "tests/core/ScopedTimeZone.h"
-#include "tests/drivers/korvane/ParmSrcTestSupport.h"
+#include "tests/drivers/base/ParmSrcTestSupport.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 

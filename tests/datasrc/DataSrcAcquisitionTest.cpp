@@ -5,7 +5,7 @@
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
-#include "drivers/korvane/base/CImportDevContext.h"
+#include "drivers/base/CImportDevContext.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
 

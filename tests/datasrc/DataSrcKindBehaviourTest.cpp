@@ -26,10 +26,10 @@
 #include "datasrc/CZAPSDataSrc.h"
 #include "datasrc/SondeWarmup.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 #include "drivers/korvane/smartsensors/CNanoQConfig.h"
 #include "model/CCreateDevContext.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "tests/support/ScriptedServerRequester.h"
 #include "settings/CAppProfile.h"
 

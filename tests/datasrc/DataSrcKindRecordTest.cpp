@@ -14,7 +14,7 @@
 #include "drivers/instruments/ott/COTTParmSrc.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/DataSrcTypeCodes.h"
 
-#include "drivers/korvane/base/CModbusOutputRecord.h"
+#include "drivers/base/CModbusOutputRecord.h"
 
-#include "tests/drivers/korvane/TestParmAlarms.h"
+#include "tests/drivers/base/TestParmAlarms.h"
 
 #include <gtest/gtest.h>
 

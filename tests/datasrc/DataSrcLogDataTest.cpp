@@ -8,8 +8,8 @@
 #include "DataSrcTestDoubles.h"
 #include "DataSrcTestSupport.h"
 
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "model/CParmNID.h"
 #include "tests/core/CoreTestShell.h"

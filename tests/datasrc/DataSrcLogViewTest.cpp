@@ -6,8 +6,8 @@
 #include "datasrc/CDataStorage.h"
 #include "datasrc/CFilter.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/ParmSrcErrors.h"
 
 #include "StorageTestSupport.h"
 #include "tests/core/ScopedTimeZone.h"

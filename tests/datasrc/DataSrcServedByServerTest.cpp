@@ -7,7 +7,7 @@
 
 #include "DataSrcTestDoubles.h"
 
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/support/ScriptedServerRequester.h"
 

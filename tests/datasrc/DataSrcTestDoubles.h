@@ -9,8 +9,8 @@
 #include "datasrc/CDataSrcSchedule.h"
 #include "datasrc/CFilterWindow.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "model/CBaseDevConfig.h"
 #include "model/CCreateDevContext.h"

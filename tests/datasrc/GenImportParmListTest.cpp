@@ -4,7 +4,7 @@
 
 #include "GenImportTestSupport.h"
 
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "datasrc/CDataStorage.h"
 
 #include "drivers/instruments/import/CGenImportParmSrc.h"
-#include "drivers/korvane/base/CImportDevContext.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CSampleDatabase.h"
+#include "drivers/base/CImportDevContext.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CSampleDatabase.h"
 
 #include "DataSrcTestSupport.h"
 #include "StorageTestSupport.h"

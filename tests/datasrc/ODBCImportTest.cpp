@@ -11,8 +11,8 @@
 
 #include "drivers/instruments/import/CGenImportParmSrc.h"
 #include "drivers/instruments/import/CImportTable.h"
-#include "drivers/korvane/base/CImportDevContext.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/CImportDevContext.h"
+#include "drivers/base/ParmSrcErrors.h"
 #include "model/CCreateDevContext.h"
 #include "tests/core/ScopedTimeZone.h"
 

@@ -1,4 +1,4 @@
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "datasrc/CParmObj.h"
 #include "datasrc/CBaseDataSrc.h"
 

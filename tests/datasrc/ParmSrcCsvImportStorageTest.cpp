@@ -4,10 +4,10 @@
 
 #include "datasrc/CDataStorage.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/base/CImportDevContext.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/CImportDevContext.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "StorageTestSupport.h"
 #include "core/CCSVFile.h"

@@ -21,7 +21,7 @@
 #include "datasrc/CSondeDataSrc.h"
 #include "datasrc/CDataStorage.h"
 
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 #include "model/CParmNID.h"
 #include "tests/core/CoreTestShell.h"
 

@@ -9,7 +9,7 @@
 #include "datasrc/CDataStorage.h"
 #include "datasrc/CProjectDbSchema.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "model/CCreateDevContext.h"
 #include "tests/core/ScopedTimeZone.h"
 

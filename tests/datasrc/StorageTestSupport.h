@@ -9,7 +9,7 @@
 #include "datasrc/MonthDataFiles.h"
 #include "datasrc/CParmObj.h"
 #include "datasrc/CScheduler.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "tests/core/CoreTestShell.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 
 #include "modbusserver/CModbusOutput.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
-#include "tests/drivers/korvane/TestAcqStatus.h"
+#include "tests/drivers/base/TestAcqStatus.h"
 #include "tests/sim/PtyPair.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "core/ValueInput.h"
 
 #include "datasrc/CInterrogateSch.h"
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ProjectTestSupport.h"
 
 #include "tests/drivers/korvane/PelkUploadTestSupport.h"
-#include "tests/drivers/korvane/TestParmAlarms.h"
+#include "tests/drivers/base/TestParmAlarms.h"
 #include "tests/model/ParmTestSupport.h"
 
 #include "core/CTimeStampData.h"
@@ -14,8 +14,8 @@
 #include "datasrc/CGenImportDataSrc.h"
 #include "datasrc/CParmObj.h"
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "project/Alarm.h"
 
 #include "platform/afx/CArchive.h"

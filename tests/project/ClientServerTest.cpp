@@ -14,7 +14,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
 #include "model/CCreateDevContext.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "settings/CAppProfile.h"
 
 #include "platform/ui/CCmdTarget.h"

@@ -4,7 +4,7 @@
 
 #include "EngineTestSupport.h"
 
-#include "drivers/korvane/base/CImportDevContext.h"
+#include "drivers/base/CImportDevContext.h"
 
 #include <optional>
 #include <string>

@@ -7,10 +7,10 @@
 
 #include "EngineTestSupport.h"
 
-#include "tests/drivers/korvane/TestParmAlarms.h"
+#include "tests/drivers/base/TestParmAlarms.h"
 
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "platform/ui/CCmdTarget.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "ProjectTestSupport.h"
 
-#include "tests/drivers/korvane/TestParmAlarms.h"
+#include "tests/drivers/base/TestParmAlarms.h"
 #include "tests/model/ParmTestSupport.h"
 
 #include "project/ReadProjectText.h"
@@ -18,7 +18,7 @@
 #include "datasrc/CSondeDataSrc.h"
 #include "drivers/instruments/ott/COTTParmSrc.h"
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "model/C420maDevLibDB.h"
 #include "model/CDevLibDB.h"
 #include "model/CKiv_DevLib.h"

@@ -8,7 +8,7 @@
 #include "tests/core/CoreTempDir.h"
 
 #include "core/ProgramPaths.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include <gtest/gtest.h>
 

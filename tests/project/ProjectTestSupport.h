@@ -17,7 +17,7 @@
 
 #include "modbusserver/CModbusOutput.h"
 
-#include "drivers/korvane/base/CModbusOutputRecord.h"
+#include "drivers/base/CModbusOutputRecord.h"
 #include "model/CKiv2_SiteObj.h"
 
 #include "platform/ui/ModalResponder.h"

@@ -12,7 +12,7 @@
 #include "tests/sim/SimProcess.h"
 
 #include "core/ValueInput.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CParmDB.h"
 
 #include <gtest/gtest.h>

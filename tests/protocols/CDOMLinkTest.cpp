@@ -5,7 +5,7 @@
 
 #include "tests/drivers/instruments/PolledStationTestSupport.h"
 
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "drivers/korvane/smartsensors/CKorvaneCDOMParmSrc.h"
 #include "protocols/CCommKorvaneCDOM.h"
 

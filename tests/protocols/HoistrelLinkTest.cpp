@@ -9,7 +9,7 @@
 #include "tests/sim/HoistrelBlocks.h"
 #include "tests/sim/ModbusSlaveProcess.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
+#include "drivers/base/CAcqStatusServices.h"
 #include "drivers/korvane/smartsensors/CHoistrelParmSrc.h"
 #include "protocols/CCommHoistrel.h"
 

@@ -7,7 +7,7 @@
 
 #include "tests/drivers/instruments/PolledStationTestSupport.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
+#include "drivers/base/CCalDevContext.h"
 #include "drivers/korvane/smartsensors/CQualSenseConfig.h"
 #include "drivers/korvane/smartsensors/CQualSenseParmSrc.h"
 #include "protocols/CCommQualSense.h"

@@ -7,7 +7,7 @@
 
 #include "core/CTimeStampData.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "tests/datasrc/DataSrcTestDoubles.h"
 
 #include <gtest/gtest.h>

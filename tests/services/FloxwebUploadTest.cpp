@@ -9,7 +9,7 @@
 #include "alarms/CAlarmObj.h"
 #include "alarms/CThresholdAlarmFactory.h"
 #include "comm/CProgressBoxFactory.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "comm/CProgressDisplay.h"
 #include "platform/afx/CString.h"
 

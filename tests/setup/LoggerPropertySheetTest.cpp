@@ -10,7 +10,7 @@
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "model/ui/CKiv2_TestPelkConnectionDlg.h"
 #include "setup/CKiv2_SetupLoggerPg.h"
 #include "shell/CNavigatorBar.h"

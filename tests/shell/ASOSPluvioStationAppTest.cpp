@@ -19,7 +19,7 @@
 #include "datasrc/CDataStorage.h"
 #include "datasrc/COTTDataSrc.h"
 #include "drivers/instruments/ott/CASOSPluvioParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CCreateDevContext.h"
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"

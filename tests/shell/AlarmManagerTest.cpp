@@ -10,7 +10,7 @@
 #include "alarms/CAlarmObjArray.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "shell/CManageQuorixAlarmDlg.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TreeMouse.h"

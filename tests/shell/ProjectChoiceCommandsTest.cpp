@@ -14,7 +14,7 @@
 #include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "graphics/charts/ui/CGraphPropDlg.h"
 #include "graphics/charts/ui/GraphPropertyRun.h"
 #include "setup/CSelDeviceDlg.h"

@@ -11,7 +11,7 @@
 #include "core/ProgramPaths.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/ScheduleClock.h"
-#include "drivers/korvane/sampledb/AlertFile.h"
+#include "drivers/base/sampledb/AlertFile.h"
 #include "services/EmailSending.h"
 #include "shell/CSysMonitorSheet.h"
 #include "tests/sim/TestSmtpServer.h"

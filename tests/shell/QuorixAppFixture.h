@@ -17,7 +17,7 @@
 #include "datasrc/CAcquisitionServices.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CScheduler.h"
-#include "drivers/korvane/base/CAcqStatusServices.h"
+#include "drivers/base/CAcqStatusServices.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CRecentFileList.h"

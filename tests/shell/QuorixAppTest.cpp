@@ -9,7 +9,7 @@
 
 #include "core/SleepWithMessages.h"
 #include "platform/afx/StateChangeCount.h"
-#include "drivers/korvane/calculator/CCalcParmDB.h"
+#include "drivers/base/calculator/CCalcParmDB.h"
 #include "platform/ui/COXSkinStyle.h"
 #include "platform/ui/CommonDialogs.h"
 #include "shell/CRunCtrlView.h"

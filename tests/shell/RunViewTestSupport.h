@@ -5,7 +5,7 @@
 
 #include "tests/support/ShellTest.h"
 
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "tests/project/EngineTestSupport.h"
 
 #include "core/CTimeStampData.h"

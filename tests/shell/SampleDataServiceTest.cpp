@@ -11,7 +11,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "services/CQPRDDEServer.h"
 #include "tests/support/Screenshot.h"
 

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QLineSeries>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -67,6 +68,26 @@ protected:
     {
         app->m_pMainWnd->m_hWnd->resize(cx, cy);
         Settle();
+    }
+
+    // File > Open Project of the sample, as a user chooses it: empty with
+    // the open project in doc, or what went wrong.
+    std::string OpenSampleFromMenu(CQuorixDoc*& doc)
+    {
+        doc = nullptr;
+        responder.ExpectCommonDialog([this](CCommonDialog& dialog) {
+            static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(ProjectPath().c_str())});
+            return static_cast<int>(IDOK);
+        });
+        const std::string chosen = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixApp::ID_OPEN_PROJECT);
+        if (!chosen.empty())
+            return chosen;
+        if (ProjectCount() != 1)
+            return std::to_string(ProjectCount()) + " projects open: " + DiagText();
+        CDocTemplate* projects = app->GetProjectTemplate();
+        POSITION pos = projects->GetFirstDocPosition();
+        doc = dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
+        return doc != nullptr ? std::string() : "the open document is no project";
     }
 
     // Lets Qt carry out the layouts and resizes it has posted.
@@ -312,9 +333,10 @@ TEST_F(SampleRunViewTest, DataMarkingListsEachLoggersParametersAndShowsTheMonths
 }
 
 // The run view takes its project window's whole area. In a large window
-// the user sees all of it, command buttons included; in a window smaller
-// than the form the view scrolls, as a form does, and its end holds the
-// buttons.
+// the user sees all of it, command buttons included; in a smaller one the
+// grid gives up height and the buttons stay in sight; only in a window too
+// small for the panels and the buttons does the view scroll, and its end
+// holds the buttons.
 TEST_F(SampleRunViewTest, TheRunViewFillsTheProjectWindowWithItsButtonsInSight)
 {
     CQuorixDoc* doc = OpenSample(1400, 1000);
@@ -330,7 +352,8 @@ TEST_F(SampleRunViewTest, TheRunViewFillsTheProjectWindowWithItsButtonsInSight)
         const char* screenshot;
     };
     for (const Size size :
-         {Size{1400, 1000, false, "SampleRunViewLarge.png"}, Size{900, 700, true, "SampleRunViewSmall.png"}}) {
+         {Size{1400, 1000, false, "SampleRunViewLarge.png"}, Size{900, 700, false, "SampleRunViewSmall.png"},
+          Size{900, 330, true, "SampleRunViewTiny.png"}}) {
         SCOPED_TRACE(size.screenshot);
         ResizeMainWindow(size.cx, size.cy);
         EXPECT_EQ(scroll->size(), scroll->parentWidget()->size());
@@ -467,13 +490,8 @@ TEST_F(SampleRunViewTest, AFirstTourOpensReadsClosesAndLeavesTheProgram)
         });
     };
 
-    chooseFile(ProjectPath());
-    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, CQuorixApp::ID_OPEN_PROJECT), "");
-    ASSERT_EQ(ProjectCount(), 1) << DiagText();
-    CDocTemplate* projects = app->GetProjectTemplate();
-    POSITION pos = projects->GetFirstDocPosition();
-    auto* doc = dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
-    ASSERT_NE(doc, nullptr);
+    CQuorixDoc* doc = nullptr;
+    ASSERT_EQ(OpenSampleFromMenu(doc), "");
     CRunDevOpView* view = RunView(*doc);
     ASSERT_NE(view, nullptr);
     ResizeMainWindow(1200, 900);
@@ -532,6 +550,95 @@ TEST_F(SampleRunViewTest, AFirstTourOpensReadsClosesAndLeavesTheProgram)
     // The next start finds the sample as the last project.
     ASSERT_TRUE(Start({"/nodoc"}));
     EXPECT_EQ(fs::path(app->GetLastProjectPath().GetString()), ProjectPath());
+}
+
+
+// The run view on a full-HD screen at display scales 1 and 2 (the suites'
+// environment sets the scale), in a main window of its default size: the
+// user opens the sample from the menu and clicks a logger in the site
+// tree. The Setup, Schedule and Interrogate buttons are in sight without
+// scrolling, and the panels, the grid and the buttons do not overlap.
+class SampleRunViewAtScaleTest : public SampleRunViewTest {
+protected:
+    void CheckTheButtonsAreInSight(double scale, const char* screenshot);
+
+    // The view's widget, in the viewport's coordinates.
+    static QRect PlaceIn(QWidget* viewport, QWidget* widget)
+    {
+        return QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    }
+};
+
+class SampleRunViewAtScale1Test : public SampleRunViewAtScaleTest {};
+class SampleRunViewAtScale2Test : public SampleRunViewAtScaleTest {};
+
+void SampleRunViewAtScaleTest::CheckTheButtonsAreInSight(double scale, const char* screenshot)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), scale) << "the suite's environment sets the scale";
+    ASSERT_TRUE(Start({"/nodoc"}));
+    QWidget* mainWindow = app->m_pMainWnd->m_hWnd;
+    CQuorixDoc* doc = nullptr;
+    ASSERT_EQ(OpenSampleFromMenu(doc), "");
+    CRunDevOpView* view = RunView(*doc);
+    ASSERT_NE(view, nullptr);
+    ClickLogger(1);
+    Settle();
+    EXPECT_EQ(LabelOf(*view), LabelText(1));
+
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(view->m_hWnd);
+    ASSERT_NE(scroll, nullptr);
+    QWidget* viewport = scroll->viewport();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible())
+        << "main window " << mainWindow->width() << "x" << mainWindow->height() << ", view " << viewport->width() << "x"
+        << viewport->height();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+
+    struct Part {
+        int nID;
+        const char* name;
+    };
+    constexpr Part kParts[] = {
+        {CRunDevOpView::IDC_LABEL_PANEL, "label panel"}, {CRunDevOpView::IDC_TIME_PANEL, "time panel"},
+        {CRunDevOpView::IDC_DATA_GRID, "data grid"},     {CRunDevOpView::IDC_SETUP, "Setup"},
+        {CRunDevOpView::IDC_SCHEDULE, "Schedule"},       {CRunDevOpView::IDC_INTERROGATE, "Interrogate"},
+        {CRunDevOpView::IDC_CALIBRATE, "Calibrate"},
+    };
+    std::vector<std::pair<const char*, QRect>> places;
+    for (const Part& part : kParts) {
+        CWnd* control = view->GetDlgItem(part.nID);
+        ASSERT_NE(control, nullptr) << part.name;
+        ASSERT_TRUE(control->m_hWnd->isVisibleTo(view->m_hWnd)) << part.name;
+        const QRect place = PlaceIn(viewport, control->m_hWnd);
+        EXPECT_TRUE(viewport->rect().contains(place))
+            << part.name << " lies at " << place.x() << "," << place.y() << " " << place.width() << "x"
+            << place.height() << " in a view " << viewport->width() << "x" << viewport->height();
+        places.emplace_back(part.name, place);
+    }
+    // The label overlaps the time panel by a few pixels by design (the
+    // panels' frame); everything else keeps apart.
+    for (size_t i = 0; i < places.size(); ++i) {
+        for (size_t j = i + 1; j < places.size(); ++j) {
+            const QRect overlap = places[i].second.intersected(places[j].second);
+            const bool bPanels = i == 0 && j == 1;
+            EXPECT_TRUE(overlap.isEmpty() || (bPanels && overlap.height() <= 4))
+                << places[i].first << " and " << places[j].first << " overlap by " << overlap.width() << "x"
+                << overlap.height();
+        }
+    }
+    // The grid still shows a parameter's name and unit rows.
+    EXPECT_GE(places[2].second.height(), 2 * view->GetGrid().GetRowHeight(0));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(mainWindow, screenshot));
+}
+
+TEST_F(SampleRunViewAtScale1Test, TheCommandButtonsAreInSightInTheDefaultWindow)
+{
+    CheckTheButtonsAreInSight(1.0, "SampleRunViewScale1.png");
+}
+
+TEST_F(SampleRunViewAtScale2Test, TheCommandButtonsAreInSightInTheDefaultWindow)
+{
+    CheckTheButtonsAreInSight(2.0, "SampleRunViewScale2.png");
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "tests/support/ShellTest.h"
 
 #include "core/ui/CDialogValueInput.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CParmDB.h"
 #include "platform/ui/ScriptedResponder.h"
 

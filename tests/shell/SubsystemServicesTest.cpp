@@ -3,7 +3,7 @@
 #include "shell/AppStartup.h"
 
 #include "comm/CFileTransferDisplay.h"
-#include "drivers/korvane/base/CModbusOutputRecord.h"
+#include "drivers/base/CModbusOutputRecord.h"
 #include "drivers/korvane/loggers/CWaveAnalysis.h"
 #include "drivers/korvane/loggers/WaveRawData.h"
 #include "modbusserver/CModbusOutput.h"

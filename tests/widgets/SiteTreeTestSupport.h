@@ -5,7 +5,7 @@
 #include "tests/support/ShellTest.h"
 
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "platform/ui/CWnd.h"
 #include "project/CQuorixDoc.h"
 #include "settings/CSettingsSet.h"

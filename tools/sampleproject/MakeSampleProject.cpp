@@ -11,7 +11,7 @@
 #include "alarms/CThresholdAlarmFactory.h"
 
 #include "core/ProgramPaths.h"
-#include "drivers/korvane/base/CModbusOutputRecord.h"
+#include "drivers/base/CModbusOutputRecord.h"
 #include "model/CParmDB.h"
 #include "model/DevLibServices.h"
 #include "model/ParmLibServices.h"

@@ -1,6 +1,6 @@
 #include "drivers/instruments/base/CDeviceParmMap.h"
 
-#include "drivers/korvane/sampledb/CParmDataPtrArray.h"
+#include "drivers/base/sampledb/CParmDataPtrArray.h"
 #include "drivers/korvane/smartsensors/StandaloneChannels.h"
 
 #include "core/CDebugObj.h"

@@ -6,7 +6,7 @@
 // configuration) and keeps the map.
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "core/CDebugObj.h"
 

@@ -1,7 +1,7 @@
 #include "drivers/instruments/base/ScheduledReadPoll.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CTimeStampData.h"
 #include "model/CCreateDevContext.h"

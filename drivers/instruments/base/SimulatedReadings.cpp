@@ -1,8 +1,8 @@
 #include "drivers/instruments/base/SimulatedReadings.h"
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CBaseParmSrc.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CAppRandom.h"
 #include "core/CDebugObj.h"

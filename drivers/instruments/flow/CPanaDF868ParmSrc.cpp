@@ -1,7 +1,7 @@
 #include "drivers/instruments/flow/CPanaDF868ParmSrc.h"
 
 #include "drivers/instruments/base/MappedPoll.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"

@@ -1,7 +1,7 @@
 #include "drivers/instruments/hydro/CNTWCGaugeParmSrc.h"
 
 #include "drivers/instruments/base/MappedPoll.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "core/CDebugObj.h"
 #include "model/CCreateDevContext.h"

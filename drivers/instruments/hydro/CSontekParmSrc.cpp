@@ -1,7 +1,7 @@
 #include "drivers/instruments/hydro/CSontekParmSrc.h"
 
 #include "drivers/instruments/hydro/SontekRecordReader.h"
-#include "drivers/korvane/base/CAcqStatusServices.h"
+#include "drivers/base/CAcqStatusServices.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

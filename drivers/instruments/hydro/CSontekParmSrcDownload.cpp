@@ -4,10 +4,10 @@
 #include "drivers/instruments/hydro/CSontekParmSrc.h"
 
 #include "drivers/instruments/hydro/SontekRecordReader.h"
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CCommConnection.h"
 #include "core/CDebugObj.h"

@@ -4,9 +4,9 @@
 #include "drivers/instruments/hydro/CSontekParmSrc.h"
 
 #include "drivers/instruments/hydro/SontekRecordReader.h"
-#include "drivers/korvane/base/CStatusWndScope.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/CStatusWndScope.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

@@ -4,8 +4,8 @@
 
 #include "drivers/instruments/import/CGenImportParmSrc.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcRecord.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CDebugObj.h"
 #include "model/CCreateDevContext.h"

@@ -17,7 +17,7 @@
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
 #include "drivers/instruments/import/CGenImportConfig.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 
 #include "drivers/instruments/import/CGenImportParmSrc.h"
 
-#include "drivers/korvane/base/CImportDevContext.h"
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
+#include "drivers/base/CImportDevContext.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
 
 #include "core/CBaseFile.h"
 #include "core/CDebugObj.h"

@@ -5,8 +5,8 @@
 #include "drivers/instruments/import/CGenImportParmSrc.h"
 
 #include "drivers/instruments/import/CImportRecordStore.h"
-#include "drivers/korvane/base/CImportDevContext.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/CImportDevContext.h"
+#include "drivers/base/ParmSrcErrors.h"
 
 #include "core/CAquadoppFile.h"
 #include "core/CCSVFile.h"

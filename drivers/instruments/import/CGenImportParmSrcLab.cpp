@@ -9,8 +9,8 @@
 #include "drivers/instruments/import/CImportRecordStore.h"
 #include "drivers/instruments/import/LabImportRecord.h"
 #include "drivers/instruments/lab/CLabResultReader.h"
-#include "drivers/korvane/base/CImportDevContext.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/CImportDevContext.h"
+#include "drivers/base/ParmSrcErrors.h"
 
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"

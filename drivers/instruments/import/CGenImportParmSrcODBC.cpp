@@ -13,8 +13,8 @@
 
 #include "drivers/instruments/import/CImportRecordStore.h"
 #include "drivers/instruments/import/CImportTable.h"
-#include "drivers/korvane/base/CImportDevContext.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/CImportDevContext.h"
+#include "drivers/base/ParmSrcErrors.h"
 
 #include "core/CDebugObj.h"
 #include "core/CTimeStampData.h"

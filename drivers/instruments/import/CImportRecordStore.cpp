@@ -1,12 +1,12 @@
 #include "drivers/instruments/import/CImportRecordStore.h"
 
 #include "drivers/instruments/import/CGenImportParmSrc.h"
-#include "drivers/korvane/base/CImportDevContext.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
-#include "drivers/korvane/sampledb/CParmData.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
-#include "drivers/korvane/sampledb/CSampleSetOutputs.h"
+#include "drivers/base/CImportDevContext.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
+#include "drivers/base/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
+#include "drivers/base/sampledb/CSampleSetOutputs.h"
 
 #include "core/CDebugObj.h"
 #include "model/CCreateDevContext.h"

@@ -1,7 +1,7 @@
 #include "drivers/instruments/isco/CISCO6700ParmSrc.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"

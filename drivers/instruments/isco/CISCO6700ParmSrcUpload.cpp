@@ -5,12 +5,12 @@
 // at the last block it wrote, because that block may have grown since.
 #include "drivers/instruments/isco/CISCO6700ParmSrc.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/base/CStatusWndScope.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/CStatusWndScope.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"

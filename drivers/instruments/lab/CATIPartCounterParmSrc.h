@@ -11,7 +11,7 @@
 // queue. The simulated counter adds its own version word (1).
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "comm/CCommATIPartCounter.h"
 

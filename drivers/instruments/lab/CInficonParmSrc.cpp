@@ -1,6 +1,6 @@
 #include "drivers/instruments/lab/CInficonParmSrc.h"
 
-#include "drivers/korvane/base/CStatusWndScope.h"
+#include "drivers/base/CStatusWndScope.h"
 
 #include "core/CDebugObj.h"
 #include "core/FileOperations.h"

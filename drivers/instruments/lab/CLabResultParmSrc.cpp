@@ -1,7 +1,7 @@
 // The laboratory result-file sources: their record, channel and detection.
 #include "drivers/instruments/lab/CLabResultParmSrc.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

@@ -2,7 +2,7 @@
 // month folder and queue them for the web post.
 #include "drivers/instruments/lab/CSentexParmSrc.h"
 
-#include "drivers/korvane/base/CStatusWndScope.h"
+#include "drivers/base/CStatusWndScope.h"
 
 #include "core/CDebugObj.h"
 #include "core/CWebpostFile.h"

@@ -1,6 +1,6 @@
 #include "drivers/instruments/lab/CATIPartCounterParmSrc.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "core/CAppRandom.h"
 #include "core/CDebugObj.h"

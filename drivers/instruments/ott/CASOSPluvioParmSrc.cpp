@@ -2,10 +2,10 @@
 
 #include "drivers/instruments/ott/CASOSPluvioParmSrc.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 #include "drivers/korvane/loggers/PelkDecoderStrings.h"
-#include "drivers/korvane/sampledb/CParmData.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 
 #include "core/CBaseFile.h"
 #include "core/CDebugObj.h"

@@ -1,6 +1,6 @@
 #include "drivers/instruments/ott/COTTConfig.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"

@@ -1,9 +1,9 @@
 #include "drivers/instruments/ott/COTTNimbusParmSrc.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/base/CStatusWndScope.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/CStatusWndScope.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"

@@ -2,7 +2,7 @@
 
 #include "drivers/instruments/ott/OTTLevelUnits.h"
 #include "drivers/instruments/ott/OTTLogHeader.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "model/CParmNID.h"
 

@@ -13,7 +13,7 @@
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
 #include "drivers/instruments/ott/OTTLogHeader.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 #include "protocols/CCommOTT.h"

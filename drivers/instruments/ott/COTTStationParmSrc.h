@@ -7,7 +7,7 @@
 
 #include "drivers/instruments/ott/COTTParmSrc.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "core/CDebugObj.h"
 

@@ -4,13 +4,13 @@
 
 #include "drivers/instruments/ott/CPluvioParmSrc.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/base/CStatusWndScope.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/CStatusWndScope.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcRecord.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

@@ -2,7 +2,7 @@
 
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 #include "drivers/instruments/sondes/SondeUploadSupport.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "core/CDebugObj.h"
 #include "core/CWaitCursor.h"

@@ -8,8 +8,8 @@
 
 #include "drivers/instruments/sondes/CSondeLogImport.h"
 #include "drivers/instruments/sondes/SondeUploadSupport.h"
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/ParmSrcErrors.h"
 
 #include "comm/OrraSettings.h"
 #include "core/CLogFile.h"

@@ -1,8 +1,8 @@
 #include "drivers/instruments/sondes/CInsituParmSrc.h"
 
 #include "drivers/instruments/base/MappedPoll.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcRecord.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"

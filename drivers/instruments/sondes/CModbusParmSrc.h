@@ -16,7 +16,7 @@
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
 #include "drivers/instruments/base/CSimpleInstrumentConfig.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "protocols/CCommModbus.h"
 #include "protocols/CModbusObj.h"

@@ -4,7 +4,7 @@
 #include "drivers/instruments/sondes/CModbusParmSrc.h"
 
 #include "drivers/instruments/base/ScheduledReadPoll.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CAppRandom.h"
 #include "core/RecordSerialize.h"

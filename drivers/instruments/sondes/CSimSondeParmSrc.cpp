@@ -5,7 +5,7 @@
 
 #include "drivers/instruments/base/ScheduledReadPoll.h"
 #include "drivers/instruments/base/SimulatedReadings.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CAppRandom.h"
 #include "core/CDebugObj.h"

@@ -1,6 +1,6 @@
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "model/CKVParm.h"
 

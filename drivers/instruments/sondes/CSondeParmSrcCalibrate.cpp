@@ -7,9 +7,9 @@
 
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/base/CStatusWndScope.h"
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/CStatusWndScope.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
 
 #include "comm/CCommSonde.h"
 #include "comm/CProgressDisplay.h"

@@ -3,7 +3,7 @@
 
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

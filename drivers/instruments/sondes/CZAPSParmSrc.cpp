@@ -1,7 +1,7 @@
 #include "drivers/instruments/sondes/CZAPSParmSrc.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcRecord.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

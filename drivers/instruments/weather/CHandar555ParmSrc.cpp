@@ -2,8 +2,8 @@
 // records sorted into the parameters' queues.
 #include "drivers/instruments/weather/CHandarParmSrc.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/ParmSrcErrors.h"
 
 #include "comm/CCommConnection.h"
 #include "core/CDebugObj.h"

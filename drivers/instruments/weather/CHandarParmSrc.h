@@ -31,7 +31,7 @@
 // gets a sample queue.
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "comm/CCommHandar.h"
 #include "model/CBaseDevConfig.h"

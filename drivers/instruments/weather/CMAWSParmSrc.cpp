@@ -1,7 +1,7 @@
 #include "drivers/instruments/weather/CMAWSParmSrc.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

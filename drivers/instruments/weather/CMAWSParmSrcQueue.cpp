@@ -3,9 +3,9 @@
 // over each day.
 #include "drivers/instruments/weather/CMAWSParmSrc.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

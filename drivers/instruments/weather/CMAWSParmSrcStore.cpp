@@ -2,10 +2,10 @@
 // sample is downloaded and stored straight into the data files.
 #include "drivers/instruments/weather/CMAWSParmSrc.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CParmData.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

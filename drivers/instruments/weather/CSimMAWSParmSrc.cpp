@@ -5,7 +5,7 @@
 
 #include "drivers/instruments/base/ScheduledReadPoll.h"
 #include "drivers/instruments/base/SimulatedReadings.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"

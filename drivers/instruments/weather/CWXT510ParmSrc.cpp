@@ -1,8 +1,8 @@
 #include "drivers/instruments/weather/CWXT510ParmSrc.h"
 #include "drivers/instruments/weather/WXT510Settings.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcRecord.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CDebugObj.h"
 #include "core/CWaitCursor.h"

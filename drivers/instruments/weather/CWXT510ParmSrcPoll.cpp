@@ -2,8 +2,8 @@
 
 #include "drivers/instruments/weather/CWXT510ParmSrc.h"
 
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"

@@ -4,7 +4,7 @@
 // program on a CRPNMachine. The logger parameter source owns the array,
 // builds the programs, saves them with itself and runs them.
 
-#include "drivers/korvane/calculator/CRPNExpression.h"
+#include "drivers/base/calculator/CRPNExpression.h"
 
 #include "core/COwnedPtrArray.h"
 #include "platform/afx/AfxTypes.h"

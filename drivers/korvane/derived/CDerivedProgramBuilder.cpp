@@ -5,8 +5,8 @@
 
 #include "drivers/korvane/derived/CDerivedProgramBuilder.h"
 
-#include "drivers/korvane/calculator/CRPNExpression.h"
-#include "drivers/korvane/calculator/CRPNToken.h"
+#include "drivers/base/calculator/CRPNExpression.h"
+#include "drivers/base/calculator/CRPNToken.h"
 #include "drivers/korvane/derived/CDeriveParm.h"
 
 #include "core/ShellServices.h"

@@ -1,10 +1,10 @@
 #include "drivers/korvane/derived/CDerivedProgramRun.h"
 
-#include "drivers/korvane/calculator/CRPNToken.h"
+#include "drivers/base/calculator/CRPNToken.h"
 #include "drivers/korvane/derived/CDeriveParm.h"
 #include "drivers/korvane/derived/CDerivedAuditFile.h"
 #include "drivers/korvane/derived/CDerivedParmHost.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"

@@ -8,7 +8,7 @@
 // Every other end returns 0; the output keeps status 1 and value 0, or
 // becomes the offending sample when a current value was not good.
 
-#include "drivers/korvane/calculator/CRPNMachine.h"
+#include "drivers/base/calculator/CRPNMachine.h"
 
 #include "core/CTimeStampData.h"
 #include "platform/afx/AfxTypes.h"

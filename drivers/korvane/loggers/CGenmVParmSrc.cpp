@@ -3,13 +3,13 @@
 
 #include "drivers/korvane/loggers/CGen420maParmSrc.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/base/CStatusWndScope.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/CStatusWndScope.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/LoggerSensorRecord.h"
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/PelkProgRecords.h"

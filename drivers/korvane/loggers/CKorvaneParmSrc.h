@@ -21,7 +21,7 @@
 // each other or with the base's caches, a derived input outside the flat
 // list) raises CArchiveException and leaves the whole source as it was.
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "drivers/korvane/derived/CDeriveParm.h"
 
 #include "core/COwnedPtrArray.h"

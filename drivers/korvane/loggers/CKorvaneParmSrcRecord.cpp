@@ -4,7 +4,7 @@
 
 #include "drivers/korvane/loggers/CKorvaneParmSrc.h"
 
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOrra.h"

@@ -5,11 +5,11 @@
 #include "drivers/korvane/loggers/CLoggerAnalogParmSrc.h"
 #include "core/FloatBits.h"
 
-#include "drivers/korvane/base/CStatusWndScope.h"
+#include "drivers/base/CStatusWndScope.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/CProgressDisplay.h"

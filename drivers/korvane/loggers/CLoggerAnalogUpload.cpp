@@ -3,13 +3,13 @@
 
 #include "drivers/korvane/loggers/CLoggerAnalogParmSrc.h"
 
-#include "drivers/korvane/base/CStatusWndScope.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/CStatusWndScope.h"
+#include "drivers/base/ParmSrcErrors.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
-#include "drivers/korvane/sampledb/CParmData.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
+#include "drivers/base/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/LoggedValueScaling.h"

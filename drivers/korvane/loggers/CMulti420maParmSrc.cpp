@@ -1,8 +1,8 @@
 #include "drivers/korvane/loggers/CMulti420maParmSrc.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/base/CStatusWndScope.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/CStatusWndScope.h"
+#include "drivers/base/ParmSrcRecord.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/LoggerSensorRecord.h"
 

@@ -12,7 +12,7 @@
 #include "drivers/korvane/loggers/PelkDecoderSteps.h"
 #include "drivers/korvane/loggers/PelkValueCodes.h"
 #include "drivers/korvane/loggers/SDI12Counters.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"

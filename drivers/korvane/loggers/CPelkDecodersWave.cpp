@@ -11,7 +11,7 @@
 #include "drivers/korvane/loggers/CPelkUploadState.h"
 #include "drivers/korvane/loggers/PelkDecoderSteps.h"
 #include "drivers/korvane/loggers/WaveRawData.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"

@@ -9,7 +9,7 @@
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CPelkUploadState.h"
 #include "drivers/korvane/loggers/PelkValueCodes.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/CLoggerLogLayout.h"

@@ -6,10 +6,10 @@
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "core/FloatBits.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/base/CStatusWndScope.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/CStatusWndScope.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/CProgressDisplay.h"

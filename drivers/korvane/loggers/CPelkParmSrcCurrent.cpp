@@ -14,9 +14,9 @@
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/LoggedValueScaling.h"

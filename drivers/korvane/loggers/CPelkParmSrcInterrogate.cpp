@@ -4,11 +4,11 @@
 
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 
-#include "drivers/korvane/base/CStatusWndScope.h"
+#include "drivers/base/CStatusWndScope.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 
 #include "comm/CCommOption.h"
 #include "comm/CCommOrra.h"

@@ -5,7 +5,7 @@
 
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 
-#include "drivers/korvane/base/CStatusWndScope.h"
+#include "drivers/base/CStatusWndScope.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"

@@ -7,7 +7,7 @@
 // per processUploadFile call; the channel decoders (CPelkDecoders.h) work
 // on it.
 
-#include "drivers/korvane/sampledb/CSampleSetOutputs.h"
+#include "drivers/base/sampledb/CSampleSetOutputs.h"
 
 #include "core/CTimeStampData.h"
 #include "platform/afx/AfxTypes.h"

@@ -1,6 +1,6 @@
 #include "drivers/korvane/loggers/LoggerSensorRecord.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "drivers/base/ParmSrcRecord.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CKorvaneParmSrc.h"
 

@@ -16,7 +16,7 @@
 // 32-bit little-endian time (the winch's local wall clock read as UTC) and
 // one little-endian 32-bit float per value, in value order.
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "core/CMyArrays.h"
 #include "core/COwnedPtrArray.h"

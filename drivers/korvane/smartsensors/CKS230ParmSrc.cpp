@@ -4,7 +4,7 @@
 
 #include "drivers/korvane/smartsensors/CKS230ParmSrc.h"
 
-#include "drivers/korvane/base/CStatusWndScope.h"
+#include "drivers/base/CStatusWndScope.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"

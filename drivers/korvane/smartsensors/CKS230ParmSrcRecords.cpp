@@ -5,13 +5,13 @@
 
 #include "drivers/korvane/smartsensors/CKS230ParmSrc.h"
 
-#include "drivers/korvane/base/CStatusWndScope.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/CStatusWndScope.h"
+#include "drivers/base/ParmSrcErrors.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
-#include "drivers/korvane/sampledb/CParmData.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
-#include "drivers/korvane/sampledb/CSampleSetOutputs.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
+#include "drivers/base/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
+#include "drivers/base/sampledb/CSampleSetOutputs.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/CProgressDisplay.h"

@@ -1,7 +1,7 @@
 #include "drivers/korvane/smartsensors/CKorvaneCDOMParmSrc.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcRecord.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "drivers/korvane/smartsensors/StandaloneChannels.h"
 #include "drivers/korvane/smartsensors/StandaloneLinks.h"
 

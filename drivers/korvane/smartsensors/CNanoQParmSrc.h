@@ -12,7 +12,7 @@
 // list, the channel list, the configuration. On loading every parameter
 // gets a sample queue.
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "core/CMyArrays.h"
 #include "core/COwnedPtrArray.h"

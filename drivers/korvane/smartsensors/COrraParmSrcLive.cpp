@@ -5,11 +5,11 @@
 #include "drivers/korvane/smartsensors/COrraParmSrc.h"
 #include "core/FloatBits.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/base/CStatusWndScope.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/CStatusWndScope.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/CProgressDisplay.h"

@@ -1,9 +1,9 @@
 #include "drivers/korvane/smartsensors/CQualSenseParmSrc.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/base/CStatusWndScope.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/CStatusWndScope.h"
+#include "drivers/base/ParmSrcRecord.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "drivers/korvane/smartsensors/StandaloneChannels.h"
 #include "drivers/korvane/smartsensors/StandaloneLinks.h"
 

@@ -15,7 +15,7 @@
 // manufacturer calibration record from page 30, the current one from 43,
 // the GLP header (2 pages) at 512, GLP entry k from 514 + 13 k.
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "drivers/korvane/smartsensors/CQualSenseConfig.h"
 
 #include "core/CMyArrays.h"

@@ -4,7 +4,7 @@
 #include "drivers/korvane/smartsensors/CQualSenseConfig.h"
 #include "core/FloatBits.h"
 
-#include "drivers/korvane/calculator/OxygenSolubility.h"
+#include "drivers/base/calculator/OxygenSolubility.h"
 
 #include "core/CDebugObj.h"
 #include "platform/afx/CTime.h"

@@ -1,7 +1,7 @@
 #include "drivers/korvane/smartsensors/StandaloneChannels.h"
 
-#include "drivers/korvane/sampledb/CParmData.h"
-#include "drivers/korvane/sampledb/CParmDataPtrArray.h"
+#include "drivers/base/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmDataPtrArray.h"
 
 #include "core/CDebugObj.h"
 #include "model/CKVParm.h"

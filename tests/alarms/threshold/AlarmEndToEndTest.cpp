@@ -16,7 +16,7 @@
 #include "datasrc/CDataStorage.h"
 #include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
 #include "project/CQuorixDoc.h"

@@ -9,7 +9,7 @@
 #include "alarms/CAlarmObjArray.h"
 #include "alarms/CThresholdAlarmFactory.h"
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "project/CQuorixDoc.h"
 #include "shell/CShellProjectServices.h"
 #include "tests/core/CoreTempDir.h"

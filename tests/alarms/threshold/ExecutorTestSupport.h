@@ -8,7 +8,7 @@
 #include "alarms/CAlarmObj.h"
 #include "core/CTimeStampData.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/base/CModbusOutputRecord.h"
+#include "drivers/base/CModbusOutputRecord.h"
 #include "modbusserver/CModbusOutput.h"
 #include "services/EmailSending.h"
 #include "shell/AlarmExecutors.h"

@@ -9,7 +9,7 @@
 #include "datasrc/CDataFile.h"
 #include "datasrc/CPelkDataSrc.h"
 #include "datasrc/MonthDataFiles.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "project/CQuorixDoc.h"
 #include "shell/CRainAlarms.h"
 #include "shell/CShellProjectServices.h"

@@ -7,7 +7,7 @@
 #include "alarms/CAlarmObjArray.h"
 #include "alarms/CThresholdAlarmFactory.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
 #include "model/CParmNID.h"

@@ -5,7 +5,7 @@
 #include "OTTSimSourceTestSupport.h"
 
 #include "drivers/instruments/ott/CASOSPluvioParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CCommTiming.h"
 #include "tests/core/ScopedTimeZone.h"

@@ -6,8 +6,8 @@
 #include "tests/drivers/instruments/PolledStationTestSupport.h"
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
-#include "drivers/korvane/sampledb/CParmData.h"
-#include "drivers/korvane/sampledb/CParmDataPtrArray.h"
+#include "drivers/base/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmDataPtrArray.h"
 
 #include "core/CTimeStampData.h"
 #include "model/CParmNID.h"

@@ -8,8 +8,8 @@
 #include "PolledSourceTestSupport.h"
 
 #include "drivers/instruments/weather/CHandarParmSrc.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 #include "model/CCreateDevContext.h"
 #include "settings/CAppProfile.h"
 

@@ -8,9 +8,9 @@
 
 #include "drivers/instruments/isco/CISCO6700ParmSrc.h"
 #include "drivers/instruments/isco/ISCOFlowFormulas.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/ProgramPaths.h"
 #include "platform/afx/CTime.h"

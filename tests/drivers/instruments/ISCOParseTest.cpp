@@ -5,8 +5,8 @@
 
 #include "ISCOTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 
 #include <ostream>
 

@@ -8,8 +8,8 @@
 #include "ISCOTestSupport.h"
 #include "PolledSourceTestSupport.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 
 #include "comm/CCommTimingTable.h"
 #include "core/ProgramPaths.h"

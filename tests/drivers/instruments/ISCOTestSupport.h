@@ -4,7 +4,7 @@
 // built byte by byte, raw upload files, and the stand-alone fixture's
 // shell, settings and storage.
 
-#include "tests/drivers/korvane/SampleLogTestSupport.h"
+#include "tests/drivers/base/SampleLogTestSupport.h"
 #include "tests/drivers/korvane/StandaloneTestSupport.h"
 
 #include "drivers/instruments/isco/CISCO6700ParmSrc.h"

@@ -5,9 +5,9 @@
 
 #include "drivers/instruments/import/CGenImportParmSrc.h"
 #include "drivers/instruments/import/LabImportRecord.h"
-#include "drivers/korvane/base/CImportDevContext.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CSampleLogStorage.h"
+#include "drivers/base/CImportDevContext.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CSampleLogStorage.h"
 #include "model/CCreateDevContext.h"
 #include "model/CParmNID.h"
 #include "tests/model/ParmTestSupport.h"

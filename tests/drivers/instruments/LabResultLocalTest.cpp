@@ -5,7 +5,7 @@
 #include "LabResultSourceTestSupport.h"
 
 #include "comm/CProgressDisplay.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 
 #include <algorithm>
 #include <initializer_list>

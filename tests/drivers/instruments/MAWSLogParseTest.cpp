@@ -4,8 +4,8 @@
 // and into the queues (whole records only, the rain summed over each date).
 #include "MAWSSourceTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include <fstream>
 #include <functional>

@@ -8,7 +8,7 @@
 
 #include "core/CMAWSFile.h"
 #include "drivers/instruments/weather/CMAWSParmSrc.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 #include "model/CCreateDevContext.h"
 #include "settings/CAppProfile.h"
 

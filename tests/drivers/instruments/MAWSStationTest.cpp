@@ -6,9 +6,9 @@
 // after a full queue, and a log that cannot be read ending the queue read.
 #include "MAWSSourceTestSupport.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include <cmath>
 

@@ -8,14 +8,14 @@
 
 #include "drivers/instruments/sondes/CModbusParmSrc.h"
 
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CCreateDevContext.h"
 #include "model/CNonPNPConfig.h"
 #include "model/CParmNID.h"
 
 #include "tests/core/ArchiveBytes.h"
-#include "tests/drivers/korvane/ParmSrcTestSupport.h"
-#include "tests/drivers/korvane/TestAcqStatus.h"
+#include "tests/drivers/base/ParmSrcTestSupport.h"
+#include "tests/drivers/base/TestAcqStatus.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 #include "tests/support/ChildProcess.h"

@@ -8,8 +8,8 @@
 
 #include "drivers/instruments/ott/COTTNimbusParmSrc.h"
 #include "drivers/instruments/ott/COTTOrphiParmSrc.h"
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "platform/win/WinUser.h"
 #include "tests/sim/PtyPair.h"

@@ -7,9 +7,9 @@
 
 #include "drivers/instruments/ott/COTTNimbusParmSrc.h"
 #include "drivers/instruments/ott/COTTOrphiParmSrc.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "platform/win/WinUser.h"
 

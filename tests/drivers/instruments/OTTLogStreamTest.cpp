@@ -6,11 +6,11 @@
 #include "tests/drivers/instruments/OTTSourceTestSupport.h"
 
 #include "drivers/instruments/ott/OTTLogHeader.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 
-#include "tests/drivers/korvane/SampleLogTestSupport.h"
+#include "tests/drivers/base/SampleLogTestSupport.h"
 #include "tests/core/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>

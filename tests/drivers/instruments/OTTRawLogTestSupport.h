@@ -5,7 +5,7 @@
 // status.
 
 #include "tests/drivers/korvane/StandaloneTestSupport.h"
-#include "tests/drivers/korvane/SampleLogTestSupport.h"
+#include "tests/drivers/base/SampleLogTestSupport.h"
 #include "tests/support/SystemPython.h"
 
 #include "drivers/instruments/ott/COTTConfig.h"

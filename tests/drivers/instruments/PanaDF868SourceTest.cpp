@@ -8,7 +8,7 @@
 #include "PolledSourceTestSupport.h"
 
 #include "drivers/instruments/flow/CPanaDF868ParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CCreateDevContext.h"
 #include "model/CPCLogSetting.h"
 

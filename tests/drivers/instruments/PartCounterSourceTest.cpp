@@ -6,7 +6,7 @@
 #include "PolledSourceTestSupport.h"
 
 #include "drivers/instruments/lab/CATIPartCounterParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CCreateDevContext.h"
 
 #include "tests/core/ArchiveBytes.h"

@@ -7,8 +7,8 @@
 #include "OTTRawLogTestSupport.h"
 
 #include "drivers/instruments/ott/CPluvioParmSrc.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 
 #include "tests/core/ScopedTimeZone.h"
 

@@ -7,8 +7,8 @@
 #include "OTTSimSourceTestSupport.h"
 
 #include "drivers/instruments/ott/CPluvioParmSrc.h"
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 
 #include "core/ProgramPaths.h"
 #include "tests/core/ScopedTimeZone.h"

@@ -11,7 +11,7 @@
 
 #include "comm/CCommTimingTable.h"
 #include "comm/KorvaneSettings.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include <gtest/gtest.h>
 

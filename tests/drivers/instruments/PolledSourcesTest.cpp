@@ -10,7 +10,7 @@
 #include "drivers/instruments/hydro/CNTWCGaugeParmSrc.h"
 #include "drivers/instruments/sondes/CHydrolabParmSrc.h"
 #include "drivers/instruments/sondes/CInsituParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CNonPNPConfig.h"
 
 #include "tests/core/ArchiveBytes.h"

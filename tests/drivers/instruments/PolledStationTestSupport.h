@@ -7,12 +7,12 @@
 // application's acquisition status.
 
 #include "tests/comm/KorvaneTestRig.h"
-#include "tests/drivers/korvane/ParmSrcTestSupport.h"
-#include "tests/drivers/korvane/TestAcqStatus.h"
-#include "tests/drivers/korvane/TestParmAlarms.h"
+#include "tests/drivers/base/ParmSrcTestSupport.h"
+#include "tests/drivers/base/TestAcqStatus.h"
+#include "tests/drivers/base/TestParmAlarms.h"
 #include "tests/model/ParmTestSupport.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 
 #include "comm/CCommPortInfo.h"
 #include "model/CCreateDevContext.h"

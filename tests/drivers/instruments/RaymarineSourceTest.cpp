@@ -8,7 +8,7 @@
 #include "PolledSourceTestSupport.h"
 
 #include "drivers/instruments/hydro/CRaymarineParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "protocols/NMEASentence.h"
 
 #include "tests/core/ArchiveBytes.h"

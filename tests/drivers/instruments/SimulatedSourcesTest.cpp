@@ -10,7 +10,7 @@
 #include "drivers/instruments/sondes/CModbusParmSrc.h"
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 #include "drivers/instruments/weather/CMAWSParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CAppRandom.h"
 #include "core/ProgramPaths.h"

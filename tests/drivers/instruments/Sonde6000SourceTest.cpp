@@ -8,9 +8,9 @@
 #include "PolledSourceTestSupport.h"
 
 #include "drivers/instruments/sondes/C6000ParmSrc.h"
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CCreateDevContext.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "tests/drivers/instruments/SondeSourceTestSupport.h"
 
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
-#include "drivers/korvane/base/CCalDevContext.h"
+#include "drivers/base/CCalDevContext.h"
 
 #include "comm/CCommSonde.h"
 #include "core/ValueInput.h"

@@ -8,8 +8,8 @@
 #include "PolledSourceTestSupport.h"
 
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CCreateDevContext.h"
 #include "model/CPCLogSetting.h"
 

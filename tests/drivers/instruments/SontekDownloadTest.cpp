@@ -3,12 +3,12 @@
 // upload, the newest record alone, and the import of a data file.
 #include "SontekSourceTestSupport.h"
 
-#include "tests/drivers/korvane/SampleLogTestSupport.h"
+#include "tests/drivers/base/SampleLogTestSupport.h"
 #include "tests/support/SystemPython.h"
 
-#include "drivers/korvane/base/CAcqStatusServices.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CAcqStatusServices.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "core/ProgramPaths.h"
 
 #include <cmath>

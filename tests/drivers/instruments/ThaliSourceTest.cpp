@@ -6,9 +6,9 @@
 #include "tests/drivers/instruments/PolledSourceTestSupport.h"
 
 #include "drivers/instruments/ott/COTTThaliParmSrc.h"
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/CTimeStampData.h"
 #include "core/ValueInput.h"

@@ -8,7 +8,7 @@
 #include "tests/drivers/instruments/PolledStationTestSupport.h"
 
 #include "drivers/instruments/weather/CWXT510ParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"

@@ -6,8 +6,8 @@
 #include "tests/drivers/instruments/PolledStationTestSupport.h"
 
 #include "drivers/instruments/sondes/CZAPSParmSrc.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"

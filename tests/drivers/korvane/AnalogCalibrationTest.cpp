@@ -5,7 +5,7 @@
 
 #include "AnalogSourceTestSupport.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
+#include "drivers/base/CCalDevContext.h"
 #include "drivers/korvane/loggers/CGen420maParmSrc.h"
 #include "drivers/korvane/loggers/CMulti420maParmSrc.h"
 

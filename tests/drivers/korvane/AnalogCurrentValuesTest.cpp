@@ -6,7 +6,7 @@
 
 #include "AnalogSourceTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 #include "drivers/korvane/loggers/CGen420maParmSrc.h"
 #include "drivers/korvane/loggers/CMulti420maParmSrc.h"
 

@@ -6,13 +6,13 @@
 // fixture that starts tests/sim/analog_sim.py on a pseudo-terminal mapped
 // as the source's COM port.
 
-#include "ParmSrcTestSupport.h"
+#include "tests/drivers/base/ParmSrcTestSupport.h"
 #include "PelkSourceTestSupport.h"
 
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/ProgramPaths.h"
 #include "model/CCreateDevContext.h"

@@ -5,9 +5,9 @@
 // and storage failures.
 
 #include "AnalogSourceTestSupport.h"
-#include "SampleLogTestSupport.h"
+#include "tests/drivers/base/SampleLogTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 #include "drivers/korvane/loggers/CGen420maParmSrc.h"
 #include "drivers/korvane/loggers/CMulti420maParmSrc.h"
 

@@ -4,8 +4,8 @@
 
 #include "StandaloneTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include <gtest/gtest.h>
 

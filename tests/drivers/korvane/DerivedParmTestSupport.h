@@ -4,13 +4,13 @@
 // records what is stored and mailed, and a fixture with the shell, the
 // settings and a temporary program folder registered.
 
-#include "drivers/korvane/calculator/CRPNToken.h"
-#include "drivers/korvane/calculator/SensorUserFunctions.h"
+#include "drivers/base/calculator/CRPNToken.h"
+#include "drivers/base/calculator/SensorUserFunctions.h"
 #include "drivers/korvane/derived/CDeriveParm.h"
 #include "drivers/korvane/derived/CDerivedParmHost.h"
 #include "drivers/korvane/derived/CDerivedProgramRun.h"
-#include "drivers/korvane/sampledb/CParmData.h"
-#include "drivers/korvane/sampledb/CParmDataPtrArray.h"
+#include "drivers/base/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmDataPtrArray.h"
 
 #include "tests/model/ParmTestSupport.h"
 

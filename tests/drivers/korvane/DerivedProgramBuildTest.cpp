@@ -7,7 +7,7 @@
 #include "KorvaneParmSrcTestSupport.h"
 #include "tests/core/ScopedTimeZone.h"
 
-#include "drivers/korvane/calculator/CRPNExpression.h"
+#include "drivers/base/calculator/CRPNExpression.h"
 #include "drivers/korvane/derived/CDerivedProgramBuilder.h"
 
 #include "model/CKVParm.h"

@@ -3,10 +3,10 @@
 // failures), and the interrogation's upload attempts against a scripted
 // winch link.
 
-#include "SampleLogTestSupport.h"
+#include "tests/drivers/base/SampleLogTestSupport.h"
 #include "StandaloneTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 #include "drivers/korvane/smartsensors/CHoistrelParmSrc.h"
 
 #include "core/ProgramPaths.h"

@@ -5,7 +5,7 @@
 
 #include "KS230TestSupport.h"
 
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 
 #include "model/CWrDevConfigContext.h"
 #include "settings/CAppProfile.h"

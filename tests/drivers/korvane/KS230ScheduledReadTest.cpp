@@ -5,10 +5,10 @@
 // it reads only the current temperature.
 
 #include "KS230TestSupport.h"
-#include "TestAcqStatus.h"
+#include "tests/drivers/base/TestAcqStatus.h"
 
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "settings/CAppProfile.h"
 
 #include "tests/core/ScopedTimeZone.h"

@@ -5,9 +5,9 @@
 // silent logger lose nothing and store nothing twice.
 
 #include "KS230TestSupport.h"
-#include "SampleLogTestSupport.h"
+#include "tests/drivers/base/SampleLogTestSupport.h"
 
-#include "drivers/korvane/sampledb/CReplicationFile.h"
+#include "drivers/base/sampledb/CReplicationFile.h"
 #include "settings/CAppProfile.h"
 
 #include "tests/core/ScopedTimeZone.h"

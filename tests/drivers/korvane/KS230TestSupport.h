@@ -6,10 +6,10 @@
 // lists the same sensors in another order; a storage that keeps what is
 // appended; and the simulator's own list of the values it logged.
 
-#include "ParmSrcTestSupport.h"
-#include "TestParmAlarms.h"
+#include "tests/drivers/base/ParmSrcTestSupport.h"
+#include "tests/drivers/base/TestParmAlarms.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/smartsensors/CKS230ParmSrc.h"
 

@@ -6,7 +6,7 @@
 // logger.
 
 #include "KorvaneParmSrcTestSupport.h"
-#include "TestParmAlarms.h"
+#include "tests/drivers/base/TestParmAlarms.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOrra.h"

@@ -3,7 +3,7 @@
 // derived parameters when parameters are removed, renamed or moved.
 
 #include "KorvaneParmSrcTestSupport.h"
-#include "ParmSrcTestSupport.h"
+#include "tests/drivers/base/ParmSrcTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // refused with an archive error while the source keeps everything it had.
 
 #include "KorvaneParmSrcTestSupport.h"
-#include "ParmSrcTestSupport.h"
+#include "tests/drivers/base/ParmSrcTestSupport.h"
 #include "tests/core/ArchiveBytes.h"
 
 #include "comm/CCommConnection.h"

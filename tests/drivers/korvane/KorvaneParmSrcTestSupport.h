@@ -9,7 +9,7 @@
 #include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CKorvaneParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "core/ShellServices.h"
 #include "model/CCreateDevContext.h"

@@ -6,8 +6,8 @@
 
 #include "StandaloneTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "drivers/korvane/smartsensors/CNanoQParmSrc.h"
 
 #include "platform/win/WinUser.h"

@@ -5,7 +5,7 @@
 
 #include "OrraSourceTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 
 #include <filesystem>
 

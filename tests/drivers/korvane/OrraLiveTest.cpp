@@ -7,7 +7,7 @@
 #include "OrraSourceTestSupport.h"
 #include "PelkSourceTestSupport.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
+#include "drivers/base/CCalDevContext.h"
 
 #include "model/CKVParm.h"
 #include "settings/CPersistProfile.h"

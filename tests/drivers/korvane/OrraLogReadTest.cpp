@@ -7,7 +7,7 @@
 
 #include "OrraSourceTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 #include "tests/support/SystemPython.h"
 
 #include <cstdio>

@@ -5,13 +5,13 @@
 // reached over a pseudo-terminal, a TCP port or a relaying logger.
 
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CLogDataQ.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "drivers/korvane/smartsensors/COrraParmSrc.h"
 
 #include "PelkUploadTestSupport.h"
-#include "SampleLogTestSupport.h"
-#include "TestAcqStatus.h"
+#include "tests/drivers/base/SampleLogTestSupport.h"
+#include "tests/drivers/base/TestAcqStatus.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"

@@ -5,7 +5,7 @@
 
 #include "PelkSourceTestSupport.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
+#include "drivers/base/CCalDevContext.h"
 
 #include <algorithm>
 

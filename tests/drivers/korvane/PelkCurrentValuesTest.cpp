@@ -6,7 +6,7 @@
 
 #include "PelkSourceTestSupport.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
+#include "drivers/base/CCalDevContext.h"
 #include "model/CCreateDevContext.h"
 
 #include <cstring>

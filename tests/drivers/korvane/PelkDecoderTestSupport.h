@@ -11,7 +11,7 @@
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 
-#include "SampleLogTestSupport.h"
+#include "tests/drivers/base/SampleLogTestSupport.h"
 
 #include "comm/CLoggerLogLayout.h"
 #include "comm/LoggedValueScaling.h"

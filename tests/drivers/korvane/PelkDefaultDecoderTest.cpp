@@ -4,7 +4,7 @@
 
 #include "PelkDecoderTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 
 namespace pelkdecodertest {
 namespace {

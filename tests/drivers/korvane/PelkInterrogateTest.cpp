@@ -6,7 +6,7 @@
 #include "DerivedParmTestSupport.h"
 #include "PelkUploadTestSupport.h"
 
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 
 #include "model/CCreateDevContext.h"
 

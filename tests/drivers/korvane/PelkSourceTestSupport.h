@@ -5,13 +5,13 @@
 // library, a source whose channels and flat parameter lists a test lays out,
 // and the simulator's "LOGGER <cmd> <args>" events.
 
-#include "TestParmAlarms.h"
+#include "tests/drivers/base/TestParmAlarms.h"
 
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
-#include "drivers/korvane/sampledb/CDataSrcLogView.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CDataSrcLogView.h"
+#include "drivers/base/sampledb/CParmData.h"
 
 #include "comm/CCommConnection.h"
 #include "core/ValueInput.h"

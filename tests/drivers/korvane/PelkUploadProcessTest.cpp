@@ -6,11 +6,11 @@
 
 #include "PelkUploadTestSupport.h"
 
-#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/base/sampledb/CLogDataQ.h"
 #include "tests/core/ArchiveBytes.h"
 
 #include "comm/LoggerWallClock.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/base/ParmSrcErrors.h"
 
 #include <cstdint>
 #include <ctime>

@@ -11,9 +11,9 @@
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 
 #include "KorvaneParmSrcTestSupport.h"
-#include "ParmSrcTestSupport.h"
-#include "SampleLogTestSupport.h"
-#include "TestParmAlarms.h"
+#include "tests/drivers/base/ParmSrcTestSupport.h"
+#include "tests/drivers/base/SampleLogTestSupport.h"
+#include "tests/drivers/base/TestParmAlarms.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"

@@ -7,10 +7,10 @@
 
 #include "StandaloneTestSupport.h"
 
-#include "drivers/korvane/base/CCalDevContext.h"
-#include "drivers/korvane/base/ParmSrcErrors.h"
-#include "drivers/korvane/calculator/OxygenSolubility.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/CCalDevContext.h"
+#include "drivers/base/ParmSrcErrors.h"
+#include "drivers/base/calculator/OxygenSolubility.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "drivers/korvane/smartsensors/CQualSenseParmSrc.h"
 
 #include "comm/CCommConnection.h"

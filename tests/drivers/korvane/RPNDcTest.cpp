@@ -7,7 +7,7 @@
 
 #include "DerivedParmTestSupport.h"
 
-#include "drivers/korvane/calculator/CRPNMachine.h"
+#include "drivers/base/calculator/CRPNMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // fixture with the shell, settings, alarms, storage, Modbus settings and
 // acquisition status registered.
 
-#include "ParmSrcTestSupport.h"
-#include "TestAcqStatus.h"
+#include "tests/drivers/base/ParmSrcTestSupport.h"
+#include "tests/drivers/base/TestAcqStatus.h"
 
 #include "drivers/korvane/smartsensors/CKorvaneCDOMParmSrc.h"
 #include "drivers/korvane/smartsensors/CNanoQConfig.h"

@@ -9,7 +9,7 @@
 #include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "graphics/drawing/CComponentObj.h"
 #include "graphics/drawing/CDrawingComp.h"
 #include "graphics/drawing/CDrawingObj.h"

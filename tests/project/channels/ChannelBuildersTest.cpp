@@ -4,7 +4,7 @@
 
 #include "tests/project/channels/ChannelBuilderTestSupport.h"
 
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "drivers/korvane/derived/CDeriveParm.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "project/channels/ChannelBuildSteps.h"

@@ -10,7 +10,7 @@
 #include "alarms/CThresholdAlarmFactory.h"
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "alarms/ui/CAlarmActDlg.h"
 #include "core/ui/CoreUiStrings.h"
 #include "setup/device/CDevAlarmPage.h"

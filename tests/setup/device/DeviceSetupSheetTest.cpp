@@ -13,7 +13,7 @@
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CFile.h"
 #include "platform/ui/CListCtrl.h"

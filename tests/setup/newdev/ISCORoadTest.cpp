@@ -22,7 +22,7 @@
 #include "core/CTimeStampData.h"
 #include "datasrc/CDataFile.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "setup/newdev/CNewDevWizDetSumaryPg.h"
 #include "setup/newdev/CNewDevWizISCOPropPg.h"
 #include "setup/newdev/CNewDevWizSontekUnitPg.h"

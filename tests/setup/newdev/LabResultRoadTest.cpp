@@ -13,7 +13,7 @@
 
 #include "comm/CCommBase.h"
 #include "comm/CFileTransferDisplay.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/base/CBaseParmSrc.h"
 #include "protocols/ui/CFileTransferDlg.h"
 #include "settings/CAppProfile.h"
 #include "setup/newdev/CNewDevWizDetSumaryPg.h"

@@ -20,7 +20,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CNTWCGaugeDataSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "setup/CSelParmDlg.h"

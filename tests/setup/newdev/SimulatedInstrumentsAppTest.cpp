@@ -16,7 +16,7 @@
 #include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CInterrogateSch.h"
 #include "drivers/instruments/lab/CATIPartCounterParmSrc.h"
-#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/base/sampledb/CParmData.h"
 #include "platform/ui/CommonDialogs.h"
 #include "setup/newdev/CNewDevWizDetSumaryPg.h"
 #include "setup/newdev/CNewDevWizManParmPg.h"
