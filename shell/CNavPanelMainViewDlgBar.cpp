@@ -303,6 +303,31 @@ BOOL CNavPanelMainViewDlgBar::SelectSiteItem()
     return m_siteTree.m_hWnd != nullptr && m_nSelAddrIndex >= 0 && m_siteTree.SelectTreeItem(m_nSelAddrIndex);
 }
 
+// A device made current from outside the tree (one just added) is
+// selected in the tree as well: the run view names the tree's selection,
+// so the tree, the heading and the shown device stay one. An item that
+// already stands for the device keeps the selection. TRUE when the tree's
+// new selection made the device current.
+BOOL CNavPanelMainViewDlgBar::SelectDeviceItem(int nDataSrcIdx)
+{
+    if (m_pDoc == nullptr || m_siteTree.m_hWnd == nullptr)
+        return FALSE;
+    auto standsForDevice = [&](const CKiv2_SiteTreeAddr* pAddr) {
+        const CKiv2_SiteObj* pSite = pAddr != nullptr ? m_pDoc->m_SiteArray.GetSiteAt(pAddr->m_nSiteIdx) : nullptr;
+        return pSite != nullptr && pAddr->m_nDevIdx >= 0 && pAddr->m_nParmIdx < 0 &&
+               pSite->GetDataSrcIdxOfAddr(*pAddr) == nDataSrcIdx;
+    };
+    if (standsForDevice(m_siteTree.GetSelItemAddr()))
+        return FALSE;
+    for (HTREEITEM hItem = m_siteTree.GetRootItem(); hItem != nullptr; hItem = m_siteTree.GetNextDepthFirstItem(hItem)) {
+        if (!standsForDevice(m_siteTree.GetAddrOfItem(hItem)))
+            continue;
+        m_siteTree.SelectTreeItem(static_cast<int>(m_siteTree.GetItemData(hItem)));
+        return m_pDoc->m_nCurDevIndex == nDataSrcIdx;
+    }
+    return FALSE;
+}
+
 BOOL CNavPanelMainViewDlgBar::ClearSiteTree()
 {
     if (m_siteTree.m_hWnd == nullptr) {
@@ -649,7 +674,7 @@ LRESULT CNavPanelMainViewDlgBar::WindowProc(UINT message, WPARAM wParam, LPARAM 
             m_pDoc->RenameDataSrc(nIndex, reinterpret_cast<LPCTSTR>(lParam));
         return 0;
     case kMsgSelectDevice:
-        if (m_pDoc != nullptr)
+        if (m_pDoc != nullptr && !SelectDeviceItem(nIndex))
             m_pDoc->SelectDevice(nIndex);
         return 0;
     case kMsgSelectGroup:

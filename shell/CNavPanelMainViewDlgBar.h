@@ -90,6 +90,9 @@ public:
     BOOL RemoveReport(CDocument* pDoc);
     BOOL RenameReport(CDocument* pDoc);
     BOOL SelectSiteItem();
+    // Selects the tree item of data source nDataSrcIdx unless the selected
+    // one stands for it; TRUE when that made the device current.
+    BOOL SelectDeviceItem(int nDataSrcIdx);
     int GetSelectedBasemap() const { return m_nSelBasemap; }
     int GetSelectedReport() const { return m_nSelReport; }
 

@@ -4,8 +4,10 @@
 // own values and the name the project gives it; the tree and Data Marking
 // name the loggers the same way; Data Marking lists each logger's
 // parameters and shows a parameter's month of readings; the run view fills
-// the project window, large or small, with its command buttons in sight.
-// A user's first tour of the program ends the file: open the sample from
+// the project window, large or small, with its command buttons in sight; a
+// device added by the new-device wizard (a WXT510 played by
+// tests/sim/wxt_sim.py on COM2) is the one the tree selects, the heading
+// names and the rows show. A user's first tour of the program ends the file: open the sample from
 // the menu, look at each logger, read them, open a data file, close the
 // project and leave the program.
 // Screenshots of the run view at both sizes and of Data Marking with data.
@@ -17,10 +19,20 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
 #include "platform/ui/CommonDialogs.h"
+#include "setup/newdev/CNewDevWizCommConnPg.h"
+#include "setup/newdev/CNewDevWizCommPortPg.h"
+#include "setup/newdev/CNewDevWizDetSumaryPg.h"
+#include "setup/newdev/CNewDevWizDevDescPg.h"
+#include "setup/newdev/CNewDevWizSontekUnitPg.h"
+#include "setup/newdev/CNewDevWizSumaryPg.h"
+#include "setup/newdev/CNewDevWizWXT510Pg.h"
+#include "setup/newdev/NewDevWizardRun.h"
 #include "shell/CDataDoc.h"
 #include "shell/CDataView.h"
 #include "shell/CDataMarkingDlg.h"
 #include "shell/CNavigatorBar.h"
+#include "tests/setup/newdev/NewDevWizTestSupport.h"
+#include "tests/sim/PtyPair.h"
 #include "tests/support/Screenshot.h"
 
 #include <QAbstractScrollArea>
@@ -470,6 +482,88 @@ TEST_F(SampleRunViewTest, AParametersDataFileOpensAsAGraphOfTheReadings)
         EXPECT_TRUE(quorix_test::SaveScreenshot(mainWindow, "SampleParmGraph" + std::to_string(nParm) + ".png"));
     }
     EXPECT_EQ(graphedParms.size(), static_cast<size_t>(kParmCount));
+}
+
+// Project > New Device Wizard... while a logger is selected in the site
+// tree: once the wizard's Finish has added a WXT510 weather transmitter
+// (tests/sim/wxt_sim.py on COM2, reached straight from the computer), the
+// new transmitter is the device of the run view's rows, of its heading and
+// of the tree's selection alike; none of them stays on the logger.
+TEST_F(SampleRunViewTest, ADeviceAddedByTheWizardIsTheOneTheTreeTheHeadingAndTheRowsName)
+{
+    using namespace newdevwiz_test;
+    constexpr DWORD kTypeWXT510 = 0x10201;
+    constexpr int kWeatherCom = 2;
+    constexpr int kWeatherParms = 10;
+    CSimProcess weatherStation;
+    std::string error;
+    ASSERT_TRUE(weatherStation.Start(QUORIX_SOURCE_DIR "/tests/sim/wxt_sim.py", {}, error)) << error;
+    const CScopedComPort com2(kWeatherCom, weatherStation.PtyPath());
+
+    // The program registers the wizard with the setup sheets at start-up;
+    // of this test program only this test runs it.
+    RegisterNewDevWizard();
+    ASSERT_TRUE(Start({"/nodoc"}));
+    CQuorixDoc* doc = nullptr;
+    ASSERT_EQ(OpenSampleFromMenu(doc), "");
+    ResizeMainWindow(1200, 900);
+    CRunDevOpView* view = RunView(*doc);
+    ASSERT_NE(view, nullptr);
+    ClickLogger(0);
+    ASSERT_EQ(LabelOf(*view), LabelText(0));
+    const int nLoggers = doc->GetDataSrcCount();
+
+    responder.ExpectWindow([&](CWnd& window) {
+        ChooseDevice(window, kTypeWXT510);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDevDescPg::IDD);
+        CUserInput::Type(ActivePage(window), CNewDevWizDevDescPg::IDC_ADDR, "1");
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizCommConnPg::IDD);
+        auto* pKinds = static_cast<CComboBox*>(ActivePage(window).GetDlgItem(CNewDevWizCommConnPg::IDC_KIND));
+        const int nDirect = pKinds->FindStringExact(-1, "Pelk (Direct connect)");
+        ASSERT_GE(nDirect, 0);
+        CUserInput::Choose(ActivePage(window), CNewDevWizCommConnPg::IDC_KIND, nDirect);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizCommPortPg::IDD);
+        CUserInput::Choose(ActivePage(window), CNewDevWizCommPortPg::IDC_PORT, kWeatherCom - 1);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizWXT510Pg::IDD);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD);
+        Press(window, kFinish);
+    });
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixDoc::kCmdNewDeviceWizard), "");
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_EQ(doc->GetDataSrcCount(), nLoggers + 1) << DiagText() << ::testing::PrintToString(Messages());
+    const int nAdded = nLoggers;
+    const CBaseDataSrc& added = *doc->GetDataSrc(nAdded);
+    ASSERT_EQ(added.GetParmObjCount(), kWeatherParms);
+    // The program takes up the new device once the command has returned.
+    ASSERT_TRUE(WaitFor([&] { return doc->GetCurDataSrc() == &added; }, 10000)) << DiagText();
+    Settle();
+
+    EXPECT_EQ(view->GetShownParmCount(), kWeatherParms);
+    const std::string name = added.GetName().GetString();
+    const std::string id = std::to_string(static_cast<int>(added.GetDeviceID()));
+    EXPECT_EQ(LabelOf(*view), std::string(kSampleRunViewSiteName) + "." + name + " [" + id + "]");
+    HTREEITEM selected = Tree().GetSelectedItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(std::string(Tree().GetItemText(selected).GetString()), name + "[" + id + "]");
+    const CKiv2_SiteTreeAddr* pSelected = doc->GetSelItemAddr();
+    const CKiv2_SiteObj* pSite = doc->m_SiteArray.GetSiteAt(pSelected->m_nSiteIdx);
+    ASSERT_NE(pSite, nullptr);
+    EXPECT_EQ(pSite->GetDataSrcIdxOfAddr(*pSelected), nAdded) << "the document's selection is the new device";
+    EXPECT_TRUE(quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "SampleNewDeviceSelected.png"));
+
+    // A click on the logger again shows the logger throughout.
+    ClickLogger(0);
+    EXPECT_EQ(LabelOf(*view), LabelText(0));
+    EXPECT_EQ(doc->GetCurDataSrc(), doc->GetDataSrc(0));
 }
 
 // A new user's first hour, every step through the menu bar, the site tree
