@@ -3,6 +3,7 @@
 
 #include "comm/CCommKorvane.h"
 #include "comm/PelkAlarmRecords.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "platform/win/WinUser.h"
@@ -26,17 +27,6 @@ enum : int { ACT_CHANGE_SAMPLE = 17, ACT_CHANGE_LOG = 18, ACT_EMAIL = 19, ACT_SM
 
 constexpr int kMaxMsgFormat = 63;
 constexpr int kMaxDestination = 32;
-
-void PutFloat(BYTE* out, float value)
-{
-    std::memcpy(out, &value, 4);
-}
-
-void PutLong(BYTE* out, long value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<BYTE>((static_cast<DWORD>(value) >> (8 * i)) & 0xFF);
-}
 
 // The reset condition the logger needs for a hysteresis: the opposite
 // comparison, moved by the hysteresis.
@@ -85,7 +75,7 @@ void BuildAlarmConditionRecord(const PelkAlarmCondition& cond, BYTE* pOut8)
     pOut8[1] = static_cast<BYTE>(cond.nActivateCount & 0x0F);
     pOut8[2] = static_cast<BYTE>(cond.nThird);
     pOut8[3] = static_cast<BYTE>(cond.nParmIndex);
-    PutFloat(pOut8 + 4, cond.fThreshold);
+    PutFloatLE(pOut8 + 4, cond.fThreshold);
 }
 
 void BuildAlarmResetRecord(const PelkAlarmCondition& cond, BYTE* pOut8)
@@ -97,7 +87,7 @@ void BuildAlarmResetRecord(const PelkAlarmCondition& cond, BYTE* pOut8)
     pOut8[1] = static_cast<BYTE>(cond.nDeactivateCount & 0x0F);
     pOut8[2] = 0;
     pOut8[3] = 0;
-    PutFloat(pOut8 + 4, fValue);
+    PutFloatLE(pOut8 + 4, fValue);
     GetDebugObj().DiagPrintf("Alarm reset: cond=%d; value=%1.3f\r\n", nOperator, static_cast<double>(fValue));
 }
 
@@ -213,8 +203,8 @@ BOOL CCommKorvane::ProgramAlarms(const PelkAlarmProgram& alarm, int nAddress)
 BOOL CCommKorvane::SetAlarmIntervals(long nSampleSec, long nLogSec, int nAddress)
 {
     BYTE args[8];
-    PutLong(args, nSampleSec);
-    PutLong(args + 4, nLogSec);
+    PutLE32(args, nSampleSec);
+    PutLE32(args + 4, nLogSec);
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_ALARMINTV, args, 8, nAddress))
         return FALSE;

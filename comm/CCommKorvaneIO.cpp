@@ -4,6 +4,7 @@
 
 #include "comm/CCommKorvane.h"
 #include "comm/LoggedValueScaling.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 
 #include <algorithm>
@@ -33,12 +34,6 @@ constexpr int kKorvaneIONewModelCode = 800;
 constexpr int kNewModelAnalogTimeoutMs = 6600;
 constexpr DWORD kTemperatureNID = 0x30000;
 
-DWORD DWordAt(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16)
-           | (static_cast<DWORD>(p[3]) << 24);
-}
-
 } // namespace
 
 BOOL CCommKorvane::RdAnalogChannelRaw(DWORD& value, int nChannelCode, int nAddress)
@@ -49,7 +44,7 @@ BOOL CCommKorvane::RdAnalogChannelRaw(DWORD& value, int nChannelCode, int nAddre
         return FALSE;
     if (packet.GetRespArgLen() != 8)
         return RejectLength(packet);
-    value = DWordAt(packet.GetRespArgs());
+    value = GetLE32(packet.GetRespArgs());
     return TRUE;
 }
 
@@ -72,7 +67,7 @@ BOOL CCommKorvane::RdAnalogChannels(CDWordArray& values, int nSetCode, int nAddr
         return RejectLength(packet);
     values.SetSize(nCount);
     for (int i = 0; i < nCount; ++i)
-        values[i] = DWordAt(packet.GetRespArgs() + 8 * i);
+        values[i] = GetLE32(packet.GetRespArgs() + 8 * i);
     return TRUE;
 }
 
@@ -173,10 +168,10 @@ BOOL CCommKorvane::RdRTData(DWORD& stamp, CDWordArray& values, int nAddress)
     const int n = packet.GetRespArg(3);
     if (nLength != 4 * n + 8)
         return RejectLength(packet);
-    stamp = DWordAt(packet.GetRespArgs() + 4);
+    stamp = GetLE32(packet.GetRespArgs() + 4);
     values.SetSize(n);
     for (int i = 0; i < n; ++i)
-        values[i] = DWordAt(packet.GetRespArgs() + 8 + 4 * i);
+        values[i] = GetLE32(packet.GetRespArgs() + 8 + 4 * i);
     return TRUE;
 }
 

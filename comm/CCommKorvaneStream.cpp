@@ -3,6 +3,7 @@
 // logger.
 
 #include "comm/CCommKorvane.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/Crc16.h"
 #include "core/SleepWithMessages.h"
@@ -38,18 +39,6 @@ constexpr int kSdiIdMax = 33;
 constexpr int kTotalFlowStateLength = 13;
 constexpr int kMaxXferName = 241;
 constexpr int kMaxXferBlock = 248;
-
-void PutWord(BYTE* out, int nValue)
-{
-    out[0] = static_cast<BYTE>(nValue & 0xFF);
-    out[1] = static_cast<BYTE>((nValue >> 8) & 0xFF);
-}
-
-void PutDWord(BYTE* out, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<BYTE>((value >> (8 * i)) & 0xFF);
-}
 
 // The framed stream in two forms: into memory or into a file.
 struct StreamSink {
@@ -183,8 +172,8 @@ BOOL CCommKorvane::RdFlashInfo(BYTE* pInfo9, WORD& nUsed, BYTE* pBlock1, BYTE* p
 BOOL CCommKorvane::UploadFlash(LPCTSTR fileName, int nFirstPage, int nPageCount, int nAddress)
 {
     BYTE args[4];
-    PutWord(&args[0], nFirstPage);
-    PutWord(&args[2], nPageCount);
+    PutLE16(&args[0], nFirstPage);
+    PutLE16(&args[2], nPageCount);
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_DUMPFLSPG, args, 4, nAddress))
         return FALSE;
@@ -196,8 +185,8 @@ BOOL CCommKorvane::TestFlashMemory(int& nErrno, int& nPage, int nFirstPage, int 
     nErrno = 0;
     nPage = 0;
     BYTE args[5] = {static_cast<BYTE>(kFlashTestSubcode)};
-    PutWord(&args[1], nFirstPage);
-    PutWord(&args[3], nPageCount);
+    PutLE16(&args[1], nFirstPage);
+    PutLE16(&args[3], nPageCount);
     CPelkPacket packet;
     const BOOL bOk = RunCommand(packet, CMD_SDI12, args, 5, nAddress, nPageCount * kFlashTestPerPageMs + kFlashTestBaseMs);
     if (!bOk && packet.IsNak() && packet.GetRespArgLen() == 4) {
@@ -319,20 +308,11 @@ BOOL CCommKorvane::SdiIdentify(SdiIdentification& id, int nSdiAddress, int nAddr
 
 namespace {
 
-float FloatAt(const BYTE* p)
-{
-    float value = 0.0F;
-    std::memcpy(&value, p, 4);
-    return value;
-}
-
 void LogTotalFlow(const BYTE* state)
 {
-    GetDebugObj().DiagPrintf("Total flow reset level: %1.4f\r\n", static_cast<double>(FloatAt(state)));
-    GetDebugObj().DiagPrintf("Total flow accumulator: %1.4f\r\n", static_cast<double>(FloatAt(state + 4)));
-    const time_t when = static_cast<time_t>(static_cast<DWORD>(state[8]) | (static_cast<DWORD>(state[9]) << 8)
-                                            | (static_cast<DWORD>(state[10]) << 16)
-                                            | (static_cast<DWORD>(state[11]) << 24));
+    GetDebugObj().DiagPrintf("Total flow reset level: %1.4f\r\n", static_cast<double>(GetFloatLE(state)));
+    GetDebugObj().DiagPrintf("Total flow accumulator: %1.4f\r\n", static_cast<double>(GetFloatLE(state + 4)));
+    const time_t when = static_cast<time_t>(GetLE32(state + 8));
     struct tm local {};
     char text[64] = "";
     if (localtime_r(&when, &local) != nullptr)
@@ -364,7 +344,7 @@ BOOL CCommKorvane::RdTotalFlow(float& fResetLevel, int nAddress)
     if (packet.GetRespArgLen() < kTotalFlowStateLength)
         return RejectLength(packet);
     LogTotalFlow(packet.GetRespArgs());
-    fResetLevel = FloatAt(packet.GetRespArgs());
+    fResetLevel = GetFloatLE(packet.GetRespArgs());
     return TRUE;
 }
 
@@ -381,7 +361,7 @@ BOOL CCommKorvane::SetTotalFlowResetLevel(float fLevel, int nAddress)
     // A logger that keeps another level has not taken the new one.
     if (std::memcmp(packet.GetRespArgs(), &args[1], 4) != 0) {
         GetDebugObj().DiagPrintf("Total flow reset level not taken: sent %1.4f, logger keeps %1.4f.\r\n",
-                           static_cast<double>(fLevel), static_cast<double>(FloatAt(packet.GetRespArgs())));
+                           static_cast<double>(fLevel), static_cast<double>(GetFloatLE(packet.GetRespArgs())));
         return FALSE;
     }
     GetDebugObj().DiagLine("Confirmed total flow reset level.");
@@ -408,8 +388,8 @@ BOOL CCommKorvane::BegFileXfer(LPCTSTR name, DWORD nLength, int nAddress)
         return FALSE;
     }
     BYTE args[CPelkPacket::MaxArgs] = {};
-    PutDWord(&args[0], nLength);
-    PutDWord(&args[4], 1);
+    PutLE32(&args[0], nLength);
+    PutLE32(&args[4], 1);
     std::memcpy(&args[8], name, static_cast<size_t>(nName));
     args[8 + nName] = 0;
     CPelkPacket packet;
@@ -426,7 +406,7 @@ BOOL CCommKorvane::ContFileXfer(const BYTE* pData, int nLength, int nBlock, int 
         return FALSE;
     }
     BYTE args[CPelkPacket::MaxArgs] = {};
-    PutWord(&args[0], nBlock);
+    PutLE16(&args[0], nBlock);
     if (nLength > 0)
         std::memcpy(&args[2], pData, static_cast<size_t>(nLength));
     CPelkPacket packet;
@@ -439,7 +419,7 @@ BOOL CCommKorvane::ContFileXfer(const BYTE* pData, int nLength, int nBlock, int 
 BOOL CCommKorvane::EndFileXfer(DWORD nCheck, int nAddress)
 {
     BYTE args[4];
-    PutDWord(args, nCheck);
+    PutLE32(args, nCheck);
     CPelkPacket packet;
     if (RunCommand(packet, CMD_ENDFILEXFER, args, 4, nAddress))
         return TRUE;

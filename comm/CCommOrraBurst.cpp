@@ -2,6 +2,7 @@
 // smart sensors' EEPROM event log.
 
 #include "comm/CCommOrra.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "platform/afx/AtomicReplace.h"
 
@@ -165,9 +166,7 @@ constexpr int kEventHeader = 12;
 
 DWORD CellDWord(const BYTE* ring, int nCell)
 {
-    const BYTE* p = ring + 4 * nCell;
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16)
-           | (static_cast<DWORD>(p[3]) << 24);
+    return GetLE32(ring + 4 * nCell);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "comm/CCommOrra.h"
 #include "comm/LoggedValueScaling.h"
 #include "comm/OrraSettings.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 
 #include <algorithm>
@@ -80,18 +81,6 @@ short SignedWord(const CPelkPacket& packet, int nIndex)
 WORD UnsignedWord(const CPelkPacket& packet, int nIndex)
 {
     return static_cast<WORD>(packet.GetRespArg(nIndex) | (packet.GetRespArg(nIndex + 1) << 8));
-}
-
-void OrraOpsPutWord(BYTE* out, int nValue)
-{
-    out[0] = static_cast<BYTE>(nValue & 0xFF);
-    out[1] = static_cast<BYTE>((nValue >> 8) & 0xFF);
-}
-
-void OrraOpsPutDWord(BYTE* out, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<BYTE>((value >> (8 * i)) & 0xFF);
 }
 
 } // namespace
@@ -177,8 +166,8 @@ BOOL CCommOrra::RdTempCChannel(CDWordArray& values, int nAddress, int nChannel)
 BOOL CCommOrra::RdTempCExtCkt(DWORD& value, int nAddress, int nChannel, int nCircuit1, int nCircuit2)
 {
     BYTE args[5] = {static_cast<BYTE>(nChannel)};
-    OrraOpsPutWord(&args[1], nCircuit1);
-    OrraOpsPutWord(&args[3], nCircuit2);
+    PutLE16(&args[1], nCircuit1);
+    PutLE16(&args[3], nCircuit2);
     CPelkPacket packet;
     if (!RunCommand(packet, ORRA_OPS_CMD_RDTEMPC_EXTCKT, args, 5, nAddress, kExtCktTimeoutMs))
         return FALSE;
@@ -258,7 +247,7 @@ namespace {
 
 int CalArgs(BYTE* args, int nValue, int nProbe, BOOL bExtended)
 {
-    OrraOpsPutWord(args, nValue);
+    PutLE16(args, nValue);
     args[2] = static_cast<BYTE>(nProbe & 3);
     args[3] = 0;
     return bExtended ? 4 : 3;
@@ -301,7 +290,7 @@ BOOL CCommOrra::CalDOmgLEx(double fConcentration, int nAddress, int nProbe)
 BOOL CCommOrra::SetTempco(double fValue, int nAddress)
 {
     BYTE args[2];
-    OrraOpsPutWord(args, static_cast<int>(fValue * 100.0));
+    PutLE16(args, static_cast<int>(fValue * 100.0));
     CPelkPacket packet;
     return RunCommand(packet, CMD_SETTEMPCO, args, 2, nAddress);
 }
@@ -409,8 +398,8 @@ BOOL CCommOrra::SetGOESParms(BOOL bA, BOOL bB, int nC, int nD, int nE, int nInte
         return FALSE;
     }
     BYTE timing[8];
-    OrraOpsPutDWord(&timing[0], static_cast<DWORD>(nIntervalMin * 60));
-    OrraOpsPutDWord(&timing[4], static_cast<DWORD>(nOffset));
+    PutLE32(&timing[0], static_cast<DWORD>(nIntervalMin * 60));
+    PutLE32(&timing[4], static_cast<DWORD>(nOffset));
     if (!RunCommand(packet, CMD_GOESINTERVAL, timing, 8, nAddress)) {
         GetDebugObj().DiagLine("Fail to set GOES interval and offset.");
         return FALSE;

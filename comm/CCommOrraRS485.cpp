@@ -3,6 +3,7 @@
 
 #include "comm/CCommOrra.h"
 #include "comm/ModbusRtu.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/Crc16.h"
 #include "core/SleepWithMessages.h"
@@ -27,18 +28,6 @@ constexpr int kRS485RoutePort = 7;
 constexpr DWORD kOrraRS485BaudSettleMs = 997;
 constexpr DWORD kModbusReplyMs = 5000;
 constexpr DWORD kModbusPollMs = 135;
-
-void OrraRS485PutDWord(BYTE* p, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>(value >> (8 * i));
-}
-
-DWORD GetDWord(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
 
 } // namespace
 
@@ -76,8 +65,8 @@ BOOL CCommOrra::WriteLookupTable(BYTE type, const std::vector<PelkLookupEntry>* 
         for (int i = 0; i < block; ++i) {
             const PelkLookupEntry& entry = (*pTable)[static_cast<size_t>(start + i)];
             BYTE* p = &args[static_cast<size_t>(kLookupHeader + i * kLookupEntrySize)];
-            OrraRS485PutDWord(p, entry.input);
-            OrraRS485PutDWord(p + 4, entry.output);
+            PutLE32(p, entry.input);
+            PutLE32(p + 4, entry.output);
         }
         GetDebugObj().DiagPrintf(bWinch ? "wrWinchLookupTable [%d..%d]...\r\n" : "wrCalcParmLookupTable [%d..%d]...\r\n",
                            start, start + block - 1);
@@ -120,7 +109,7 @@ BOOL CCommOrra::RdLookupTable(std::vector<PelkLookupEntry>* pTable, int nAddress
     pTable->clear();
     for (int i = 0; i < records; ++i) {
         const BYTE* p = pReply + kLookupHeader + i * kLookupEntrySize;
-        pTable->push_back(PelkLookupEntry{GetDWord(p), GetDWord(p + 4)});
+        pTable->push_back(PelkLookupEntry{GetLE32(p), GetLE32(p + 4)});
     }
     return TRUE;
 }

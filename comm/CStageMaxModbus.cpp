@@ -2,6 +2,7 @@
 
 #include "comm/CCommKorvane.h"
 #include "comm/ModbusRtu.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/Crc16.h"
 
@@ -12,30 +13,6 @@ namespace {
 constexpr int kHeaderBytes = 2;
 constexpr int kCrcBytes = 2;
 constexpr BYTE kExceptionBit = 0x80;
-
-DWORD BigEndian32(const BYTE* p)
-{
-    return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) | (static_cast<DWORD>(p[2]) << 8) |
-           p[3];
-}
-
-float BigEndianFloat(const BYTE* p)
-{
-    const DWORD bits = BigEndian32(p);
-    float value = 0.0F;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-void PutBigEndianFloat(BYTE* p, float value)
-{
-    DWORD bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    p[0] = static_cast<BYTE>(bits >> 24);
-    p[1] = static_cast<BYTE>(bits >> 16);
-    p[2] = static_cast<BYTE>(bits >> 8);
-    p[3] = static_cast<BYTE>(bits);
-}
 
 } // namespace
 
@@ -110,7 +87,7 @@ int CStageMaxModbus::RdSerialNo(DWORD& serialNo)
 {
     const int result = Transact(FN_SERIAL_NO, nullptr, 0, 4);
     if (result == 0)
-        serialNo = BigEndian32(m_reply + 2);
+        serialNo = GetBE32(m_reply + 2);
     return result;
 }
 
@@ -118,7 +95,7 @@ int CStageMaxModbus::RdParam(float& value, BYTE index)
 {
     const int result = Transact(FN_READ_PARAM, &index, 1, 4);
     if (result == 0)
-        value = BigEndianFloat(m_reply + 2);
+        value = GetFloatBE(m_reply + 2);
     return result;
 }
 
@@ -127,7 +104,7 @@ int CStageMaxModbus::RdMeasurement(float& value, BYTE channel)
     // The fifth data byte carries nothing the program uses.
     const int result = Transact(FN_MEASUREMENT, &channel, 1, 5);
     if (result == 0)
-        value = BigEndianFloat(m_reply + 2);
+        value = GetFloatBE(m_reply + 2);
     return result;
 }
 
@@ -147,7 +124,7 @@ int CStageMaxModbus::ExecCmd(BYTE subCommand)
 int CStageMaxModbus::ExecCmdValue(float value, BYTE subCommand)
 {
     BYTE payload[5] = {subCommand};
-    PutBigEndianFloat(payload + 1, value);
+    PutFloatBE(payload + 1, value);
     const int result = Transact(FN_EXEC, payload, sizeof payload, 1);
     if (result == -9)
         GetDebugObj().DiagPrintf("Recv exception code '%d'\r\n", static_cast<int>(m_reply[2]));

@@ -1,5 +1,6 @@
 #include "comm/PelkProgRecords.h"
 
+#include "core/ByteOrder.h"
 #include "core/ShellServices.h"
 
 #include <algorithm>
@@ -7,24 +8,6 @@
 #include <cstring>
 
 namespace {
-
-void PelkProgRecordsPutWord(BYTE* p, WORD value)
-{
-    p[0] = static_cast<BYTE>(value);
-    p[1] = static_cast<BYTE>(value >> 8);
-}
-
-void PelkProgRecordsPutDWord(BYTE* p, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>(value >> (8 * i));
-}
-
-DWORD PelkProgRecordsGetDWord(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
 
 // A real as the 32-bit float the logger takes.
 DWORD F(double value)
@@ -118,34 +101,34 @@ bool PelkProgRecordsInList(int nValue, std::initializer_list<int> list)
 
 void PelkProgRec::Pack(BYTE* pOut) const
 {
-    PelkProgRecordsPutDWord(pOut, NID);
+    PutLE32(pOut, NID);
     pOut[4] = ADCh;
     pOut[5] = ADType;
-    PelkProgRecordsPutWord(pOut + 6, wParam);
-    PelkProgRecordsPutDWord(pOut + 8, lParam1);
-    PelkProgRecordsPutDWord(pOut + 12, lParam2);
+    PutLE16(pOut + 6, wParam);
+    PutLE32(pOut + 8, lParam1);
+    PutLE32(pOut + 12, lParam2);
 }
 
 PelkProgRec PelkProgRec::Unpack(const BYTE* pIn)
 {
     PelkProgRec rec;
-    rec.NID = PelkProgRecordsGetDWord(pIn);
+    rec.NID = GetLE32(pIn);
     rec.ADCh = pIn[4];
     rec.ADType = pIn[5];
-    rec.wParam = static_cast<WORD>(pIn[6] | (pIn[7] << 8));
-    rec.lParam1 = PelkProgRecordsGetDWord(pIn + 8);
-    rec.lParam2 = PelkProgRecordsGetDWord(pIn + 12);
+    rec.wParam = GetLE16(pIn + 6);
+    rec.lParam1 = GetLE32(pIn + 8);
+    rec.lParam2 = GetLE32(pIn + 12);
     return rec;
 }
 
 void PelkProgRecEx::Pack(BYTE* pOut) const
 {
-    PelkProgRecordsPutWord(pOut, wSwitchTime);
+    PutLE16(pOut, wSwitchTime);
     pOut[2] = bOptions;
     pOut[3] = bParam;
-    PelkProgRecordsPutDWord(pOut + 4, lParam3);
-    PelkProgRecordsPutDWord(pOut + 8, lParam4);
-    PelkProgRecordsPutDWord(pOut + 12, lParam5);
+    PutLE32(pOut + 4, lParam3);
+    PutLE32(pOut + 8, lParam4);
+    PutLE32(pOut + 12, lParam5);
 }
 
 void PelkStringSensor::Pack(BYTE* pOut) const
@@ -154,7 +137,7 @@ void PelkStringSensor::Pack(BYTE* pOut) const
     pOut[8] = position;
     pOut[9] = 0;
     for (int i = 0; i < 3; ++i)
-        PelkProgRecordsPutDWord(pOut + 10 + 4 * i, F(values[i]));
+        PutLE32(pOut + 10 + 4 * i, F(values[i]));
 }
 
 void CPelkChannelCfg::GetScaling(double& offset, double& slope) const
@@ -171,14 +154,14 @@ DWORD CPelkChannelCfg::Raw32(double value)
 {
     BYTE bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
-    return PelkProgRecordsGetDWord(bytes);
+    return GetLE32(bytes);
 }
 
 void CPelkChannelCfg::SetRaw32(double& field, DWORD value)
 {
     BYTE bytes[sizeof field];
     std::memcpy(bytes, &field, sizeof field);
-    PelkProgRecordsPutDWord(bytes, value);
+    PutLE32(bytes, value);
     std::memcpy(&field, bytes, sizeof field);
 }
 

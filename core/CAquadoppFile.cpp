@@ -1,5 +1,6 @@
 #include "core/CAquadoppFile.h"
 
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/CTimeStampData.h"
 #include "core/ImportDefinition.h"
@@ -22,21 +23,6 @@ constexpr int kCellBytes = 9;
 
 constexpr double kPi = 3.1415926;
 
-WORD Le16(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
-short LeS16(const BYTE* p)
-{
-    return static_cast<short>(Le16(p));
-}
-
-LONG Le32(const BYTE* p)
-{
-    return static_cast<LONG>(DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24));
-}
-
 } // namespace
 
 CAquadoppFile::CAquadoppFile() = default;
@@ -47,7 +33,7 @@ WORD CAquadoppFile::RecordChecksum(const BYTE* record, int nBytes)
 {
     WORD sum = kChecksumSeed;
     for (int i = 0; i + 1 < nBytes - 2; i += 2)
-        sum = static_cast<WORD>(sum + Le16(record + i));
+        sum = static_cast<WORD>(sum + GetLE16(record + i));
     return sum;
 }
 
@@ -90,11 +76,11 @@ int CAquadoppFile::ReadNextRecord(CImportRecordContext& context)
         BYTE head[kTimeBytes + 4];
         if (!ReadFully(head, sizeof head))
             return 0;
-        const LONG lTime = Le32(head);
+        const LONG lTime = GetSignedLE32(head);
         const BYTE* start = head + kTimeBytes;
         if (start[0] != kSync || (start[1] != kIdProfilerVelocity && start[1] != kIdVelocity))
             return 0;
-        const int nRecordBytes = 2 * Le16(start + 2);
+        const int nRecordBytes = 2 * GetLE16(start + 2);
         if (nRecordBytes < kMinRecordBytes || nRecordBytes > kMaxRecordBytes) {
             GetDebugObj().DiagPrintf("Error: Aquadopp record of %d bytes skipped; a record holds %d to %d bytes.\r\n",
                                      nRecordBytes, kMinRecordBytes, kMaxRecordBytes);
@@ -105,7 +91,7 @@ int CAquadoppFile::ReadNextRecord(CImportRecordContext& context)
         std::copy(start, start + 4, record);
         if (!ReadFully(record + 4, static_cast<UINT>(nRecordBytes - 4)))
             return 0;
-        const WORD wStored = Le16(record + nRecordBytes - 2);
+        const WORD wStored = GetLE16(record + nRecordBytes - 2);
         const WORD wComputed = RecordChecksum(record, nRecordBytes);
         // The instrument's own software decides whether a record is sound;
         // the import keeps every framed record and only notes the mismatch.
@@ -151,18 +137,18 @@ int CAquadoppFile::DecodeRecord(CImportRecordContext& context, const BYTE* recor
     }
 
     auto set = [&values, time](int nSlot, double value) { values.GetAt(nSlot)->Set(time, value); };
-    set(0, Le16(record + 10));
+    set(0, GetLE16(record + 10));
     set(1, record[25]);
-    set(2, Le16(record + 14) * 0.1);
-    set(3, Le16(record + 16) * 0.1);
-    set(4, LeS16(record + 18) * 0.1);
-    set(5, LeS16(record + 20) * 0.1);
-    set(6, LeS16(record + 22) * 0.1);
-    set(7, record[24] * 65536.0 + Le16(record + 26));
-    set(8, LeS16(record + 28) * 0.01);
+    set(2, GetLE16(record + 14) * 0.1);
+    set(3, GetLE16(record + 16) * 0.1);
+    set(4, GetSignedLE16(record + 18) * 0.1);
+    set(5, GetSignedLE16(record + 20) * 0.1);
+    set(6, GetSignedLE16(record + 22) * 0.1);
+    set(7, record[24] * 65536.0 + GetLE16(record + 26));
+    set(8, GetSignedLE16(record + 28) * 0.01);
     for (int i = 0; i < nCells; ++i) {
         for (int b = 0; b < 3; ++b) {
-            set(9 + 6 * i + b, LeS16(record + 30 + 2 * (b * nCells + i)));
+            set(9 + 6 * i + b, GetSignedLE16(record + 30 + 2 * (b * nCells + i)));
             set(12 + 6 * i + b, record[30 + 6 * nCells + b * nCells + i]);
         }
     }

@@ -1,5 +1,6 @@
 #include "core/CCryptoBaseFile.h"
 
+#include "core/ByteOrder.h"
 #include "core/CCipherFile.h"
 #include "core/CDebugObj.h"
 #include "core/ExclusiveFileCreation.h"
@@ -64,18 +65,6 @@ CCipherFile::Mode CipherModeOf(UINT nOpenFlags)
     if ((nOpenFlags & CFile::modeCreate) && !(nOpenFlags & CFile::modeNoTruncate))
         return CCipherFile::Mode::Create;
     return CCipherFile::Mode::Append;
-}
-
-DWORD ReadLittleEndian(const BYTE* bytes)
-{
-    return static_cast<DWORD>(bytes[0]) | (static_cast<DWORD>(bytes[1]) << 8) | (static_cast<DWORD>(bytes[2]) << 16)
-        | (static_cast<DWORD>(bytes[3]) << 24);
-}
-
-void WriteLittleEndian(BYTE* bytes, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
 } // namespace
@@ -177,8 +166,8 @@ const CString& CCryptoBaseFile::DrawPhrase()
 std::vector<BYTE> CCryptoBaseFile::MakeWholeFile(const void* body, UINT nCount) const
 {
     std::vector<BYTE> stream(kMagicBytes + nCount);
-    WriteLittleEndian(stream.data(), m_dwMagic1);
-    WriteLittleEndian(stream.data() + 4, m_dwMagic2);
+    PutLE32(stream.data(), m_dwMagic1);
+    PutLE32(stream.data() + 4, m_dwMagic2);
     std::memcpy(stream.data() + kMagicBytes, body, nCount);
     std::vector<BYTE> bytes = CCipherFile::EncipherWhole(DrawPhrase(), stream.data(), stream.size());
     sodium_memzero(stream.data(), stream.size());
@@ -269,8 +258,8 @@ BOOL CCryptoBaseFile::OpenForCreate()
 BOOL CCryptoBaseFile::WriteMagicWords()
 {
     BYTE magic[kMagicBytes];
-    WriteLittleEndian(magic, m_dwMagic1);
-    WriteLittleEndian(magic + 4, m_dwMagic2);
+    PutLE32(magic, m_dwMagic1);
+    PutLE32(magic + 4, m_dwMagic2);
     try {
         Write(magic, kMagicBytes);
     } catch (CFileException* e) {
@@ -335,8 +324,8 @@ CCryptoBaseFile::PhraseOutcome CCryptoBaseFile::TryPhrase(const CString& phrase,
         }
     }
     BYTE magic[kMagicBytes];
-    if (Read(magic, 4) == 4 && Read(magic + 4, 4) == 4 && ReadLittleEndian(magic) == m_dwMagic1 &&
-        ReadLittleEndian(magic + 4) == m_dwMagic2)
+    if (Read(magic, 4) == 4 && Read(magic + 4, 4) == 4 && GetLE32(magic) == m_dwMagic1 &&
+        GetLE32(magic + 4) == m_dwMagic2)
         return PhraseOutcome::Opened;
     return PhraseOutcome::WrongMagic;
 }

@@ -1,5 +1,6 @@
 #include "datasrc/CDataFile.h"
 
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
@@ -49,29 +50,6 @@ constexpr int kPhFlag = 76;
 
 constexpr int kChecksumByte = CDataFile::kHeaderSize - 1;
 constexpr int kParmSlotGroup = 8;
-
-void PutWord(BYTE* at, WORD value)
-{
-    at[0] = static_cast<BYTE>(value);
-    at[1] = static_cast<BYTE>(value >> 8);
-}
-
-void PutDWord(BYTE* at, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<BYTE>(value >> (8 * i));
-}
-
-WORD GetWord(const BYTE* at)
-{
-    return static_cast<WORD>(at[0] | (at[1] << 8));
-}
-
-DWORD GetDWord(const BYTE* at)
-{
-    return static_cast<DWORD>(at[0]) | (static_cast<DWORD>(at[1]) << 8) | (static_cast<DWORD>(at[2]) << 16)
-        | (static_cast<DWORD>(at[3]) << 24);
-}
 
 // At most size - 1 characters, then NUL; the rest of the field stays zero.
 void PutText(BYTE* at, int size, const CString& text)
@@ -131,18 +109,18 @@ CDataFile::HeaderBlock CDataFile::MakeFileHeader(const CBaseDataSrc& src, LONG c
 {
     HeaderBlock block{};
     BYTE* at = block.data();
-    PutWord(at + kFhVersion, kHeaderVersion);
-    PutWord(at + kFhSize, kHeaderSize);
-    PutDWord(at + kFhCreated, static_cast<DWORD>(creationTime));
-    PutDWord(at + kFhSampleInterval, static_cast<DWORD>(src.GetSampleInterval()));
-    PutDWord(at + kFhDevType, src.GetDevType());
-    PutWord(at + kFhDevUniqueID, static_cast<WORD>(src.GetDevUniqueID()));
+    PutLE16(at + kFhVersion, kHeaderVersion);
+    PutLE16(at + kFhSize, kHeaderSize);
+    PutLE32(at + kFhCreated, static_cast<DWORD>(creationTime));
+    PutLE32(at + kFhSampleInterval, static_cast<DWORD>(src.GetSampleInterval()));
+    PutLE32(at + kFhDevType, src.GetDevType());
+    PutLE16(at + kFhDevUniqueID, static_cast<WORD>(src.GetDevUniqueID()));
     PutText(at + kFhDevName, kFhDevNameSize, src.GetName());
     // Always more slots than parameters, in groups of eight.
     const int slots = (src.GetParmObjCount() / kParmSlotGroup) * kParmSlotGroup + kParmSlotGroup;
-    PutWord(at + kFhParmSlots, static_cast<WORD>(slots));
-    PutWord(at + kFhParmHeaderSize, kHeaderSize);
-    PutWord(at + kFhRecordSize, kRecordSize);
+    PutLE16(at + kFhParmSlots, static_cast<WORD>(slots));
+    PutLE16(at + kFhParmHeaderSize, kHeaderSize);
+    PutLE16(at + kFhRecordSize, kRecordSize);
     block[kChecksumByte] = HeaderChecksum(block);
     return block;
 }
@@ -153,15 +131,15 @@ CDataFile::HeaderBlock CDataFile::MakeParmHeader(const CParmObj& parm)
     const DWORD nid = parm.GetDevParmNID();
     HeaderBlock block{};
     BYTE* at = block.data();
-    PutWord(at + kPhVersion, kHeaderVersion);
-    PutWord(at + kPhSize, kHeaderSize);
-    PutDWord(at + kPhNID, nid);
-    PutWord(at + kPhItemID, library.GetParmID(nid));
+    PutLE16(at + kPhVersion, kHeaderVersion);
+    PutLE16(at + kPhSize, kHeaderSize);
+    PutLE32(at + kPhNID, nid);
+    PutLE16(at + kPhItemID, library.GetParmID(nid));
     PutText(at + kPhName, kPhNameSize, library.GetNIDGroupName(nid));
     PutText(at + kPhUnit, kPhUnitSize, library.GetNIDItemName(nid));
     at[kPhHeaderCode] = parm.GetHeaderCode();
     at[kPhPrecision] = static_cast<BYTE>(library.GetPrecision(nid));
-    PutDWord(at + kPhFlag, 1);
+    PutLE32(at + kPhFlag, 1);
     block[kChecksumByte] = HeaderChecksum(block);
     return block;
 }
@@ -296,12 +274,12 @@ BOOL CDataFile::CheckFileHeader(const CParmObj*)
         return FALSE;
     }
     const BYTE* at = m_fileHeader->data();
-    if (GetWord(at + kFhSize) != kHeaderSize || GetWord(at + kFhParmHeaderSize) != kHeaderSize
+    if (GetLE16(at + kFhSize) != kHeaderSize || GetLE16(at + kFhParmHeaderSize) != kHeaderSize
         || !HeaderSumIsZero(*m_fileHeader)) {
         StatusMessage("Bad data file header '%s'.");
         return FALSE;
     }
-    if (GetWord(at + kFhVersion) > kHeaderVersion) {
+    if (GetLE16(at + kFhVersion) > kHeaderVersion) {
         StatusMessage("Bad file version in file header - '%s'.");
         return FALSE;
     }
@@ -317,17 +295,17 @@ BOOL CDataFile::CheckParmHeader(const CParmObj* parm)
         return FALSE;
     }
     const BYTE* at = m_parmHeader->data();
-    if (GetWord(at + kPhSize) != kHeaderSize || !HeaderSumIsZero(*m_parmHeader)) {
+    if (GetLE16(at + kPhSize) != kHeaderSize || !HeaderSumIsZero(*m_parmHeader)) {
         const CString text = DataFileFormatted("Bad parm header in file '%s'.", m_strPath);
         GetDebugObj().DiagLine(text);
         GetDebugObj().StatusText(text);
         return TRUE;
     }
-    if (GetWord(at + kPhVersion) > kHeaderVersion) {
+    if (GetLE16(at + kPhVersion) > kHeaderVersion) {
         StatusMessage("Bad parm header version in  file '%s'.");
         return TRUE;
     }
-    return parm == nullptr || GetDWord(at + kPhNID) == parm->GetDevParmNID();
+    return parm == nullptr || GetLE32(at + kPhNID) == parm->GetDevParmNID();
 }
 
 // A file that does not exist yet and one that holds its two headers and no
@@ -486,7 +464,7 @@ int CDataFile::ReadRecs(CTimeStampData* recs, int count)
 
 WORD CDataFile::GetDeviceID() const
 {
-    return m_fileHeader ? GetWord(m_fileHeader->data() + kFhDevUniqueID) : 0;
+    return m_fileHeader ? GetLE16(m_fileHeader->data() + kFhDevUniqueID) : 0;
 }
 
 CString CDataFile::GetDevName() const
@@ -499,5 +477,5 @@ CString CDataFile::GetDevName() const
 
 DWORD CDataFile::GetParmNID() const
 {
-    return m_parmHeader ? GetDWord(m_parmHeader->data() + kPhNID) : 0;
+    return m_parmHeader ? GetLE32(m_parmHeader->data() + kPhNID) : 0;
 }

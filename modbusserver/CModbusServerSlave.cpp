@@ -5,6 +5,7 @@
 #include "modbusserver/CModbusServer.h"
 
 #include "comm/CCommBase.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/Crc16.h"
 #include "core/ShellServices.h"
@@ -48,18 +49,6 @@ constexpr DWORD kAfterLogCommandMs = 5513;
 constexpr int kIdlePollCapMs = 50;
 // Diagnostic texts kept for the user interface, the oldest dropped first.
 constexpr size_t kMaxQueuedDiag = 512;
-
-void PutWord(BYTE* p, WORD value)
-{
-    p[0] = static_cast<BYTE>(value >> 8);
-    p[1] = static_cast<BYTE>(value & 0xFF);
-}
-
-void PutDWord(BYTE* p, DWORD value)
-{
-    PutWord(p, static_cast<WORD>(value >> 16));
-    PutWord(p + 2, static_cast<WORD>(value & 0xFFFF));
-}
 
 // The low 16 bits of trunc(value * 10^precision), two's complement. A value
 // whose scaled integer does not fit 64 bits keeps its low 16 bits all the
@@ -341,16 +330,16 @@ void CModbusServer::BuildRegisterReply(int nBlock, int nOffset, int nCount)
         const CModbusReg* pReg = regs.GetAt(i);
         switch (nBlock) {
         case 0:
-            PutWord(pOut + 2 * j, ScaledRegister(pReg->m_Value.GetValue(), GetParmDB().GetPrecision(pReg->m_dwParmNID)));
+            PutBE16(pOut + 2 * j, ScaledRegister(pReg->m_Value.GetValue(), GetParmDB().GetPrecision(pReg->m_dwParmNID)));
             break;
         case 1:
-            PutWord(pOut + 2 * j, static_cast<WORD>(GetParmDB().GetPrecision(pReg->m_dwParmNID) & 0xFFFF));
+            PutBE16(pOut + 2 * j, static_cast<WORD>(GetParmDB().GetPrecision(pReg->m_dwParmNID) & 0xFFFF));
             break;
         case 2:
-            PutDWord(pOut + 4 * j, FloatRegisters(pReg->m_Value.GetValue()));
+            PutBE32(pOut + 4 * j, FloatRegisters(pReg->m_Value.GetValue()));
             break;
         default:
-            PutDWord(pOut + 4 * j, pReg->m_Value.GetStatus());
+            PutBE32(pOut + 4 * j, pReg->m_Value.GetStatus());
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "protocols/CCommHoistrel.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/base/CAcqStatusServices.h"
 
 #include "comm/CCommTimingTable.h"
@@ -31,17 +32,6 @@ constexpr int kHoistrelMaxIdlePasses = 60;
 constexpr int kHoistrelTimeSize = 4;
 constexpr int kHoistrelValueSize = 4;
 constexpr int kHoistrelProgressLine = 1;
-
-WORD HoistrelLE16(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
-LONG HoistrelLE32(const BYTE* p)
-{
-    return static_cast<LONG>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                             (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
 
 // The winch stamps its wall clock as if it were UTC: the same calendar
 // fields as a local time. FALSE for a stamp that is no date.
@@ -146,8 +136,8 @@ void CCommHoistrel::RetryAfter(UploadState& state, const char* format, int nCode
 
 BOOL CCommHoistrel::TakeBlock(UploadState& state, const BYTE* pBlock)
 {
-    const int nCount = HoistrelLE16(pBlock);
-    const int nSize = HoistrelLE16(pBlock + 2);
+    const int nCount = GetLE16(pBlock);
+    const int nSize = GetLE16(pBlock + 2);
     if (nSize % state.nRecordSize != 0) {
         if (state.nTotal == 0)
             state.nTotal = -1;
@@ -155,7 +145,7 @@ BOOL CCommHoistrel::TakeBlock(UploadState& state, const BYTE* pBlock)
         return FALSE;
     }
     const int nBefore = state.nTotal;
-    const LONG nFirst = HoistrelLE32(pBlock + CHoistrelModbus::BlockHeadSize);
+    const LONG nFirst = GetSignedLE32(pBlock + CHoistrelModbus::BlockHeadSize);
     CTime firstTime;
     if (!HoistrelStampToLocal(nFirst, firstTime)) {
         // A record time that is no date: the block is dropped.

@@ -2,6 +2,7 @@
 
 #include "comm/CCommTimingTable.h"
 #include "comm/KorvaneSettings.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/CTickTimer.h"
 #include "core/SleepWithMessages.h"
@@ -59,12 +60,6 @@ WORD iscoWordAt(const BYTE* p)
     return static_cast<WORD>(p[0] | (p[1] << 8));
 }
 
-void iscoPutDWord(BYTE* p, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>((value >> (8 * i)) & 0xFF);
-}
-
 // The difference of two sums in either direction, modulo 2^32.
 bool iscoSumsClose(DWORD dwReceived, DWORD dwComputed)
 {
@@ -115,14 +110,14 @@ DWORD CCommISCO6700::EndAroundSum(const BYTE* pWords, int nWords)
 
 void CCommISCO6700::FrameHeaderBytes(BYTE* pOut) const
 {
-    iscoPutDWord(pOut, m_Packet.dwPreamble);
-    iscoPutDWord(pOut + 4, m_Packet.dwDestination);
-    iscoPutDWord(pOut + 8, m_Packet.dwSource);
+    PutLE32(pOut, m_Packet.dwPreamble);
+    PutLE32(pOut + 4, m_Packet.dwDestination);
+    PutLE32(pOut + 8, m_Packet.dwSource);
     pOut[12] = static_cast<BYTE>(m_Packet.wOpcode & 0xFF);
     pOut[13] = static_cast<BYTE>(m_Packet.wOpcode >> 8);
     pOut[14] = m_Packet.bySequence;
     pOut[15] = m_Packet.byBodyWords;
-    iscoPutDWord(pOut + 16, m_Packet.dwStatus);
+    PutLE32(pOut + 16, m_Packet.dwStatus);
 }
 
 DWORD CCommISCO6700::FrameSum() const
@@ -160,7 +155,7 @@ BOOL CCommISCO6700::SendISCOFrame()
     std::vector<BYTE> frame(static_cast<size_t>(nFrameBytes) + 4);
     FrameHeaderBytes(frame.data());
     std::memcpy(frame.data() + CISCOPacket::kHeaderBytes, m_Packet.body.data(), 4 * m_Packet.byBodyWords);
-    iscoPutDWord(frame.data() + nFrameBytes, m_Packet.dwChecksum);
+    PutLE32(frame.data() + nFrameBytes, m_Packet.dwChecksum);
     if (GetRelayAddr() >= 0 && GetKorvaneSettings().IsBuffer7310Cmd())
         return SendPassThru(GetRelayAddr(), frame.data(), nFrameBytes + 4, 0);
     if (WriteBuffer(frame.data(), nFrameBytes, 0) != 0)

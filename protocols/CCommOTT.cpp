@@ -4,6 +4,7 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommTimingTable.h"
 #include "comm/KorvaneSettings.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/CoreStrings.h"
 #include "core/SleepWithMessages.h"
@@ -53,12 +54,6 @@ constexpr int kOttRecordPayloadDigits = 3;
 WORD ottWordAt(const BYTE* p)
 {
     return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
-void ottPutWord(BYTE* p, int nValue)
-{
-    p[0] = static_cast<BYTE>(nValue & 0xFF);
-    p[1] = static_cast<BYTE>((nValue >> 8) & 0xFF);
 }
 
 // The text as it is logged: without its closing carriage return.
@@ -723,13 +718,13 @@ BOOL CCommOTT::SendCmdGetRecords(BYTE* pBuffer, LPCTSTR command)
         debug.DiagPrintf("SEND: %s--- %s%s\r\n", static_cast<LPCTSTR>(ottShownCommand(command)),
                          bOk ? "SUCCESS" : "FAIL", bDone ? " & DONE" : "");
         if (bOk) {
-            ottPutWord(pBuffer, nStored);
+            PutLE16(pBuffer, nStored);
             return TRUE;
         }
         if (bFull) {
             // Asking again would bring the same reply: the records that fit
             // stay counted, and the command fails.
-            ottPutWord(pBuffer, nStored);
+            PutLE16(pBuffer, nStored);
             debug.DiagPrintf("Reply longer than the buffer of %d bytes.\r\n", nCapacity);
             return FALSE;
         }
@@ -885,7 +880,7 @@ BOOL CCommOTT::RdF10010Image(BYTE* pBuffer)
     // The image is only taken whole: a smaller buffer could hold part of it.
     const int nCapacity = ottWordAt(pBuffer + 2);
     if (nCapacity < kImageBytes) {
-        ottPutWord(pBuffer, 0);
+        PutLE16(pBuffer, 0);
         debug.DiagPrintf("F10010: buffer of %d bytes is smaller than the image of %d bytes.\r\n", nCapacity,
                          kImageBytes);
         return FALSE;
@@ -903,7 +898,7 @@ BOOL CCommOTT::RdF10010Image(BYTE* pBuffer)
         PauseAfterCommand(5);
         ResetLine();
         const int nGot = ReadExact(pData, kImageBytes, kOttBlockUnits * RxUnit());
-        ottPutWord(pBuffer, nGot);
+        PutLE16(pBuffer, nGot);
         if (IsUserCancelled()) {
             debug.StatusMsgId(IDS_USER_CANCELLED);
             return FALSE;

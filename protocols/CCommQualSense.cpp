@@ -1,5 +1,6 @@
 #include "protocols/CCommQualSense.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/korvane/smartsensors/CQualSenseConfig.h"
 #include "protocols/CQualSenseGLPFile.h"
 
@@ -30,23 +31,6 @@ constexpr int kQualSenseMaxPage = 0xFFFF;
 // five bytes a channel.
 constexpr int kQualSenseADCHeadSize = 2;
 constexpr int kQualSenseADCBytesPerChannel = 5;
-
-void PutWord(BYTE* p, int nValue)
-{
-    p[0] = static_cast<BYTE>(nValue & 0xFF);
-    p[1] = static_cast<BYTE>((nValue >> 8) & 0xFF);
-}
-
-int GetWord(const BYTE* p)
-{
-    return p[0] | (p[1] << 8);
-}
-
-DWORD GetDWord(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16)
-           | (static_cast<DWORD>(p[3]) << 24);
-}
 
 // The step once more when it failed.
 template <class TStep>
@@ -143,18 +127,18 @@ BOOL CCommQualSense::QualSenseCom_ReadMultiEEPage(BYTE* pBuffer, int nPage, int 
     if (!CheckEETransfer(nPage, nCount, "QualSenseCom_ReadMultiEEPage"))
         return FALSE;
     BYTE args[kEEHeadSize] = {kSubReadEE};
-    PutWord(args + 1, nPage);
-    PutWord(args + 3, nCount);
+    PutLE16(args + 1, nPage);
+    PutLE16(args + 3, nCount);
     const int nDataBytes = kQualSensePageSize * nCount;
     CPelkPacket packet;
     if (!RunSensorCmd(packet, args, kEEHeadSize, nDataBytes + kEEHeadSize, dwAddr))
         return FALSE;
     const BYTE* pReply = packet.GetRespArgs();
-    if (GetWord(pReply + 3) != nCount) {
+    if (GetLE16(pReply + 3) != nCount) {
         GetDebugObj().DiagLine("QualSenseCom_ReadMultiEEPage(): num requested page != num pages returned.");
         return FALSE;
     }
-    if (GetWord(pReply + 1) != nPage) {
+    if (GetLE16(pReply + 1) != nPage) {
         GetDebugObj().DiagLine("QualSenseCom_ReadMultiEEPage(): 1st requested page != 1st page returned.");
         return FALSE;
     }
@@ -167,8 +151,8 @@ BOOL CCommQualSense::QualSenseCom_WriteMultiEEPage(int nPage, int nCount, const 
     if (!CheckEETransfer(nPage, nCount, "QualSenseCom_WriteMultiEEPage"))
         return FALSE;
     std::array<BYTE, kMaxEEArgBytes> args{kSubWriteEE};
-    PutWord(args.data() + 1, nPage);
-    PutWord(args.data() + 3, nCount);
+    PutLE16(args.data() + 1, nPage);
+    PutLE16(args.data() + 3, nCount);
     const int nDataBytes = kQualSensePageSize * nCount;
     std::copy_n(pData, nDataBytes, args.data() + kEEHeadSize);
     CPelkPacket packet;
@@ -195,7 +179,7 @@ BOOL CCommQualSense::QualSenseCom_ReadMultiADCChanel(CDWordArray& values, const 
     }
     values.SetSize(n);
     for (int i = 0; i < n; ++i)
-        values.SetAt(i, GetDWord(pReply + kQualSenseADCHeadSize + n + 4 * i));
+        values.SetAt(i, GetLE32(pReply + kQualSenseADCHeadSize + n + 4 * i));
     return TRUE;
 }
 

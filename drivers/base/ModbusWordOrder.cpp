@@ -1,24 +1,16 @@
 #include "drivers/base/ModbusWordOrder.h"
 
+#include "core/ByteOrder.h"
+
 #include <bit>
-
-namespace {
-
-void PutWord(BYTE* pDest, WORD wValue)
-{
-    pDest[0] = static_cast<BYTE>(wValue >> 8);
-    pDest[1] = static_cast<BYTE>(wValue);
-}
-
-} // namespace
 
 void PutDWordOrdered(BYTE* pDest, DWORD dwValue, int nWordOrder)
 {
     const WORD high = static_cast<WORD>(dwValue >> 16);
     const WORD low = static_cast<WORD>(dwValue);
     const bool lowFirst = nWordOrder == MODBUS_WORD_ORDER_LSW_FIRST;
-    PutWord(pDest, lowFirst ? low : high);
-    PutWord(pDest + 2, lowFirst ? high : low);
+    PutBE16(pDest, lowFirst ? low : high);
+    PutBE16(pDest + 2, lowFirst ? high : low);
 }
 
 void PutFloatOrdered(BYTE* pDest, float fValue, int nWordOrder)

@@ -1,5 +1,6 @@
 #include "graphics/drawing/CMetaFile.h"
 
+#include "core/ByteOrder.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CFile.h"
 #include "platform/ui/CDC.h"
@@ -32,18 +33,17 @@ constexpr std::size_t kMetaWmfMaxRecordField = 12;
 
 std::uint32_t MetaU32(const std::vector<BYTE>& b, std::size_t at)
 {
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+    return GetLE32(b.data() + at);
 }
 
 std::uint16_t MetaU16(const std::vector<BYTE>& b, std::size_t at)
 {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+    return GetLE16(b.data() + at);
 }
 
 std::int16_t MetaI16(const std::vector<BYTE>& b, std::size_t at)
 {
-    return static_cast<std::int16_t>(MetaU16(b, at));
+    return GetSignedLE16(b.data() + at);
 }
 
 // The whole file; false when it cannot be opened or read.

@@ -1,6 +1,7 @@
 #include "programming/older/CPelkProgPage4.h"
 
 #include "comm/CCommOrra.h"
+#include "core/ByteOrder.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
@@ -31,17 +32,6 @@ constexpr int kSamplerControls[] = {1780, CPelkProgPage4::IDC_NUM_BOTTLES, 1782,
                                     1784, CPelkProgPage4::IDC_SAMPLE_VOLUME, CPelkProgPage4::IDC_GRAB_SAMPLE,
                                     CPelkProgPage4::IDC_RESET_BOTTLE};
 constexpr int kFormatControls[] = {1800, CPelkProgPage4::IDC_FORMAT};
-
-void PutWord(BYTE* p, int value)
-{
-    p[0] = static_cast<BYTE>(value & 0xFF);
-    p[1] = static_cast<BYTE>((value >> 8) & 0xFF);
-}
-
-int GetWord(const BYTE* p)
-{
-    return p[0] | (p[1] << 8);
-}
 
 } // namespace
 
@@ -130,7 +120,7 @@ BOOL CPelkProgPage4::WriteRecord(int nDevice)
     record[1] = PortByte(m_nPort);
     if (nDevice == kSonde) {
         record[0] = static_cast<BYTE>(m_nNumParms);
-        PutWord(&record[2], m_nSampleDuration);
+        PutLE16(&record[2], m_nSampleDuration);
         const BOOL bSent =
             olderpages::RunTwice(this, [&](CCommOrra& comm, int nAddr) { return comm.WrSondeSetup(record, nAddr); });
         Message(bSent ? "Success!" : "Fail to program YSI sonde.", bSent ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
@@ -142,8 +132,8 @@ BOOL CPelkProgPage4::WriteRecord(int nDevice)
             return FALSE;
         }
         record[0] = static_cast<BYTE>(m_nNumBottles);
-        PutWord(&record[2], m_nBottleVolume);
-        PutWord(&record[4], m_nSampleVolume);
+        PutLE16(&record[2], m_nBottleVolume);
+        PutLE16(&record[4], m_nSampleVolume);
         const BOOL bSent =
             olderpages::RunTwice(this, [&](CCommOrra& comm, int nAddr) { return comm.WrSamplerParms(record, nAddr); });
         Message(bSent ? "Success!" : "Fail to program ISCO sampler parameters.",
@@ -184,8 +174,8 @@ void CPelkProgPage4::OnRefresh()
         if (olderpages::RunTwice(this, [&](CCommOrra& comm, int nAddr) { return comm.RdSamplerParms(record, nAddr); })) {
             m_nNumBottles = record[0];
             m_nPort = (record[1] & 0x0F) - 1;
-            m_nBottleVolume = GetWord(&record[2]);
-            m_nSampleVolume = GetWord(&record[4]);
+            m_nBottleVolume = GetLE16(&record[2]);
+            m_nSampleVolume = GetLE16(&record[4]);
         } else {
             Message("Fail to read ISCO sampler parameters.", MB_ICONEXCLAMATION);
         }
@@ -193,7 +183,7 @@ void CPelkProgPage4::OnRefresh()
         if (olderpages::RunTwice(this, [&](CCommOrra& comm, int nAddr) { return comm.RdSondeSetup(record, nAddr); })) {
             m_nNumParms = record[0];
             m_nPort = (record[1] & 0x0F) - 1;
-            m_nSampleDuration = GetWord(&record[2]);
+            m_nSampleDuration = GetLE16(&record[2]);
         } else {
             Message("Fail to program YSI sonde.", MB_ICONEXCLAMATION);
         }

@@ -179,8 +179,11 @@ TEST_F(ZAPSLinkTest, SilentStationIsAskedAsOftenAsItsRecordSays)
     const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(sim->WaitEventCount("REQUEST", 3, 5000));
     EXPECT_EQ(sim->CountEvents("REQUEST"), 3);
-    // Three waits of 300 ms and two pauses of 400 ms.
-    EXPECT_GE(elapsed, std::chrono::milliseconds(3 * 300 + 2 * 400));
+    // Three waits of 300 ms and two pauses of 400 ms, each timed by the
+    // millisecond tick count: one that starts late in its millisecond ends
+    // up to a millisecond early by a finer clock.
+    constexpr int kTimedWaits = 5;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(3 * 300 + 2 * 400 - kTimedWaits));
     EXPECT_TRUE(shell.DiagHas("Failed getting ZAPS data.")) << shell.diag;
     EXPECT_FALSE(shell.DiagHas("Got ZPAS data."));
 }

@@ -1,5 +1,6 @@
 #include "drivers/instruments/ott/COTTNimbusConfig.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/instruments/ott/COTTConfig.h"
 #include "drivers/instruments/ott/OTTLevelUnits.h"
 #include "drivers/instruments/ott/OTTLogHeader.h"
@@ -26,18 +27,6 @@ constexpr int kNimbusReadClock = 50;
 constexpr int kNimbusWriteClock = 40;
 constexpr int kNimbusClockLength = 6;
 constexpr int kNimbusBaudRates[] = {300, 1200, 2400, 4800, 9600, 19200, 38400, 57600};
-
-short NimbusWord(const BYTE* p)
-{
-    return static_cast<short>((p[0] << 8) | p[1]);
-}
-
-void PutNimbusWord(BYTE* p, long nValue)
-{
-    const auto w = static_cast<WORD>(nValue);
-    p[0] = static_cast<BYTE>(w >> 8);
-    p[1] = static_cast<BYTE>(w & 0xFF);
-}
 
 } // namespace
 
@@ -86,7 +75,7 @@ int COTTNimbusConfig::GetLogChannelNumber() const
 
 double COTTNimbusConfig::GetTubeLength() const
 {
-    return NimbusWord(&m_ReadBlock[16]) * UnitFactor(GetUnitCode());
+    return GetSignedBE16(&m_ReadBlock[16]) * UnitFactor(GetUnitCode());
 }
 
 BOOL COTTNimbusConfig::HasReading() const
@@ -96,7 +85,7 @@ BOOL COTTNimbusConfig::HasReading() const
 
 double COTTNimbusConfig::GetReading() const
 {
-    return NimbusWord(&m_ReadBlock[22]) * UnitFactor(GetUnitCode());
+    return GetSignedBE16(&m_ReadBlock[22]) * UnitFactor(GetUnitCode());
 }
 
 int COTTNimbusConfig::GetBaudRate() const
@@ -163,7 +152,7 @@ void COTTNimbusConfig::SetUnitCode(int nUnitCode)
 void COTTNimbusConfig::SetTubeLength(double dLength)
 {
     const int nUnit = (m_WriteBlock[21] >> 4) & 0x03;
-    PutNimbusWord(&m_WriteBlock[16], static_cast<long>(dLength * InverseUnitFactor(nUnit)));
+    PutBE16(&m_WriteBlock[16], static_cast<long>(dLength * InverseUnitFactor(nUnit)));
 }
 
 void COTTNimbusConfig::EncodeCalibration(double dValue)
@@ -186,7 +175,7 @@ void COTTNimbusConfig::EncodeCalibration(double dValue)
     default:
         break;
     }
-    PutNimbusWord(&m_WriteBlock[22], nRaw);
+    PutBE16(&m_WriteBlock[22], nRaw);
     if (IsExtendedFirmware())
         m_WriteBlock[35] = static_cast<BYTE>((m_WriteBlock[35] & 0x0F) | (nDecimals << 4));
 }
@@ -210,14 +199,14 @@ int COTTNimbusConfig::GetActivationTime(int n) const
 {
     if (n < 1 || n > 4)
         return 0;
-    return static_cast<WORD>(NimbusWord(&m_ReadBlock[static_cast<size_t>(26 + (n - 1) * 2)]));
+    return GetBE16(&m_ReadBlock[static_cast<size_t>(26 + (n - 1) * 2)]);
 }
 
 void COTTNimbusConfig::SetActivationTime(int n, int nMinutes)
 {
     if (n < 1 || n > 4)
         return;
-    PutNimbusWord(&m_WriteBlock[static_cast<size_t>(26 + (n - 1) * 2)], nMinutes);
+    PutBE16(&m_WriteBlock[static_cast<size_t>(26 + (n - 1) * 2)], nMinutes);
 }
 
 void COTTNimbusConfig::SetStorageDelta(double dDelta)

@@ -1,5 +1,6 @@
 #include "drivers/instruments/ott/COTTOrphiConfig.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/instruments/ott/OTTLevelUnits.h"
 #include "drivers/instruments/ott/OTTLogHeader.h"
 #include "drivers/base/ParmSrcRecord.h"
@@ -23,18 +24,6 @@ constexpr int kOrphiSettingsLength = 23;
 constexpr int kOrphiReadClock = 25;
 constexpr int kOrphiWriteClock = 23;
 constexpr int kOrphiClockLength = 6;
-
-short OrphiWord(const BYTE* p)
-{
-    return static_cast<short>((p[0] << 8) | p[1]);
-}
-
-void PutOrphiWord(BYTE* p, long nValue)
-{
-    const auto w = static_cast<WORD>(nValue);
-    p[0] = static_cast<BYTE>(w >> 8);
-    p[1] = static_cast<BYTE>(w & 0xFF);
-}
 
 } // namespace
 
@@ -96,7 +85,7 @@ int COTTOrphiConfig::GetLogChannelNumber() const
 
 double COTTOrphiConfig::GetLength() const
 {
-    return OrphiWord(&m_ReadBlock[16]) * OTTLevelUnitFactor(GetUnitCode());
+    return GetSignedBE16(&m_ReadBlock[16]) * OTTLevelUnitFactor(GetUnitCode());
 }
 
 BOOL COTTOrphiConfig::HasReading() const
@@ -106,7 +95,7 @@ BOOL COTTOrphiConfig::HasReading() const
 
 double COTTOrphiConfig::GetReading() const
 {
-    return OrphiWord(&m_ReadBlock[21]) * OTTLevelUnitFactor(GetUnitCode());
+    return GetSignedBE16(&m_ReadBlock[21]) * OTTLevelUnitFactor(GetUnitCode());
 }
 
 CTime COTTOrphiConfig::GetDeviceClock() const
@@ -164,12 +153,12 @@ void COTTOrphiConfig::SetUnitAndSwitch(int nUnitCode, BOOL bSwitch)
 
 void COTTOrphiConfig::SetLength(double dLength)
 {
-    PutOrphiWord(&m_WriteBlock[16], static_cast<long>(dLength * OTTLevelInverseUnitFactor(GetWriteUnitCode())));
+    PutBE16(&m_WriteBlock[16], static_cast<long>(dLength * OTTLevelInverseUnitFactor(GetWriteUnitCode())));
 }
 
 void COTTOrphiConfig::SetCalibrationReading(double dValue)
 {
-    PutOrphiWord(&m_WriteBlock[21], static_cast<long>(dValue * OTTLevelInverseUnitFactor(GetWriteUnitCode())));
+    PutBE16(&m_WriteBlock[21], static_cast<long>(dValue * OTTLevelInverseUnitFactor(GetWriteUnitCode())));
 }
 
 void COTTOrphiConfig::SetClock(const CTime* pTime)

@@ -1,5 +1,6 @@
 #include "drivers/instruments/ott/COTTOrphiParmSrc.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/instruments/ott/OTTLevelUnits.h"
 #include "drivers/instruments/ott/OTTLogHeader.h"
 #include "drivers/base/CAcqStatusServices.h"
@@ -39,11 +40,6 @@ constexpr BYTE kOrphiAbsoluteMark = 0xFE;
 constexpr int kOrphiAbsoluteSize = 3;
 constexpr long kOrphiDaySec = 86400;
 
-int OrphiBigEndian16(const BYTE* p)
-{
-    return (p[0] << 8) | p[1];
-}
-
 BOOL OrphiFieldIn(int nValue, int nLow, int nHigh)
 {
     return nValue >= nLow && nValue <= nHigh;
@@ -64,7 +60,7 @@ struct OrphiBlockHeader {
         if (nSeconds < 0)
             return FALSE;
         time = CTime(OTTFullYear(p[1]), p[2], p[3], p[4], p[5], 0);
-        nNext = OrphiBigEndian16(p + 6);
+        nNext = GetBE16(p + 6);
         nInterval = nSeconds;
         nTimeFlag = p[9];
         return time.GetTime() > 0;
@@ -211,7 +207,7 @@ BOOL COTTOrphiParmSrc::WalkImage(OrphiImageWalk& walk)
 {
     m_nLastError = kErrParseUnderWay;
     walk.pImage = GetLogBuffer() + 4 + kOrphiImageHead;
-    const int nFirst = OrphiBigEndian16(walk.pImage + kOrphiFirstBlockOffset);
+    const int nFirst = GetBE16(walk.pImage + kOrphiFirstBlockOffset);
     walk.nLimit = std::min(nFirst + kImageWalkSpan, kImageDataBytes);
     walk.dFactor = OTTLevelUnitFactor(walk.pImage[kOrphiUnitOffset]);
 
@@ -264,7 +260,7 @@ BOOL COTTOrphiParmSrc::WalkImage(OrphiImageWalk& walk)
         if (bAbsolute) {
             if (nPos + kOrphiAbsoluteSize > walk.nLimit)
                 return FALSE;
-            dValue = static_cast<short>(OrphiBigEndian16(p + 1)) * walk.dFactor;
+            dValue = GetSignedBE16(p + 1) * walk.dFactor;
             nPos += kOrphiAbsoluteSize;
         } else {
             const int nMagnitude = *p & 0x7F;

@@ -1,5 +1,6 @@
 #include "drivers/instruments/ott/COTTParmSrc.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/base/CAcqStatusServices.h"
 #include "drivers/base/CStatusWndScope.h"
 #include "drivers/base/ParmSrcErrors.h"
@@ -53,11 +54,6 @@ BOOL OTTFileExists(LPCTSTR path)
 {
     std::error_code ec;
     return std::filesystem::exists(path, ec) ? TRUE : FALSE;
-}
-
-WORD OTTBigEndian16(const BYTE* p)
-{
-    return static_cast<WORD>((p[0] << 8) | p[1]);
 }
 
 CString OTTDisplayTime(const CTime& time)
@@ -487,7 +483,7 @@ BOOL COTTParmSrc::WalkLogStream(const BYTE* pData, int nCount, OTTLogWalk& walk)
         if (bAbsolute) {
             if (nLeft < kOTTAbsoluteSize)
                 return FALSE;
-            dValue = static_cast<short>(OTTBigEndian16(p + 1)) * header.m_dScale;
+            dValue = GetSignedBE16(p + 1) * header.m_dScale;
             nPos += kOTTAbsoluteSize;
         } else {
             const int nMagnitude = *p & 0x7F;
@@ -499,7 +495,7 @@ BOOL COTTParmSrc::WalkLogStream(const BYTE* pData, int nCount, OTTLogWalk& walk)
         if (header.m_nTimeFlag != 0) {
             if (nCount - nPos < kOTTTimeWordSize)
                 return FALSE;
-            const long nSeconds = 2L * OTTBigEndian16(pData + nPos);
+            const long nSeconds = 2L * GetBE16(pData + nPos);
             nPos += kOTTTimeWordSize;
             // A word past the end of the day names no time of the header's
             // date.

@@ -1,5 +1,6 @@
 #include "drivers/instruments/ott/COTTThaliConfig.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/instruments/ott/COTTConfig.h"
 #include "drivers/instruments/ott/OTTLogHeader.h"
 #include "drivers/base/ParmSrcRecord.h"
@@ -51,17 +52,6 @@ void COTTThaliConfig::Serialize(CArchive& ar)
 
 namespace {
 
-int ThaliBlockWord(const BYTE* pBlock, int nOffset)
-{
-    return (pBlock[nOffset] << 8) | pBlock[nOffset + 1];
-}
-
-void PutThaliBlockWord(BYTE* pBlock, int nOffset, int nValue)
-{
-    pBlock[nOffset] = static_cast<BYTE>((nValue >> 8) & 0xFF);
-    pBlock[nOffset + 1] = static_cast<BYTE>(nValue & 0xFF);
-}
-
 // Block words hold 16 bits; a value outside them is stored at the nearest
 // end rather than wrapped into a different, plausible-looking number.
 int ClampThaliWord(double dValue, int nLow, int nHigh)
@@ -96,7 +86,7 @@ void COTTThaliConfig::SetStationName(LPCTSTR name)
 
 double COTTThaliConfig::GetPulleyCircumference() const
 {
-    const int nRaw = ThaliBlockWord(m_ReadBlock.data(), kPulleyOffset);
+    const int nRaw = GetBE16(m_ReadBlock.data() + kPulleyOffset);
     switch (m_ReadBlock[kUnitOffset]) {
     case kUnitMetres:
     case kUnitCentimetres:
@@ -122,12 +112,12 @@ void COTTThaliConfig::SetPulleyCircumference(double dFeet)
     default:
         return;
     }
-    PutThaliBlockWord(m_WriteBlock.data(), kPulleyOffset, ClampThaliWord(dRaw, 0, 0xFFFF));
+    PutBE16(m_WriteBlock.data() + kPulleyOffset, ClampThaliWord(dRaw, 0, 0xFFFF));
 }
 
 double COTTThaliConfig::GetLevel() const
 {
-    const int nRaw = static_cast<int16_t>(ThaliBlockWord(m_ReadBlock.data(), kLevelOffset));
+    const int nRaw = GetSignedBE16(m_ReadBlock.data() + kLevelOffset);
     const double dValue = nRaw * std::pow(10.0, -static_cast<int>(m_ReadBlock[kDecimalsOffset]));
     switch (m_ReadBlock[kUnitOffset]) {
     case kUnitMetres:
@@ -159,7 +149,7 @@ void COTTThaliConfig::SetLevel(double dFeet)
         break;
     }
     m_WriteBlock[kDecimalsOffset] = static_cast<BYTE>(nDecimals);
-    PutThaliBlockWord(m_WriteBlock.data(), kLevelOffset, ClampThaliWord(dValue, INT16_MIN, INT16_MAX) & 0xFFFF);
+    PutBE16(m_WriteBlock.data() + kLevelOffset, ClampThaliWord(dValue, INT16_MIN, INT16_MAX) & 0xFFFF);
 }
 
 void COTTThaliConfig::SetWriteTime(const CTime& time)
@@ -340,14 +330,14 @@ int COTTThaliConfig::GetActivationTime(int n) const
 {
     if (n < 1 || n > 4)
         return 0;
-    return ThaliBlockWord(m_ReadBlock.data(), 26 + (n - 1) * 2);
+    return GetBE16(m_ReadBlock.data() + 26 + (n - 1) * 2);
 }
 
 void COTTThaliConfig::SetActivationTime(int n, int nMinutes)
 {
     if (n < 1 || n > 4)
         return;
-    PutThaliBlockWord(m_WriteBlock.data(), 26 + (n - 1) * 2, nMinutes);
+    PutBE16(m_WriteBlock.data() + 26 + (n - 1) * 2, nMinutes);
 }
 
 CTime COTTThaliConfig::GetBlockTime() const

@@ -1,5 +1,6 @@
 #include "drivers/instruments/ott/OTTLogHeader.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/instruments/ott/COTTConfig.h"
 
 namespace {
@@ -35,7 +36,7 @@ const BYTE* OTTLogHeader::Decode(const BYTE* pBytes, int nRemaining)
     if (time.GetTime() <= 0)
         return nullptr;
     m_Time = time;
-    m_wWord = static_cast<WORD>((pBytes[6] << 8) | pBytes[7]);
+    m_wWord = GetBE16(pBytes + 6);
     m_nIntervalIndex = pBytes[8];
     m_nTimeFlag = pBytes[9];
     m_nScaleCode = pBytes[10];

@@ -1,5 +1,6 @@
 #include "drivers/instruments/ott/OTTRawLog.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/instruments/ott/COTTParmSrc.h"
 
 #include "core/CDebugObj.h"
@@ -173,7 +174,7 @@ OTTLogEntry DecodeOTTEntry(CCalcHeader& header, const OTTEntryLayout& layout, co
 {
     if (layout.bLeadByte)
         ++p;
-    const unsigned nRaw = (static_cast<unsigned>(p[0]) << 8) | p[1];
+    const unsigned nRaw = GetBE16(p);
     p += 2;
     int nSecondOfDay = 0;
     if (layout.bTimeStamp) {

@@ -1,5 +1,6 @@
 #include "drivers/instruments/sondes/CPC6File.h"
 
+#include "core/ByteOrder.h"
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "platform/afx/CException.h"
@@ -17,11 +18,6 @@ constexpr UINT kHPMagicSize = sizeof kHPMagic - 1;
 constexpr int kChannelRecordSize = 1 + CPC6File::kChannelSize;
 // Indexes are longs; a count beyond this could not be addressed.
 constexpr ULONGLONG kMaxLoggedCount = 0x7FFFFFFF;
-
-DWORD Le32(const BYTE* p)
-{
-    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
-}
 
 bool IsLoggedId(BYTE id)
 {
@@ -157,7 +153,7 @@ int CPC6File::ReadDFheader()
         return PC6_BAD_FILE;
     if (ReadUpTo(m_Header, kHeaderSize) < UINT(kHeaderSize))
         return PC6_BAD_FILE;
-    if (Le32(m_Header + kSignatureOffset) != kHeaderSignature) {
+    if (GetLE32(m_Header + kSignatureOffset) != kHeaderSignature) {
         GetLogFile().Log("PC6000 file: bad HEADER signature.");
         return PC6_BAD_FILE;
     }
@@ -294,12 +290,12 @@ WORD CPC6File::GetChannelParmCode(int i) const
 
 DWORD CPC6File::GetLoggedTime(const BYTE* pRecord)
 {
-    return Le32(pRecord + kLoggedTimeOffset);
+    return GetLE32(pRecord + kLoggedTimeOffset);
 }
 
 float CPC6File::GetLoggedValue(const BYTE* pRecord, int nChannel)
 {
-    const DWORD nBits = Le32(pRecord + kLoggedValuesOffset + 4 * nChannel);
+    const DWORD nBits = GetLE32(pRecord + kLoggedValuesOffset + 4 * nChannel);
     float value = 0;
     static_assert(sizeof value == sizeof nBits);
     std::memcpy(&value, &nBits, sizeof value);

@@ -1,22 +1,8 @@
 #include "drivers/korvane/loggers/V2ProgRecords.h"
 
+#include "core/ByteOrder.h"
+
 #include <cstring>
-
-namespace {
-
-void V2ProgRecordsPutWord(BYTE* p, WORD value)
-{
-    p[0] = static_cast<BYTE>(value);
-    p[1] = static_cast<BYTE>(value >> 8);
-}
-
-void PutDWord(BYTE* p, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>(value >> (8 * i));
-}
-
-} // namespace
 
 DWORD V2FloatBits(double value)
 {
@@ -38,22 +24,22 @@ CV2ProgParmRec::CV2ProgParmRec()
 
 void CV2ProgParmRec::Pack(BYTE* pOut) const
 {
-    PutDWord(pOut, dwNID);
-    V2ProgRecordsPutWord(pOut + 4, wParmNumber);
-    V2ProgRecordsPutWord(pOut + 6, wFlags);
-    V2ProgRecordsPutWord(pOut + 8, wSensorUID);
+    PutLE32(pOut, dwNID);
+    PutLE16(pOut + 4, wParmNumber);
+    PutLE16(pOut + 6, wFlags);
+    PutLE16(pOut + 8, wSensorUID);
     pOut[10] = byInputKind;
     pOut[11] = byInputChannel;
-    PutDWord(pOut + 12, dwReserved);
+    PutLE32(pOut + 12, dwReserved);
     for (int i = 0; i < ValueCount; ++i)
-        PutDWord(pOut + 16 + 4 * i, values[static_cast<size_t>(i)]);
+        PutLE32(pOut + 16 + 4 * i, values[static_cast<size_t>(i)]);
 }
 
 void CV2ProgSensRec::Pack(BYTE* pOut) const
 {
-    PutDWord(pOut, dwDevNID);
-    V2ProgRecordsPutWord(pOut + 4, wSensorUID);
-    V2ProgRecordsPutWord(pOut + 6, wFlags);
+    PutLE32(pOut, dwDevNID);
+    PutLE16(pOut + 4, wSensorUID);
+    PutLE16(pOut + 6, wFlags);
     pOut[8] = byDevType;
     pOut[9] = byConnType;
     pOut[10] = byChannel;
@@ -62,8 +48,8 @@ void CV2ProgSensRec::Pack(BYTE* pOut) const
     pOut[13] = byOption2;
     pOut[14] = byPwrChannel;
     pOut[15] = byLogIntv;
-    V2ProgRecordsPutWord(pOut + 16, wSampleIntv);
-    V2ProgRecordsPutWord(pOut + 18, wPwrDuration);
+    PutLE16(pOut + 16, wSampleIntv);
+    PutLE16(pOut + 18, wPwrDuration);
 }
 
 std::vector<PelkV2SensRec> CV2ProgSensRecPtrArray::ToWire() const

@@ -1,5 +1,6 @@
 #include "drivers/korvane/smartsensors/CHoistrelParmSrc.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/base/CStatusWndScope.h"
 #include "drivers/base/ParmSrcErrors.h"
 #include "drivers/base/ParmSrcRecord.h"
@@ -57,25 +58,6 @@ struct FileCloser {
     void operator()(std::FILE* pFile) const { std::fclose(pFile); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-unsigned LittleEndian16(const BYTE* p)
-{
-    return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8);
-}
-
-DWORD LittleEndian32(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-
-float LittleEndianFloat(const BYTE* p)
-{
-    const DWORD bits = LittleEndian32(p);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 BOOL SameLocalDate(const CTime& a, const CTime& b)
 {
@@ -372,8 +354,8 @@ BOOL CHoistrelParmSrc::processUploadFile(CInterogateDevContext* pContext, LPCTST
 
     BYTE head[kBlockHeadSize];
     while (m_nLastError == PARMSRC_OK && std::fread(head, 1, sizeof head, file.get()) == sizeof head) {
-        const int nCount = static_cast<int>(LittleEndian16(head));
-        const int nSize = static_cast<int>(LittleEndian16(head + 2));
+        const int nCount = static_cast<int>(GetLE16(head));
+        const int nSize = static_cast<int>(GetLE16(head + 2));
         if (nCount == 0 || static_cast<long long>(nSize) != static_cast<long long>(nCount) * GetRecordSize()) {
             GetDebugObj().DiagPrintf("CHoistrelParmSrc::processUploadFile() - bad block: %d records in %d bytes.\r\n",
                                      nCount, nSize);
@@ -426,7 +408,7 @@ BOOL CHoistrelParmSrc::OpenStorageAt(CHoistrelParse& parse, CTime recordTime)
 
 void CHoistrelParmSrc::ProcessRecord(CHoistrelParse& parse, const BYTE* pRecord)
 {
-    const long nStamp = static_cast<int32_t>(LittleEndian32(pRecord));
+    const long nStamp = static_cast<int32_t>(GetLE32(pRecord));
     CTime recordTime;
     if (!AcceptRecordTime(nStamp, parse.nLimit, recordTime))
         return;
@@ -456,7 +438,7 @@ void CHoistrelParmSrc::ProcessRecord(CHoistrelParse& parse, const BYTE* pRecord)
             ReportDuplicate(parse, recordTime);
             continue;
         }
-        StoreValue(parse, j, nParm, LittleEndianFloat(pRecord + kTimeSize + kValueSize * j), recordTime);
+        StoreValue(parse, j, nParm, GetFloatLE(pRecord + kTimeSize + kValueSize * j), recordTime);
     }
     if (parse.outputs) {
         parse.outputs->Finish(!parse.bRecordHasDuplicate);

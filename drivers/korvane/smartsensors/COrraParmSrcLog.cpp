@@ -4,6 +4,7 @@
 
 #include "drivers/korvane/smartsensors/COrraParmSrc.h"
 
+#include "core/ByteOrder.h"
 #include "drivers/base/CAcqStatusServices.h"
 #include "drivers/base/CStatusWndScope.h"
 #include "drivers/base/ParmSrcErrors.h"
@@ -44,11 +45,6 @@ long LittleEndianLong(const BYTE* p)
 {
     return static_cast<int32_t>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
                                 (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
-
-unsigned LittleEndianWord(const BYTE* p)
-{
-    return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8);
 }
 
 // The local time of a sensor time stamp; FALSE for a time of 0 or before,
@@ -309,7 +305,7 @@ BOOL COrraParmSrc::parseLogBufferToQueue(CTime& last)
 {
     const BYTE* pBuffer = GetRecordBuffer();
     // A count beyond the buffer is damage: the walk stays inside it.
-    const int nBytes = std::min(static_cast<int>(LittleEndianWord(pBuffer)), kRecordBufferCapacity);
+    const int nBytes = std::min(static_cast<int>(GetLE16(pBuffer)), kRecordBufferCapacity);
     if (nBytes == 0) {
         m_nLastError = PARMSRC_NO_NEW_DATA;
         return FALSE;
@@ -333,7 +329,7 @@ BOOL COrraParmSrc::parseLogBufferToQueue(CTime& last)
             if (nBytes - nPos < kStreamHeaderSize)
                 return FALSE; // the stream ends inside a header
             nInterval = static_cast<long>(pStream[nPos + 1]) * 60;
-            nCount = static_cast<long>(LittleEndianWord(pStream + nPos + 2));
+            nCount = static_cast<long>(GetLE16(pStream + nPos + 2));
             nTime = LittleEndianLong(pStream + nPos + 4);
             nPos += kStreamHeaderSize;
         } else {

@@ -2,7 +2,7 @@
 // record, its type table and its calibration points.
 
 #include "drivers/korvane/smartsensors/CQualSenseConfig.h"
-#include "core/FloatBits.h"
+#include "core/ByteOrder.h"
 
 #include "drivers/base/calculator/OxygenSolubility.h"
 
@@ -46,18 +46,6 @@ constexpr float kTableFailTemp = -6.0f;
 // The record's barometric reference of a % saturation calibration, mm Hg.
 constexpr double kStandardPressureMmHg = 760.0;
 constexpr DWORD kNoTempCount = 0xFFFFFFFF;
-
-DWORD ReadLE32(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-
-void WriteLE32(BYTE* p, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>(value >> (8 * i));
-}
 
 // The reading as the sensor's value, or no data when it is not a number
 // that a float holds.
@@ -127,20 +115,20 @@ CQualSenseConfig::CalPoint CQualSenseConfig::GetCalPoint(const CalRecord& record
 {
     const BYTE* p = record.data() + 4 + k * kCalPointSize;
     CalPoint point;
-    point.dwTime = ReadLE32(p);
-    point.dwTempCount = ReadLE32(p + 4);
-    point.fValue = FloatOfBits(ReadLE32(p + 8));
-    point.nCount = static_cast<int32_t>(ReadLE32(p + 12));
+    point.dwTime = GetLE32(p);
+    point.dwTempCount = GetLE32(p + 4);
+    point.fValue = GetFloatLE(p + 8);
+    point.nCount = static_cast<int32_t>(GetLE32(p + 12));
     return point;
 }
 
 void CQualSenseConfig::SetCalPoint(CalRecord& record, int k, const CalPoint& point)
 {
     BYTE* p = record.data() + 4 + k * kCalPointSize;
-    WriteLE32(p, point.dwTime);
-    WriteLE32(p + 4, point.dwTempCount);
-    WriteLE32(p + 8, BitsOfFloat(point.fValue));
-    WriteLE32(p + 12, static_cast<DWORD>(point.nCount));
+    PutLE32(p, point.dwTime);
+    PutLE32(p + 4, point.dwTempCount);
+    PutFloatLE(p + 8, point.fValue);
+    PutLE32(p + 12, static_cast<DWORD>(point.nCount));
 }
 
 CString CQualSenseConfig::GetSerialNumber() const
@@ -151,17 +139,17 @@ CString CQualSenseConfig::GetSerialNumber() const
 
 float CQualSenseConfig::GetTempCoefficient() const
 {
-    return FloatOfBits(ReadLE32(m_ConfigRecord.data() + kTempCoefficientOffset));
+    return GetFloatLE(m_ConfigRecord.data() + kTempCoefficientOffset);
 }
 
 float CQualSenseConfig::GetSalinity() const
 {
-    return FloatOfBits(ReadLE32(m_ConfigRecord.data() + kSalinityOffset));
+    return GetFloatLE(m_ConfigRecord.data() + kSalinityOffset);
 }
 
 void CQualSenseConfig::SetSalinity(float fSalinity)
 {
-    WriteLE32(m_ConfigRecord.data() + kSalinityOffset, BitsOfFloat(fSalinity));
+    PutFloatLE(m_ConfigRecord.data() + kSalinityOffset, fSalinity);
 }
 
 CQualSenseConfig::GLPHead CQualSenseConfig::MakeFreshGLPHead()
