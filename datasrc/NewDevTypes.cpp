@@ -1,5 +1,7 @@
 #include "datasrc/NewDevTypes.h"
 
+#include "datasrc/DeviceKinds.h"
+
 #include "datasrc/C6000DataSrc.h"
 #include "datasrc/CATIPartCounterDataSrc.h"
 #include "datasrc/CGenImportDataSrc.h"
@@ -83,37 +85,27 @@ const NewDevType kNewDevTypes[] = {
     {0x10380, RUNTIME_CLASS(CATIPartCounterDataSrc), nullptr, 0, "ATI A10/77 simulation is not available.", false},
 };
 
-struct CreationType {
-    DWORD dwCatalogueType;
-    DWORD dwCreationType;
-};
-
-constexpr CreationType kCreationTypes[] = {
-    {0x10084, 0x100001}, // Pelk logger
-    {0x10180, 0x120000}, // OTT Orphimedes
-    {0x10181, 0x120001}, // OTT Thalimedes
-    {0x10182, 0x120002}, // OTT Nimbus
-    {0x10200, 0x130003}, // Vaisala MAWS
-    {0x10280, kSondeType}, // YSI 6-series sonde
-    {0x10680, 0x1c0000}, // Panametrics DF868
-};
-
 } // namespace
 
+// A kind made under a type of its device library (the Pelk under its first
+// model, the OTT gauges, the MAWS, the sonde, the DF868) has a creation type
+// other than its catalogue type; every other type is made as it is.
 DWORD NewDevCreationType(DWORD dwCatalogueType)
 {
-    for (const CreationType& entry : kCreationTypes)
-        if (entry.dwCatalogueType == dwCatalogueType)
-            return entry.dwCreationType;
-    return dwCatalogueType;
+    const DeviceKind* pKind = FindDeviceKindOfWizardType(dwCatalogueType);
+    if (pKind == nullptr || pKind->dwCreationType == 0)
+        return dwCatalogueType;
+    return pKind->dwCreationType;
 }
 
 DWORD NewDevTextType(DWORD dwCreationType)
 {
     const DWORD dwFactoryType = GetNewDevFactoryType(dwCreationType);
-    for (const CreationType& entry : kCreationTypes)
-        if (entry.dwCreationType == dwFactoryType)
-            return entry.dwCatalogueType;
+    for (const DeviceKind& kind : DeviceKinds()) {
+        if (kind.dwCreationType != 0 && kind.dwCreationType != kind.dwWizardType
+            && kind.dwCreationType == dwFactoryType)
+            return kind.dwWizardType;
+    }
     return dwCreationType;
 }
 

@@ -4,6 +4,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
+#include "datasrc/DeviceKinds.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "settings/CAppProfile.h"
@@ -47,37 +48,14 @@ END_MESSAGE_MAP()
 namespace {
 
 // What the command buttons do for a kind of device, by the data source's
-// run-time class. A null caption leaves the button's caption as it is.
-enum class ButtonState { Enable, Disable, Keep };
+// exact run-time class: a derived class, a simulator among them, takes the
+// other kinds' buttons.
+constexpr RunViewButtons kOtherDeviceKind;
 
-struct CDeviceKindButtons {
-    const char* className;
-    const char* interrogateCaption;
-    BOOL bLiveData;
-    ButtonState setup;
-    ButtonState schedule;
-};
-
-constexpr CDeviceKindButtons kDeviceKinds[] = {
-    {"CPelkDataSrc", "&Interrogate", TRUE, ButtonState::Enable, ButtonState::Enable},
-    {"CGenImportDataSrc", "&Import", FALSE, ButtonState::Disable, ButtonState::Enable},
-    {"CWXT510DataSrc", "&Read Once", FALSE, ButtonState::Disable, ButtonState::Disable},
-    {"COTTThaliDataSrc", nullptr, FALSE, ButtonState::Keep, ButtonState::Keep},
-    {"COTTOrphiDataSrc", nullptr, FALSE, ButtonState::Keep, ButtonState::Keep},
-    {"COTTNimbusDataSrc", nullptr, FALSE, ButtonState::Keep, ButtonState::Keep},
-    {"CMAWSDataSrc", nullptr, FALSE, ButtonState::Keep, ButtonState::Keep},
-    {"CSondeDataSrc", nullptr, FALSE, ButtonState::Keep, ButtonState::Keep},
-};
-constexpr CDeviceKindButtons kOtherDeviceKind = {"", nullptr, FALSE, ButtonState::Disable, ButtonState::Keep};
-
-const CDeviceKindButtons& ButtonsOfKind(const CBaseDataSrc& dataSrc)
+const RunViewButtons& ButtonsOfKind(const CBaseDataSrc& dataSrc)
 {
-    const CString className = dataSrc.GetRuntimeClass()->m_lpszClassName;
-    for (const CDeviceKindButtons& kind : kDeviceKinds) {
-        if (className == kind.className)
-            return kind;
-    }
-    return kOtherDeviceKind;
+    const DeviceKind* pKind = FindDeviceKindOfClass(dataSrc.GetRuntimeClass());
+    return pKind != nullptr ? pKind->buttons : kOtherDeviceKind;
 }
 
 // Panel fonts: size in tenths of a point and weight.
@@ -594,14 +572,14 @@ void CRunDevOpView::UpdateButtonsForKind(CBaseDataSrc* pDataSrc)
     pDataSrc = DataSrcOrCurrent(pDataSrc);
     if (pDataSrc == nullptr)
         return;
-    const CDeviceKindButtons& kind = ButtonsOfKind(*pDataSrc);
+    const RunViewButtons& kind = ButtonsOfKind(*pDataSrc);
     if (kind.interrogateCaption != nullptr)
         SetButtonText(IDC_INTERROGATE, kind.interrogateCaption);
     EnableButton(IDC_LIVE_DATA, kind.bLiveData);
-    if (kind.setup != ButtonState::Keep)
-        EnableButton(IDC_SETUP, kind.setup == ButtonState::Enable);
-    if (kind.schedule != ButtonState::Keep)
-        EnableButton(IDC_SCHEDULE, kind.schedule == ButtonState::Enable);
+    if (kind.setup != RunButton::Keep)
+        EnableButton(IDC_SETUP, kind.setup == RunButton::Enable);
+    if (kind.schedule != RunButton::Keep)
+        EnableButton(IDC_SCHEDULE, kind.schedule == RunButton::Enable);
 }
 
 void CRunDevOpView::RebuildCalMenu(CBaseDataSrc* pDataSrc)

@@ -1,6 +1,7 @@
 #include "setup/device/CDevPropSheet.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/DeviceKinds.h"
 #include "drivers/instruments/sondes/CYSISondeConfig.h"
 #include "model/CBaseDevConfig.h"
 #include "platform/ui/AfxMessageBox.h"
@@ -26,12 +27,6 @@
 IMPLEMENT_DYNAMIC(CDevPropSheet, CPropertySheet)
 
 namespace {
-
-enum class PropSheetSchedule { None, Always, StandAlone };
-enum class PropSheetDevPage {
-    None, Orra830, Orra630, Orra230, Logger, ISCO67xx, WXT510, Handar3P, RayL760, Sentex, Import,
-    Orphi, Thali, Nimbus, Pluvio, MAWS, Sonde
-};
 
 // One row of the sheet's device types: the pages a type gets.
 struct PropSheetRow {

@@ -1,6 +1,7 @@
 #include "setup/device/CKiv2_DevSetupSht.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/DeviceKinds.h"
 #include "model/CBaseDevConfig.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "setup/device/CKiv_DevSetup_MAWSPg.h"
@@ -21,29 +22,29 @@ constexpr DWORD kDevSetupLastPagedLoggerType = 0x10000E;
 constexpr DWORD kDevSetupFirstSondeType = 0x140000;
 constexpr DWORD kDevSetupLastSondeType = 0x14007F;
 
-// The other makers' devices with a device page, in both id series.
+// The other makers' devices with a device page, under their wizard type
+// and the type they are made under.
 CKiv2_DevSetup_DevBasePg* MakeInstrumentDevicePage(DWORD dwDevType, CBaseDataSrc* pDataSrc)
 {
-    switch (dwDevType) {
-    case 0x10180:
-    case 0x120000:
-        return new CKiv_DevSetup_OrphiPg(pDataSrc);
-    case 0x10181:
-    case 0x120001:
-        return new CKiv_DevSetup_ThaliPg(pDataSrc);
-    case 0x10182:
-    case 0x120002:
-        return new CKiv_DevSetup_NimbusPg(pDataSrc);
-    case 0x10200:
-    case 0x130003:
-        return new CKiv_DevSetup_MAWSPg(pDataSrc);
-    case 0x10280:
-    case 0x10282:
-    case kDevSetupFirstSondeType:
-        return new CKiv_DevSetup_SondePg(pDataSrc);
-    default:
+    const DeviceKind* pKind = FindDeviceKindOfDevType(dwDevType);
+    if (pKind == nullptr)
         return nullptr;
+    switch (pKind->setupPage) {
+    case DeviceSetupPage::Orphi:
+        return new CKiv_DevSetup_OrphiPg(pDataSrc);
+    case DeviceSetupPage::Thali:
+        return new CKiv_DevSetup_ThaliPg(pDataSrc);
+    case DeviceSetupPage::Nimbus:
+        return new CKiv_DevSetup_NimbusPg(pDataSrc);
+    case DeviceSetupPage::MAWS:
+        return new CKiv_DevSetup_MAWSPg(pDataSrc);
+    case DeviceSetupPage::Sonde:
+        return new CKiv_DevSetup_SondePg(pDataSrc);
+    case DeviceSetupPage::Logger: // the logger types are chosen before
+    case DeviceSetupPage::None:
+        break;
     }
+    return nullptr;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "setup/newdev/CNewDevWizCommPortPg.h"
 
 #include "comm/CCommConnection.h"
+#include "datasrc/DeviceKinds.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "protocols/ui/CCommSetupDlg.h"
@@ -20,18 +21,17 @@ namespace {
 
 constexpr int kDefaultBaud = 9600;
 constexpr int kFastBaud = 19200;
-// OTT Nimbus: its own serial interface runs at 19200, as does the WXT510's.
-constexpr DWORD kNimbus = 0x10182;
 
+// Infrared adapters run at their own speed; every other connection starts
+// at the kind's serial default.
 int DefaultBaud(int nKind, DWORD dwDevType)
 {
     if (nKind == CONN_IRDA_SPANLET || nKind == CONN_IRDA_TWINPORT)
         return kFastBaud;
-    if (dwDevType == CNewDevWizSheet::kTypeWXT510)
-        return kFastBaud;
-    if (dwDevType == kNimbus && nKind == CONN_DIRECT)
-        return kFastBaud;
-    return kDefaultBaud;
+    const DeviceKind* pKind = FindDeviceKindOfWizardType(dwDevType);
+    if (pKind == nullptr)
+        return kDefaultBaud;
+    return nKind == CONN_DIRECT ? pKind->serial.nDirectBaud : pKind->serial.nOtherBaud;
 }
 
 } // namespace
