@@ -60,10 +60,19 @@ private:
     int m_nCode = 0;
 };
 
+// The build's copy of the resources: the folder of the benchmark's own
+// program, where the build puts its programs and mirrors resources/ beside
+// them. As the program folder it takes the lock files and temporary files
+// of the projects a benchmark opens, which stay out of the source tree.
+inline std::string BuildResourcesFolder()
+{
+    return (std::filesystem::path(GetExecutablePath()).parent_path() / "").string();
+}
+
 // What the program registers at start-up for the records and acquisitions
 // of data sources: settings, the clock, the shipped parameter library (read
-// from the source tree's resources), the Modbus output settings and the
-// threshold alarms of the parameter caches, so that the file is one the
+// from the build's copy of the resources), the Modbus output settings and
+// the threshold alarms of the parameter caches, so that the file is one the
 // program itself opens. Set up once per run.
 inline bool RegisterProgramServices()
 {
@@ -75,7 +84,7 @@ inline bool RegisterProgramServices()
         static CThresholdAlarmFactory alarms;
         SetParmAlarmFactory(&alarms);
         SetModbusOutputMaker(&MakeModbusOutput);
-        ::setenv("QUORIX_HOME", QUORIX_SOURCE_DIR "/resources/", 1);
+        ::setenv("QUORIX_HOME", BuildResourcesFolder().c_str(), 1);
         RefreshProgramFolder();
         return LoadParmLibraries();
     }();

@@ -202,6 +202,23 @@ public:
     // Where the project's data files go.
     std::string DataFolder() const { return m_scratch / "Network.Data"; }
 
+    // Moves the project's backup folder aside within the scratch folder and
+    // leaves an empty one in its place, so that the next open finds no copy
+    // of this minute to replace (a start a minute or more after the last
+    // meets none). false when it could not be done; nothing to do without
+    // a project.
+    bool SetBackupsAside()
+    {
+        if (m_path.empty())
+            return true;
+        const std::string folder = m_scratch / "Network.Backup";
+        std::error_code error;
+        std::filesystem::rename(folder, folder + ".aside" + std::to_string(++m_nAside), error);
+        if (error && error != std::errc::no_such_file_or_directory)
+            return false;
+        return std::filesystem::create_directory(folder, error) && !error;
+    }
+
     // The floor's command line for a start with this project: the project
     // file, this month's data folder, the loggers, their sites' size and
     // their parameters; without a project, the plain Qt window program.
@@ -219,6 +236,7 @@ private:
     std::vector<std::string> m_words;
     std::string m_path;
     int m_nDevices = 0;
+    int m_nAside = 0;
 };
 
 // What the 1,000 loggers added in this run, for the 3,000's goal.
@@ -272,8 +290,10 @@ void BM_Startup(benchmark::State& state)
 }
 // The start against its floor, run in turn: without a project against a
 // plain Qt window program, with the 1,000 loggers against a plain program
-// that reads the project file, the heads of the month's data files and
-// fills the same tree (StartupFloor.cpp). Counters: ours_ms, floor_ms and
+// that reads the project file, copies it into its backup folder as every
+// open does, reads the heads of the month's data files and fills the same
+// tree (StartupFloor.cpp); each run starts from a backup folder without
+// this minute's copy. Counters: ours_ms, floor_ms and
 // ratio_to_floor (goals: at most 3 without a project, 1.5 with the loggers);
 // ours_peak_MiB, floor_peak_MiB and peak_to_floor, the largest resident
 // memory of each run (goal with the loggers: at most 1.2).
@@ -295,6 +315,13 @@ void BM_StartupAgainstFloor(benchmark::State& state)
     long floorPeakKiB = 0;
     for (auto _ : state) {
         double seconds = 0;
+        // Both copy the project into a backup folder without this minute's
+        // copy: the program's runs within a minute would otherwise replace
+        // the copy of the one before.
+        if (!project.SetBackupsAside()) {
+            state.SkipWithError("the project's backup folder could not be set aside");
+            return;
+        }
         if (!RunProgram(project.Words(), seconds)) {
             state.SkipWithError("the program did not start and quit cleanly");
             return;
@@ -302,6 +329,10 @@ void BM_StartupAgainstFloor(benchmark::State& state)
         state.SetIterationTime(seconds);
         ours += seconds;
         oursPeakKiB = std::max(oursPeakKiB, g_lastPeakKiB);
+        if (!project.SetBackupsAside()) {
+            state.SkipWithError("the project's backup folder could not be set aside");
+            return;
+        }
         if (!RunCommand(project.FloorCommand(), seconds)) {
             state.SkipWithError("the floor program did not run cleanly");
             return;
@@ -525,7 +556,7 @@ void BM_DocumentInterrogationLongestGap(benchmark::State& state)
     state.counters["records"] = kSampleRecords;
     state.counters["loop_iterations"] = static_cast<double>(ticks);
     state.counters["longest_gap_ms"] = static_cast<double>(longestMs);
-    ::setenv("QUORIX_HOME", QUORIX_SOURCE_DIR "/resources/", 1);
+    ::setenv("QUORIX_HOME", benchproject::BuildResourcesFolder().c_str(), 1);
     RefreshProgramFolder();
     SetSettingsServices(nullptr);
     AfxSetMessagePump(nullptr);

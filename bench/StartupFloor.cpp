@@ -4,6 +4,9 @@
 // indicators, a workspace for documents, the navigation panel and the
 // diagnostic output panel). It
 //   - reads the project file with one read and passes once over its bytes;
+//   - copies it, as every open keeps a copy, into the backup folder beside
+//     it ("<project>.Backup/YYMMDD-HHMM/", local time), with one
+//     copy_file_range loop and one fsync;
 //   - opens every data file of the month's folder by name within the folder,
 //     reads its first 4 KB and closes it, in batches through io_uring (the
 //     folder listed once, in the order the file system gives);
@@ -34,6 +37,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +82,52 @@ bool ReadProjectOnce(const char* path)
     volatile unsigned seen = sum;
     (void)seen;
     return got == size;
+}
+
+// Copies the project into its backup folder of this minute, made where
+// missing, as the program's open does (the data folder is not copied, and
+// the project has no reports, views or notes). One copy_file_range loop,
+// then one fsync of the copy: on ext4 that fsync also commits the new
+// folders' and the copy's names, so the copy is on the disk when this
+// returns, as durable as the program's. false when it could not be made.
+bool CopyIntoBackup(const char* projectPath)
+{
+    const std::string project = projectPath;
+    const std::size_t slash = project.rfind('/');
+    const std::size_t dot = project.rfind('.');
+    const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                                 ? project.substr(0, dot)
+                                 : project;
+    const std::string backups = stem + ".Backup";
+    const time_t now = ::time(nullptr);
+    struct tm local {};
+    char minute[32];
+    if (::localtime_r(&now, &local) == nullptr || std::strftime(minute, sizeof minute, "%y%m%d-%H%M", &local) == 0)
+        return false;
+    const std::string folder = backups + "/" + minute;
+    for (const std::string& made : {backups, folder}) {
+        if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    const std::string name = slash == std::string::npos ? project : project.substr(slash + 1);
+    const int from = ::open(projectPath, O_RDONLY | O_CLOEXEC);
+    const int to = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool copied = from >= 0 && to >= 0;
+    while (copied) {
+        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            copied = n == 0;
+            break;
+        }
+    }
+    copied = copied && ::fsync(to) == 0;
+    if (from >= 0)
+        ::close(from);
+    if (to >= 0)
+        copied = ::close(to) == 0 && copied;
+    return copied;
 }
 
 // The names of the folder's entries other than "." and "..", as the file
@@ -269,6 +319,10 @@ int main(int argc, char** argv)
     QTreeWidget* tree = FurnishWindow(window);
     if (!ReadProjectOnce(argv[1])) {
         std::fprintf(stderr, "%s: cannot read the project %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    if (!CopyIntoBackup(argv[1])) {
+        std::fprintf(stderr, "%s: cannot copy the project %s into its backup folder\n", argv[0], argv[1]);
         return 1;
     }
     if (ReadDataFileHeads(argv[2]) <= 0) {

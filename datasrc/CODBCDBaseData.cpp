@@ -291,6 +291,9 @@ BOOL CODBCDBase::PostDataPastNewestRow(LPCTSTR projectPath, CBaseDataSrc& src, C
 {
     if (!GetEnabled() || !IsOpen() || m_Config.GetPreview() || SQLBackupExists(projectPath))
         return TRUE;
+    // A device added since the database was set up may have no table yet:
+    // it is made as before a first insert, and then holds no row to follow.
+    PrepareForPost(&src, projectPath);
     CTime newest;
     if (!NewestDataRowTime(src, ProjectTitleOf(projectPath), newest))
         return FALSE;

@@ -151,6 +151,23 @@ TEST_P(SampleLogPosting, ATableOrColumnTheDatabaseLacksIsMadeBeforeTheFirstSet)
     EXPECT_EQ(Column(1), (std::vector<double>{99.5, 100.0}));
 }
 
+// The catch-up post from the data files of a device whose table the
+// database lacks (one added since the database was set up) makes the
+// table instead of failing on it.
+TEST_P(SampleLogPosting, TheCatchUpPostOfADeviceWithoutItsTableMakesIt)
+{
+    ASSERT_TRUE(server->Start()) << server->Failure();
+    std::string error;
+    ASSERT_TRUE(RegisterTestDataSource(*server, Source(), error)) << error;
+    ASSERT_TRUE(db.OpenProject(project.Path().c_str(), DSNLine().c_str(), FALSE)) << env.Shell().diag;
+    db.GetConfig().SetEnabled(TRUE);
+
+    CBaseDataSrc& src = *env.DataSrcs().front();
+    EXPECT_TRUE(db.PostDataPastNewestRow(project.Path().c_str(), src, CTime(2024, 5, 2, 10, 0, 0)))
+        << env.Shell().diag;
+    EXPECT_EQ(ClientValue(*server, "SELECT COUNT(*) FROM _DevData_5;"), "0") << env.Shell().diag;
+}
+
 // Only servers can go away.
 class SampleLogServerLoss : public SampleLogPosting {};
 
