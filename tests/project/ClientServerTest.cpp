@@ -173,9 +173,18 @@ protected:
         return doc;
     }
 
+    // A port FreePort() picked can be taken by a parallel test before the
+    // server binds it; the start is then tried again on a fresh one.
     std::unique_ptr<CQuorixDoc> StartServerDoc()
     {
         auto doc = MakeDoc({Sample(kStamp, 0, 10.0), Sample(kStamp, 1, -100.0)});
+        constexpr int kAttempts = 5;
+        for (int attempt = 1; attempt < kAttempts; ++attempt) {
+            if (doc->StartServer())
+                return doc;
+            m_nPort = FreePort();
+            settings.Settings().GetAppProfile().m_nPORTNUM = m_nPort;
+        }
         EXPECT_TRUE(doc->StartServer()) << shell.diag;
         return doc;
     }
