@@ -3,7 +3,9 @@
 #include "core/StatisticsConstants.h"
 #include "platform/afx/CArchive.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -22,6 +24,11 @@ void MeanAndDeviation(int n, double sum, double sumSquares, double& mean, double
     const double variance = sumSquares / n - mean * mean;
     // Rounding can leave a tiny negative variance for equal values.
     deviation = variance > 0.0 ? std::sqrt(variance) : 0.0;
+}
+
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 // The integer part modulo 360 with the fraction added back.
@@ -50,6 +57,23 @@ void CStatisticObj::Reset()
     m_dSinSum = m_dSinSquareSum = m_dSinMean = m_dSinStdDev = 0.0;
     m_dMeanDirection = m_dDirectionSpread = 0.0;
     m_min = m_max = m_first = m_last = kEmptyRecord;
+}
+
+bool CStatisticObj::IsAsNew() const
+{
+    static const CStatisticObj fresh;
+    const double CStatisticObj::*figures[] = {
+        &CStatisticObj::m_dSum,           &CStatisticObj::m_dSumSquares,     &CStatisticObj::m_dMean,
+        &CStatisticObj::m_dStdDev,        &CStatisticObj::m_dCosSum,         &CStatisticObj::m_dCosSquareSum,
+        &CStatisticObj::m_dCosMean,       &CStatisticObj::m_dCosStdDev,      &CStatisticObj::m_dSinSum,
+        &CStatisticObj::m_dSinSquareSum,  &CStatisticObj::m_dSinMean,        &CStatisticObj::m_dSinStdDev,
+        &CStatisticObj::m_dMeanDirection, &CStatisticObj::m_dDirectionSpread};
+    for (const double CStatisticObj::*figure : figures) {
+        if (!SameBits(this->*figure, fresh.*figure))
+            return false;
+    }
+    return m_bDirectionMode == fresh.m_bDirectionMode && m_nCount == fresh.m_nCount && m_min.IsIdentical(fresh.m_min) &&
+        m_max.IsIdentical(fresh.m_max) && m_first.IsIdentical(fresh.m_first) && m_last.IsIdentical(fresh.m_last);
 }
 
 // Everything but the directions, for a sample that counts, on the figures

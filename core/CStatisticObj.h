@@ -38,6 +38,9 @@ public:
     // Direction mode, after Calculate: degrees between -180 and 180.
     double GetMeanDirection() const { return m_dMeanDirection; }
     double GetDirectionSpread() const { return m_dDirectionSpread; }
+    // Every figure as a new statistic has it, to the bit: nothing was ever
+    // added or restored.
+    bool IsAsNew() const;
 
     // Version 1: version, count, sum, sum of squares, mean, deviation, the
     // minimum and maximum records. Direction data and the earliest and

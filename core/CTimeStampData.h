@@ -7,6 +7,8 @@
 #include "core/COwnedPtrArray.h"
 #include "platform/afx/CTime.h"
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 
 class CArchive;
@@ -32,6 +34,13 @@ public:
     // Version 1: version (int), status, time, value. Not a CObject: owners
     // call it directly.
     void Serialize(CArchive& ar);
+    // Status, time and value the same, the value to the bit (a negative
+    // zero or a NaN's payload tells apart).
+    bool IsIdentical(const CTimeStampData& other) const
+    {
+        return m_dwStatus == other.m_dwStatus && m_time == other.m_time &&
+            std::bit_cast<std::uint64_t>(m_dValue) == std::bit_cast<std::uint64_t>(other.m_dValue);
+    }
 
     DWORD GetStatus() const { return m_dwStatus; }
     void SetStatus(DWORD status) { m_dwStatus = status; }

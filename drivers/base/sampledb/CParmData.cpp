@@ -8,8 +8,6 @@
 #include "platform/afx/CException.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -50,13 +48,13 @@ void WriteSample(CArchive& ar, const CTimeStampData& sample)
 
 } // namespace
 
-CParmData::CParmData() : m_pStatistic(std::make_unique<CStatisticObj>())
+CParmData::CParmData()
 {
     if (CParmAlarmFactory* factory = GetParmAlarmFactory())
         m_alarms.list = factory->CreateAlarmList();
 }
 
-CParmData::CParmData(NoAlarms) : m_pStatistic(std::make_unique<CStatisticObj>()) {}
+CParmData::CParmData(NoAlarms) { }
 
 std::unique_ptr<CParmData> CParmData::ForRecord()
 {
@@ -217,7 +215,20 @@ void CParmData::CheckAndCount(const CTimeStampData& sample)
 {
     if (m_alarms.list)
         m_alarms.list->CheckAll(sample);
-    m_pStatistic->AddValue(sample);
+    GetStatistic().AddValue(sample);
+}
+
+CStatisticObj& CParmData::GetStatistic()
+{
+    if (!m_pStatistic)
+        m_pStatistic = std::make_unique<CStatisticObj>();
+    return *m_pStatistic;
+}
+
+const CStatisticObj& CParmData::GetStatistic() const
+{
+    static const CStatisticObj fresh;
+    return m_pStatistic ? *m_pStatistic : fresh;
 }
 
 void CParmData::AppendValue(CTime time, double value, BOOL bNew)
@@ -283,20 +294,38 @@ void CParmData::PushRecent(const CTimeStampData& sample)
     AfxNoteStateChange();
     if (!sample.IsGood())
         return;
-    m_recent[static_cast<std::size_t>(m_nRecentNext)] = sample;
-    m_nRecentNext = (m_nRecentNext + 1) % kNumRecent;
-    m_nRecentCount = std::min(m_nRecentCount + 1, kNumRecent);
+    if (!m_pRecent)
+        m_pRecent = std::make_unique<Recent>();
+    Recent& recent = *m_pRecent;
+    recent.values[static_cast<std::size_t>(recent.next)] = sample;
+    recent.next = (recent.next + 1) % kNumRecent;
+    recent.count = std::min(recent.count + 1, kNumRecent);
+}
+
+const CTimeStampData& CParmData::GetRecent(int slot) const
+{
+    static const Recent none;
+    return (m_pRecent ? *m_pRecent : none).values.at(static_cast<std::size_t>(slot));
+}
+
+bool CParmData::Recent::IsAsNone() const
+{
+    static const Recent none;
+    const auto same = [](const CTimeStampData& a, const CTimeStampData& b) { return a.IsIdentical(b); };
+    return count == none.count && next == none.next &&
+        std::equal(values.begin(), values.end(), none.values.begin(), same);
 }
 
 void CParmData::GetRecentAverage(CTimeStampData& out) const
 {
     out.SetInvalid();
-    if (m_nRecentCount == 0)
+    const int count = GetRecentCount();
+    if (count == 0)
         return;
     double sum = 0.0;
-    for (int i = 0; i < m_nRecentCount; ++i)
-        sum += m_recent[static_cast<std::size_t>(i)].GetValue();
-    const double mean = sum / m_nRecentCount;
+    for (int i = 0; i < count; ++i)
+        sum += m_pRecent->values[static_cast<std::size_t>(i)].GetValue();
+    const double mean = sum / count;
     // Two decimals by truncation toward zero after adding 0.005, as the
     // loggers round their own averages.
     const auto hundredths = static_cast<long long>((mean + 0.005) * 100.0);
@@ -345,12 +374,17 @@ void CParmData::Store(CArchive& ar)
     WriteSample(ar, m_secondValue);
     WriteSample(ar, m_midnightValue);
     WriteSample(ar, m_prevValue);
-    ar << m_nRecentCount << m_nRecentNext << kNumRecent;
-    for (const CTimeStampData& recent : m_recent)
-        WriteSample(ar, recent);
+    ar << GetRecentCount() << GetRecentNextSlot() << kNumRecent;
+    for (int slot = 0; slot < kNumRecent; ++slot)
+        WriteSample(ar, GetRecent(slot));
     WriteSample(ar, m_prevAverage);
     WriteSample(ar, m_midnightAverage);
-    m_pStatistic->Serialize(ar);
+    if (m_pStatistic) {
+        m_pStatistic->Serialize(ar);
+    } else {
+        CStatisticObj fresh;
+        fresh.Serialize(ar);
+    }
     factory.StoreAlarm(ar, m_alarms.first.get());
     factory.StoreAlarm(ar, m_alarms.second.get());
     m_alarms.list->Serialize(ar);
@@ -439,6 +473,8 @@ void CParmData::Load(CArchive& ar)
     }
     auto statistic = std::make_unique<CStatisticObj>();
     statistic->Serialize(ar);
+    if (statistic->IsAsNew())
+        statistic.reset();
     Alarms alarms;
     alarms.first = factory.LoadAlarm(ar);
     alarms.second = factory.LoadAlarm(ar);
@@ -454,15 +490,20 @@ void CParmData::Load(CArchive& ar)
         }
     }
 
+    auto held = std::make_unique<Recent>();
+    held->values = recent;
+    held->count = recentCount;
+    held->next = recentNext;
+    if (held->IsAsNone())
+        held.reset();
+
     m_dwNID = nid;
     m_ring = std::move(ring);
     m_curValue = current;
     m_secondValue = second;
     m_midnightValue = midnight;
     m_prevValue = previous;
-    m_recent = recent;
-    m_nRecentCount = recentCount;
-    m_nRecentNext = recentNext;
+    m_pRecent = std::move(held);
     m_prevAverage = prevAverage;
     m_midnightAverage = midnightAverage;
     m_pStatistic = std::move(statistic);

@@ -112,13 +112,16 @@ public:
     // adding 0.005; not valid when there are none. The time is not set:
     // callers stamp it.
     void GetRecentAverage(CTimeStampData& out) const;
-    int GetRecentCount() const { return m_nRecentCount; }
-    int GetRecentNextSlot() const { return m_nRecentNext; }
-    const CTimeStampData& GetRecent(int slot) const { return m_recent.at(static_cast<std::size_t>(slot)); }
+    int GetRecentCount() const { return m_pRecent ? m_pRecent->count : 0; }
+    int GetRecentNextSlot() const { return m_pRecent ? m_pRecent->next : 0; }
+    const CTimeStampData& GetRecent(int slot) const;
 
     // ---- Statistic and alarms
-    CStatisticObj& GetStatistic() { return *m_pStatistic; }
-    const CStatisticObj& GetStatistic() const { return *m_pStatistic; }
+    // A parameter that never counted a sample holds no statistic of its
+    // own (a project holds tens of thousands of caches): the const form
+    // then reads a new one, the other makes the parameter's own.
+    CStatisticObj& GetStatistic();
+    const CStatisticObj& GetStatistic() const;
     // Null while no alarm factory is registered.
     CParmAlarmList* GetAlarmList() { return m_alarms.list.get(); }
     // The two alarms older projects embed in the record (which: 0 or 1),
@@ -165,13 +168,20 @@ private:
     CTimeStampData m_secondValue;
     CTimeStampData m_midnightValue;
     CTimeStampData m_prevValue;
-    std::array<CTimeStampData, kNumRecent> m_recent{};
-    int m_nRecentCount = 0;
-    int m_nRecentNext = 0;
+    // The last good values, held once one came (or a record brought any):
+    // most of a project's caches never get a value.
+    struct Recent {
+        std::array<CTimeStampData, kNumRecent> values{};
+        int count = 0;
+        int next = 0;
+        // As a cache without recent values reads, to the bit.
+        bool IsAsNone() const;
+    };
+    std::unique_ptr<Recent> m_pRecent;
     CTimeStampData m_prevAverage;
     CTimeStampData m_midnightAverage;
     DWORD m_dwNID = 0;
     Ring m_ring;
-    std::unique_ptr<CStatisticObj> m_pStatistic;
+    std::unique_ptr<CStatisticObj> m_pStatistic; // null while as new
     Alarms m_alarms;
 };

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,6 +175,155 @@ TEST_F(ParmDataRecord, RoundTripKeepsEveryField)
     CParmData asStored;
     LoadRecord(bytes, asStored);
     EXPECT_EQ(StoreRecord(asStored), bytes);
+}
+
+// The recent values a record holds: the counters and the first slot's
+// sample (the others empty).
+struct StoredRecent {
+    int count = 0;
+    int next = 0;
+    CTimeStampData first;
+};
+
+// A record whose statistic and recent values are the given ones, every
+// other field empty.
+std::vector<BYTE> RecordWithStatistic(const CStatisticObj& stat, const StoredRecent& recent = {})
+{
+    RecordBytes r;
+    r.Int(5).Int(0x00010001).Int(1).FreshSlot().Int(0).Int(0);
+    r.EmptySample().EmptySample().EmptySample().EmptySample();
+    r.Int(recent.count).Int(recent.next).Int(4).Sample(recent.first).EmptySample().EmptySample().EmptySample();
+    r.EmptySample().EmptySample();
+    r.Statistic(stat).Alarm(FALSE, 0.0).Alarm(FALSE, 0.0).AlarmList({});
+    return r.bytes;
+}
+
+// A cache holds a statistic of its own only once it differs from a new one:
+// every stored statistic, new or near it, comes back byte for byte.
+TEST_F(ParmDataRecord, StatisticsComeBackAsStored)
+{
+    // A new statistic's record with the sum as given.
+    const auto storedWithSum = [](double sum) {
+        RecordBytes r;
+        r.Int(1).Int(0);
+        for (double figure : {sum, 0.0, 0.0, 0.0})
+            PutDouble(r.bytes, figure);
+        r.FreshSlot().FreshSlot();
+        auto stat = std::make_unique<CStatisticObj>();
+        Load(r.bytes, [&](CArchive& ar) { stat->Serialize(ar); });
+        return stat;
+    };
+    const auto summary = [](int count, double sum, double minValue, double maxValue) {
+        auto stat = std::make_unique<CStatisticObj>();
+        stat->SetSummary(count, sum, count > 0 ? sum / count : sum, maxValue, minValue, 0.0);
+        return stat;
+    };
+    const struct {
+        const char* what;
+        std::unique_ptr<CStatisticObj> stat;
+    } cases[] = {
+        {"new", std::make_unique<CStatisticObj>()},  {"new but for a negative zero sum", storedWithSum(-0.0)},
+        {"new but for its sum", storedWithSum(1.5)}, {"no samples, extremes restored", summary(0, 0.0, -5.0, 5.0)},
+        {"counted", summary(3, 6.0, 1.0, 3.0)},
+    };
+    for (const auto& c : cases) {
+        const std::vector<BYTE> bytes = RecordWithStatistic(*c.stat);
+        CParmData data;
+        LoadRecord(bytes, data);
+        EXPECT_EQ(StoreRecord(data), bytes) << c.what;
+        EXPECT_EQ(std::as_const(data).GetStatistic().GetCount(), c.stat->GetCount()) << c.what;
+        EXPECT_EQ(std::as_const(data).GetStatistic().GetSum(), c.stat->GetSum()) << c.what;
+        EXPECT_EQ(std::as_const(data).GetStatistic().GetMax().GetValue(), c.stat->GetMax().GetValue()) << c.what;
+    }
+}
+
+// A cache holds recent values of its own only once they differ from none:
+// every stored set, empty or near it, comes back byte for byte.
+TEST_F(ParmDataRecord, RecentValuesComeBackAsStored)
+{
+    const struct {
+        const char* what;
+        StoredRecent recent;
+    } cases[] = {
+        {"none", {}},
+        {"none but for the next slot", {0, 2, {}}},
+        {"a sample kept in an unused slot", {0, 0, Sample(50, 3.0)}},
+        {"a negative zero value", {0, 0, CTimeStampData(0, CTime(0), -0.0)}},
+        {"one value", {1, 1, Sample(60, 4.5)}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<BYTE> bytes = RecordWithStatistic(CStatisticObj(), c.recent);
+        CParmData data;
+        LoadRecord(bytes, data);
+        EXPECT_EQ(StoreRecord(data), bytes) << c.what;
+        EXPECT_EQ(data.GetRecentCount(), c.recent.count) << c.what;
+        EXPECT_EQ(data.GetRecentNextSlot(), c.recent.next) << c.what;
+        EXPECT_TRUE(data.GetRecent(0).IsIdentical(c.recent.first)) << c.what;
+    }
+}
+
+// Recent values one cache takes show on it alone; a cache without any
+// reads empty slots and refuses a slot outside them as before.
+TEST_F(ParmDataRecord, OneCachesRecentValuesDoNotShowOnAnother)
+{
+    CParmData taking;
+    CParmData loaded;
+    LoadRecord(RecordWithStatistic(CStatisticObj()), loaded);
+    const CParmData untouched;
+
+    taking.AddSample(Sample(100, 2.0));
+    loaded.AddSample(Sample(200, 6.0));
+    loaded.AddSample(Sample(300, 8.0));
+
+    CTimeStampData average;
+    taking.GetRecentAverage(average);
+    EXPECT_EQ(average.GetValue(), 2.0);
+    loaded.GetRecentAverage(average);
+    EXPECT_EQ(average.GetValue(), 7.0);
+    EXPECT_EQ(taking.GetRecentCount(), 1);
+    EXPECT_EQ(loaded.GetRecentCount(), 2);
+    EXPECT_EQ(untouched.GetRecentCount(), 0);
+    EXPECT_EQ(untouched.GetRecentNextSlot(), 0);
+    for (int slot = 0; slot < CParmData::kNumRecent; ++slot)
+        EXPECT_TRUE(untouched.GetRecent(slot).IsIdentical(CTimeStampData())) << slot;
+    untouched.GetRecentAverage(average);
+    EXPECT_TRUE(average.IsInvalid());
+    EXPECT_THROW(untouched.GetRecent(CParmData::kNumRecent), std::out_of_range);
+    EXPECT_THROW(taking.GetRecent(-1), std::out_of_range);
+}
+
+// Caches without a statistic of their own read a new one; what one of them
+// counts or is given shows on it alone.
+TEST_F(ParmDataRecord, OneCachesStatisticDoesNotShowOnAnother)
+{
+    CParmData counting(4);
+    CParmData given;
+    CParmData loaded;
+    LoadRecord(RecordWithStatistic(CStatisticObj()), loaded);
+    const CParmData untouched(4);
+
+    counting.AppendValue(CTime(100), 2.5, FALSE);
+    given.GetStatistic().SetSummary(7, 14.0, 2.0, 3.0, 1.0, 0.5);
+    loaded.AppendValue(CTime(200), 4.0, TRUE);
+    loaded.AppendSample(Sample(300, 6.0), TRUE);
+
+    EXPECT_EQ(std::as_const(counting).GetStatistic().GetCount(), 1);
+    EXPECT_DOUBLE_EQ(std::as_const(counting).GetStatistic().GetSum(), 2.5);
+    EXPECT_EQ(std::as_const(given).GetStatistic().GetCount(), 7);
+    EXPECT_EQ(std::as_const(loaded).GetStatistic().GetCount(), 2);
+    EXPECT_DOUBLE_EQ(std::as_const(loaded).GetStatistic().GetSum(), 10.0);
+    EXPECT_EQ(untouched.GetStatistic().GetCount(), 0);
+    EXPECT_EQ(untouched.GetStatistic().GetSum(), 0.0);
+    EXPECT_EQ(CParmData().GetStatistic().GetCount(), 0);
+
+    // What a cache stores is its own statistic, and a new one for the
+    // cache that has none.
+    CParmData reloaded;
+    LoadRecord(StoreRecord(given), reloaded);
+    EXPECT_EQ(std::as_const(reloaded).GetStatistic().GetCount(), 7);
+    CParmData fresh(1);
+    fresh.SetNID(0x00010001);
+    EXPECT_EQ(StoreRecord(fresh), RecordWithStatistic(CStatisticObj()));
 }
 
 // A record of an older version as an earlier release wrote it: a full ring
