@@ -139,13 +139,13 @@ void CParmObj::Store(CArchive& ar)
         defaults.Serialize(ar);
     }
     ar << m_bCanCalibrate << m_FirstTime << m_PostTime;
-    ar << m_bCustomText << m_strLongName << m_strShortName << m_strLongUnit << m_strShortUnit;
+    ar << m_bCustomText << GetCustomLongName() << GetCustomShortName() << GetCustomLongUnit() << GetCustomShortUnit();
     ar << m_dA << m_dB << m_bEnabled << m_dwDispNID << m_nUniqueID;
     m_DataFlags.Serialize(ar);
     const CString* ndbc = m_pExportTexts ? m_pExportTexts->ndbc : nullptr;
     const CString* cap = m_pExportTexts ? m_pExportTexts->cap : nullptr;
     auto text = [](const CString* texts, int i) -> const CString& { return texts != nullptr ? texts[i] : kNoText; };
-    ar << text(ndbc, 0) << m_bCustomColumn << m_strColumnName << text(ndbc, 1) << text(ndbc, 2);
+    ar << text(ndbc, 0) << m_bCustomColumn << GetCustomColumnName() << text(ndbc, 1) << text(ndbc, 2);
     ar << text(cap, 0) << text(cap, 1) << text(cap, 2);
 }
 
@@ -254,15 +254,12 @@ void CParmObj::LoadDisplayProp(CArchive& ar)
 
 void CParmObj::LoadCustomTexts(CArchive& ar, int nVersion)
 {
-    if (nVersion >= CustomTextVersion) {
-        ar >> m_bCustomText >> m_strLongName >> m_strShortName >> m_strLongUnit >> m_strShortUnit;
-        return;
-    }
+    OwnTexts texts;
+    texts.columnName = GetCustomColumnName();
     m_bCustomText = FALSE;
-    m_strLongName.Empty();
-    m_strShortName.Empty();
-    m_strLongUnit.Empty();
-    m_strShortUnit.Empty();
+    if (nVersion >= CustomTextVersion)
+        ar >> m_bCustomText >> texts.longName >> texts.shortName >> texts.longUnit >> texts.shortUnit;
+    HoldOwnTexts(std::move(texts));
 }
 
 // The NDBC texts, the custom column and the CAP texts, which later versions
@@ -271,12 +268,13 @@ void CParmObj::LoadExportTexts(CArchive& ar, int nVersion)
 {
     ExportTexts texts;
     m_bCustomColumn = FALSE;
-    m_strColumnName.Empty();
+    CString columnName;
 
     if (nVersion >= NDBCText1Version)
         ar >> texts.ndbc[0];
     if (nVersion >= CustomColumnVersion)
-        ar >> m_bCustomColumn >> m_strColumnName;
+        ar >> m_bCustomColumn >> columnName;
+    SetColumnName(columnName);
     if (nVersion >= NDBCText23Version)
         ar >> texts.ndbc[1] >> texts.ndbc[2];
     if (nVersion >= CAPTextVersion)
@@ -288,6 +286,31 @@ void CParmObj::LoadExportTexts(CArchive& ar, int nVersion)
         m_pExportTexts.reset();
     else
         m_pExportTexts = std::make_unique<ExportTexts>(std::move(texts));
+}
+
+const CString& CParmObj::OwnText(CString OwnTexts::*text) const
+{
+    return m_pOwnTexts ? (*m_pOwnTexts).*text : kNoText;
+}
+
+void CParmObj::SetOwnText(CString OwnTexts::*text, const CString& value)
+{
+    OwnTexts texts = m_pOwnTexts ? std::move(*m_pOwnTexts) : OwnTexts();
+    texts.*text = value;
+    HoldOwnTexts(std::move(texts));
+}
+
+void CParmObj::HoldOwnTexts(OwnTexts texts)
+{
+    const CString OwnTexts::*all[] = {&OwnTexts::longName, &OwnTexts::shortName, &OwnTexts::longUnit,
+                                      &OwnTexts::shortUnit, &OwnTexts::columnName};
+    if (std::all_of(std::begin(all), std::end(all),
+                    [&texts](const CString OwnTexts::*text) { return (texts.*text).IsEmpty(); }))
+        m_pOwnTexts.reset();
+    else if (m_pOwnTexts)
+        *m_pOwnTexts = std::move(texts);
+    else
+        m_pOwnTexts = std::make_unique<OwnTexts>(std::move(texts));
 }
 
 CString* CParmObj::WritableExportText(CString (ExportTexts::*set)[ExportTextCount], int n)
@@ -311,32 +334,32 @@ BOOL CParmObj::IsDirection() const
 
 CString CParmObj::GetLongName() const
 {
-    return m_bCustomText ? m_strLongName : GetParmDB().GetNIDGroupName(m_dwDispNID);
+    return m_bCustomText ? OwnText(&OwnTexts::longName) : GetParmDB().GetNIDGroupName(m_dwDispNID);
 }
 
 CString CParmObj::GetShortName() const
 {
-    return m_bCustomText ? m_strShortName : GetParmDB().GetShortGroupName(m_dwDispNID);
+    return m_bCustomText ? OwnText(&OwnTexts::shortName) : GetParmDB().GetShortGroupName(m_dwDispNID);
 }
 
 CString CParmObj::GetLongUnit() const
 {
-    return m_bCustomText ? m_strLongUnit : GetParmDB().GetNIDItemName(m_dwDispNID);
+    return m_bCustomText ? OwnText(&OwnTexts::longUnit) : GetParmDB().GetNIDItemName(m_dwDispNID);
 }
 
 CString CParmObj::GetShortUnit() const
 {
-    return m_bCustomText ? m_strShortUnit : GetParmDB().GetShortUnitName(m_dwDispNID);
+    return m_bCustomText ? OwnText(&OwnTexts::shortUnit) : GetParmDB().GetShortUnitName(m_dwDispNID);
 }
 
 CString CParmObj::GetDataLongName() const
 {
-    return m_bCustomText ? m_strLongName : GetParmDB().GetNIDGroupName(m_dwNID);
+    return m_bCustomText ? OwnText(&OwnTexts::longName) : GetParmDB().GetNIDGroupName(m_dwNID);
 }
 
 CString CParmObj::GetDataLongUnit() const
 {
-    return m_bCustomText ? m_strLongUnit : GetParmDB().GetNIDItemName(m_dwNID);
+    return m_bCustomText ? OwnText(&OwnTexts::longUnit) : GetParmDB().GetNIDItemName(m_dwNID);
 }
 
 CString CParmObj::GetNameUnit() const
@@ -463,7 +486,7 @@ CString CParmObj::GetPrintableNameUnit() const
 
 CString CParmObj::GetColumnName() const
 {
-    return m_strColumnName.Left(MaxColumnNameLength);
+    return GetCustomColumnName().Left(MaxColumnNameLength);
 }
 
 CString CParmObj::GetNDBCText(int n) const

@@ -171,21 +171,21 @@ public:
 
     BOOL IsCustomText() const { return m_bCustomText; }
     void SetCustomText(BOOL bCustom) { m_bCustomText = bCustom; }
-    void SetLongName(const CString& text) { m_strLongName = text; }
-    void SetShortName(const CString& text) { m_strShortName = text; }
-    void SetLongUnit(const CString& text) { m_strLongUnit = text; }
-    void SetShortUnit(const CString& text) { m_strShortUnit = text; }
-    const CString& GetCustomLongName() const { return m_strLongName; }
-    const CString& GetCustomShortName() const { return m_strShortName; }
-    const CString& GetCustomLongUnit() const { return m_strLongUnit; }
-    const CString& GetCustomShortUnit() const { return m_strShortUnit; }
+    void SetLongName(const CString& text) { SetOwnText(&OwnTexts::longName, text); }
+    void SetShortName(const CString& text) { SetOwnText(&OwnTexts::shortName, text); }
+    void SetLongUnit(const CString& text) { SetOwnText(&OwnTexts::longUnit, text); }
+    void SetShortUnit(const CString& text) { SetOwnText(&OwnTexts::shortUnit, text); }
+    const CString& GetCustomLongName() const { return OwnText(&OwnTexts::longName); }
+    const CString& GetCustomShortName() const { return OwnText(&OwnTexts::shortName); }
+    const CString& GetCustomLongUnit() const { return OwnText(&OwnTexts::longUnit); }
+    const CString& GetCustomShortUnit() const { return OwnText(&OwnTexts::shortUnit); }
 
     BOOL IsCustomColumn() const { return m_bCustomColumn; }
     void SetCustomColumn(BOOL bCustom) { m_bCustomColumn = bCustom; }
     // The column name as the user gave it, and as the database uses it.
-    const CString& GetCustomColumnName() const { return m_strColumnName; }
+    const CString& GetCustomColumnName() const { return OwnText(&OwnTexts::columnName); }
     CString GetColumnName() const;
-    void SetColumnName(const CString& name) { m_strColumnName = name; }
+    void SetColumnName(const CString& name) { SetOwnText(&OwnTexts::columnName, name); }
 
     void GetCoefficients(double& a, double& b) const
     {
@@ -222,6 +222,21 @@ private:
         CString ndbc[ExportTextCount];
         CString cap[ExportTextCount];
     };
+    // The custom name and unit texts and the export column's name, held
+    // only once one is not empty, for the same reason.
+    struct OwnTexts {
+        CString longName;
+        CString shortName;
+        CString longUnit;
+        CString shortUnit;
+        CString columnName;
+    };
+    // An empty text while none is held.
+    const CString& OwnText(CString OwnTexts::*text) const;
+    void SetOwnText(CString OwnTexts::*text, const CString& value);
+    // Holds the texts, or none when all are empty.
+    void HoldOwnTexts(OwnTexts texts);
+
     // Text n (1 to 3) of a set, made held when none were; null for another n.
     CString* WritableExportText(CString (ExportTexts::*set)[ExportTextCount], int n);
 
@@ -249,12 +264,8 @@ private:
     CTime m_PostTime;
     CTime m_SavedPostTime;
     BOOL m_bCustomText = FALSE;
-    CString m_strLongName;
-    CString m_strShortName;
-    CString m_strLongUnit;
-    CString m_strShortUnit;
     BOOL m_bCustomColumn = FALSE;
-    CString m_strColumnName;
+    std::unique_ptr<OwnTexts> m_pOwnTexts;
     double m_dA = 0.0;
     double m_dB = 1.0;
     BOOL m_bEnabled = TRUE;

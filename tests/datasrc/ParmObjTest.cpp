@@ -219,6 +219,44 @@ TEST(ParmObjTest, ColumnNameIsCutWhenUsedAndExportTextsKeepTheirNumbers)
     EXPECT_EQ(parm.GetCAPText(4), "");
 }
 
+// The custom texts and the column name are kept apart from each other and
+// from every other parameter's, set, changed and emptied in any order.
+TEST(ParmObjTest, OwnTextsKeepApartAndEmptyAgain)
+{
+    struct Text {
+        const char* what;
+        void (CParmObj::*set)(const CString&);
+        const CString& (CParmObj::*get)() const;
+    };
+    const Text texts[] = {
+        {"long name", &CParmObj::SetLongName, &CParmObj::GetCustomLongName},
+        {"short name", &CParmObj::SetShortName, &CParmObj::GetCustomShortName},
+        {"long unit", &CParmObj::SetLongUnit, &CParmObj::GetCustomLongUnit},
+        {"short unit", &CParmObj::SetShortUnit, &CParmObj::GetCustomShortUnit},
+        {"column", &CParmObj::SetColumnName, &CParmObj::GetCustomColumnName},
+    };
+    for (const Text& set : texts) {
+        CParmObj parm;
+        CParmObj other;
+        (parm.*set.set)(set.what);
+        for (const Text& read : texts) {
+            EXPECT_EQ(std::string((parm.*read.get)()), &read == &set ? set.what : "") << set.what << " / " << read.what;
+            EXPECT_EQ(std::string((other.*read.get)()), "") << set.what << " / " << read.what;
+        }
+        // A second text joins the first; emptying the first keeps the second.
+        const Text& next = texts[(&set - texts + 1) % std::size(texts)];
+        (parm.*next.set)("second");
+        (parm.*set.set)("");
+        EXPECT_EQ(std::string((parm.*set.get)()), "") << set.what;
+        EXPECT_EQ(std::string((parm.*next.get)()), "second") << set.what;
+        (parm.*next.set)("");
+        for (const Text& read : texts)
+            EXPECT_EQ(std::string((parm.*read.get)()), "") << set.what << " / " << read.what;
+        (parm.*set.set)("again");
+        EXPECT_EQ(std::string((parm.*set.get)()), "again") << set.what;
+    }
+}
+
 TEST(ParmObjTest, DefaultFirstTimeIsLocalMidnightOfTheFirstOfMarch2004)
 {
     struct Case {
