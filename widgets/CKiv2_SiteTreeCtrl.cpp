@@ -23,23 +23,17 @@ END_MESSAGE_MAP()
 // ---------------------------------------------------------------------------
 // Address records
 
-CKiv2_SiteTreeAddrArray::~CKiv2_SiteTreeAddrArray()
+int CKiv2_SiteTreeAddrArray::Add(const CKiv2_SiteTreeAddr& addr)
 {
-    RemoveAll();
+    m_addrs.push_back(addr);
+    return GetSize() - 1;
 }
 
 CKiv2_SiteTreeAddr* CKiv2_SiteTreeAddrArray::GetItemAddr(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= GetSize())
         return nullptr;
-    return static_cast<CKiv2_SiteTreeAddr*>(GetAt(nIndex));
-}
-
-void CKiv2_SiteTreeAddrArray::RemoveAll()
-{
-    for (int i = GetSize() - 1; i >= 0; --i)
-        delete static_cast<CKiv2_SiteTreeAddr*>(GetAt(i));
-    CPtrArray::RemoveAll();
+    return &m_addrs[static_cast<std::size_t>(nIndex)];
 }
 
 // ---------------------------------------------------------------------------
@@ -161,7 +155,7 @@ BOOL CKiv2_SiteTreeCtrl::BuildTree(CQuorixDoc* pDoc, CKiv2_SiteArray* pSites, in
 HTREEITEM CKiv2_SiteTreeCtrl::InsertAddrItem(LPCTSTR text, int nImage, HTREEITEM hParent,
                                              const CKiv2_SiteTreeAddr& addr, BOOL bParm)
 {
-    const int nIndex = m_addrArray.Add(new CKiv2_SiteTreeAddr(addr));
+    const int nIndex = m_addrArray.Add(addr);
     if (bParm) {
         // Parameters have no image of their own: the list's first picture.
         const UINT nState = m_bParmCheckBox ? INDEXTOSTATEIMAGEMASK(1) : 0;

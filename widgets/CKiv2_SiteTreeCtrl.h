@@ -21,6 +21,7 @@
 #include "platform/ui/CImageList.h"
 #include "platform/ui/CTreeCtrl.h"
 
+#include <deque>
 #include <memory>
 
 class CMenu;
@@ -40,19 +41,24 @@ constexpr UINT WM_SITETREE_REFRESHSTATE = WM_USER + 168;
 constexpr UINT WM_SITETREE_CHECKCHANGED = WM_USER + 169;
 
 // The address records of the items; the array owns them.
-class CKiv2_SiteTreeAddrArray : public CPtrArray {
+// The records are kept by value, in blocks: a tree of thousands of items
+// would otherwise hold a small allocation and a pointer for each. A record
+// stays where it is until RemoveAll.
+class CKiv2_SiteTreeAddrArray {
 public:
     CKiv2_SiteTreeAddrArray() = default;
-    ~CKiv2_SiteTreeAddrArray() override;
     CKiv2_SiteTreeAddrArray(const CKiv2_SiteTreeAddrArray&) = delete;
     CKiv2_SiteTreeAddrArray& operator=(const CKiv2_SiteTreeAddrArray&) = delete;
 
-    // Takes the record; returns its index.
-    int Add(CKiv2_SiteTreeAddr* pAddr) { return CPtrArray::Add(pAddr); }
+    // Keeps a copy of the record; returns its index.
+    int Add(const CKiv2_SiteTreeAddr& addr);
+    int GetSize() const { return static_cast<int>(m_addrs.size()); }
     // The record at an index, or null when the index is out of range.
     CKiv2_SiteTreeAddr* GetItemAddr(int nIndex) const;
-    // Deletes every record.
-    void RemoveAll();
+    void RemoveAll() { m_addrs.clear(); }
+
+private:
+    mutable std::deque<CKiv2_SiteTreeAddr> m_addrs;
 };
 
 // Sent by pointer with messages 1187 to 1191; valid only during the send.

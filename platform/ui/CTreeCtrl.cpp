@@ -6,6 +6,7 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -33,10 +34,12 @@ constexpr int kLabelRole = Qt::UserRole + 3;   // the label last accepted
 constexpr int kBoldRole = Qt::UserRole + 4;
 constexpr int kOverlayRole = Qt::UserRole + 5;
 
-// An item of a tree control. Its data word, images and accepted label,
-// which every item has, are members read and written through the item's
-// roles: a plain item copies its list of roles to add one, and setting
-// these four one by one made up much of the cost of inserting an item.
+// An item of a tree control. Its data word, images, accepted label and
+// picture, which every item has, are members read and written through the
+// item's roles: a plain item copies its list of roles to add one, setting
+// the first four one by one made up much of the cost of inserting an item,
+// and the list that would hold the picture cost a tree of thousands of
+// items as much memory as their texts.
 class CTreeItem final : public QTreeWidgetItem {
 public:
     CTreeItem(const QString& text, qulonglong data, int image, int selectedImage)
@@ -53,6 +56,10 @@ public:
             case kTreeImageRole: return m_image;
             case kSelectedImageRole: return m_selectedImage;
             case kLabelRole: return m_label;
+            case Qt::DecorationRole:
+                if (m_hasIcon)
+                    return m_icon;
+                break;
             default: break;
             }
         }
@@ -67,6 +74,18 @@ public:
             case kTreeImageRole: m_image = value.toInt(); return;
             case kSelectedImageRole: m_selectedImage = value.toInt(); return;
             case kLabelRole: m_label = value.toString(); return;
+            case Qt::DecorationRole:
+                // Another kind of picture (a pixmap, a colour) goes where a
+                // plain item keeps it.
+                if (value.metaType() == QMetaType::fromType<QIcon>()) {
+                    m_icon = value.value<QIcon>();
+                    m_hasIcon = true;
+                    emitDataChanged();
+                    return;
+                }
+                m_icon = QIcon();
+                m_hasIcon = false;
+                break;
             default: break;
             }
         }
@@ -78,6 +97,8 @@ private:
     qulonglong m_data;
     int m_image;
     int m_selectedImage;
+    QIcon m_icon;
+    bool m_hasIcon = false;
 };
 
 // What a tree control keeps beyond its items; lives with the widget.
@@ -111,6 +132,31 @@ public:
     QPoint lastButtonAt;              // where the last button went down or up
     QTreeWidgetItem* labelEdited = nullptr; // while the parent hears of its edit
     bool dragging = false;
+
+    // The item text of these bytes, one string shared by every item that
+    // shows the same text: a large tree repeats a few texts (a parameter's
+    // name and unit under each of thousands of devices) and each copy
+    // would cost as much as the item. Forgotten when the tree is emptied
+    // and when it holds many texts, so that it stays small.
+    QString SharedText(const char* bytes)
+    {
+        if (bytes == nullptr)
+            bytes = "";
+        const qsizetype length = static_cast<qsizetype>(std::strlen(bytes));
+        const auto known = texts.constFind(QByteArray::fromRawData(bytes, length));
+        if (known != texts.cend())
+            return known.value();
+        if (texts.size() >= kSharedTextsHeld)
+            texts.clear();
+        const QString text = QString::fromUtf8(bytes, length);
+        texts.insert(QByteArray(bytes, length), text);
+        return text;
+    }
+    void ForgetTexts() { texts.clear(); }
+
+private:
+    static constexpr qsizetype kSharedTextsHeld = 512;
+    QHash<QByteArray, QString> texts;
 };
 
 // The state of the tree asked about last is remembered: building or
@@ -497,7 +543,7 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
             return nullptr;
     }
     CTreeState* state = TreeStateOf(tree);
-    const QString text = (nMask & TVIF_TEXT) ? AfxToQt(lpszItem) : QString();
+    const QString text = (nMask & TVIF_TEXT) ? state->SharedText(lpszItem) : QString();
     // The item is complete, picture included, before the tree's model sees
     // it: every change after that is one more notice to the view. A new
     // item is not the current one, so it shows its image.
@@ -556,6 +602,7 @@ BOOL CTreeCtrl::DeleteAllItems()
     QSignalBlocker quiet(tree);
     CTreeState* state = TreeStateOf(tree);
     state->items.clear();
+    state->ForgetTexts();
     state->dropTarget = nullptr;
     state->pressed = nullptr;
     state->labelEdited = nullptr;

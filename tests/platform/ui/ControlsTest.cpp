@@ -223,6 +223,33 @@ TEST_F(ControlsTest, TreeInsertsInTheOrderAskedAndWalksItsItems)
     EXPECT_STREQ(tree->GetItemText(tree->GetChildItem(site)), "alpha");
 }
 
+// Items that show the same text, as a parameter's name under every device
+// does, each keep their own: a new text for one shows on it alone, however
+// many other texts came between and after the tree was emptied.
+TEST_F(ControlsTest, TreeItemsWithTheSameTextChangeApart)
+{
+    const char* kTemperature = "Temperature (\xC2\xB0"
+                               "C)";
+    for (int round = 0; round < 2; ++round) {
+        std::vector<HTREEITEM> devices;
+        std::vector<HTREEITEM> parms;
+        for (int d = 0; d < 600; ++d) {
+            const CString name = CString("Logger ") + std::to_string(d).c_str();
+            devices.push_back(tree->InsertItem(name, TVI_ROOT, TVI_LAST));
+            parms.push_back(tree->InsertItem(kTemperature, devices.back(), TVI_LAST));
+        }
+        ASSERT_TRUE(tree->SetItemText(parms[0], "Depth (m)"));
+        ASSERT_TRUE(tree->SetItemText(devices[1], "Renamed"));
+        for (int d = 0; d < 600; ++d) {
+            const CString name = d == 1 ? CString("Renamed") : CString("Logger ") + std::to_string(d).c_str();
+            EXPECT_EQ(tree->GetItemText(devices[d]), name) << round << " " << d;
+            EXPECT_EQ(tree->GetItemText(parms[d]), d == 0 ? CString("Depth (m)") : CString(kTemperature))
+                << round << " " << d;
+        }
+        EXPECT_TRUE(tree->DeleteAllItems());
+    }
+}
+
 // Each tree keeps its own items, however calls to two trees alternate: a
 // handle of one names nothing in the other, and a tree made after another
 // was destroyed knows none of the old one's handles.
