@@ -53,6 +53,7 @@ class CArchive;
 class CStringArray;
 class CBaseDataSrc;
 class CBaseFile;
+class CFile;
 class CCmdUI;
 class CWnd;
 class CCommBase;
@@ -555,6 +556,9 @@ private:
     // The project's bytes outside its data sources, as a save writes them;
     // FALSE when they could not be serialised.
     BOOL SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside);
+    // Stores the project but its data sources into file, noting where the
+    // data sources would be (m_nDataSrcsAt); FALSE when the store failed.
+    BOOL StoreOutsideDataSrcs(CFile& file);
     BOOL m_bStoringOutsideDataSrcs = FALSE;
     ULONGLONG m_nDataSrcsAt = 0;
     // Where the data-source block began and ended in the last save's own

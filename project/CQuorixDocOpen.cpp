@@ -3,10 +3,11 @@
 #include "project/CQuorixDoc.h"
 
 #include "datasrc/CBaseDataSrc.h"
-#include "datasrc/CProjectDbSchema.h"
 #include "datasrc/CDataStorage.h"
-#include "datasrc/ScheduleClock.h"
 #include "datasrc/ConnectString.h"
+#include "datasrc/CProjectDbSchema.h"
+#include "datasrc/ScheduleClock.h"
+#include "project/COutsideComparer.h"
 #include "project/ProjectStorageOpen.h"
 #include "project/QuorixDocShared.h"
 #include "settings/CAppProfile.h"
@@ -279,23 +280,15 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
-BOOL CQuorixDoc::SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside)
+BOOL CQuorixDoc::StoreOutsideDataSrcs(CFile& file)
 {
     m_bStoringOutsideDataSrcs = TRUE;
     m_nDataSrcsAt = 0;
     try {
-        CMemFile content;
-        CArchive ar(&content, CArchive::store | CArchive::bNoFlushOnDelete);
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
         StoreProject(ar);
         ar.Close();
         m_bStoringOutsideDataSrcs = FALSE;
-        const auto size = static_cast<std::size_t>(content.GetLength());
-        const auto at = static_cast<std::size_t>(m_nDataSrcsAt);
-        const std::unique_ptr<BYTE, void (*)(void*)> bytes(content.Detach(), &std::free);
-        if (at > size)
-            return FALSE;
-        outside.head.assign(bytes.get(), bytes.get() + at);
-        outside.tail.assign(bytes.get() + at, bytes.get() + size);
         return TRUE;
     } catch (CException* e) {
         e->Delete();
@@ -304,12 +297,31 @@ BOOL CQuorixDoc::SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside)
     return FALSE;
 }
 
+BOOL CQuorixDoc::SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside)
+{
+    CMemFile content;
+    if (!StoreOutsideDataSrcs(content))
+        return FALSE;
+    const auto size = static_cast<std::size_t>(content.GetLength());
+    const auto at = static_cast<std::size_t>(m_nDataSrcsAt);
+    const std::unique_ptr<BYTE, void (*)(void*)> bytes(content.Detach(), &std::free);
+    if (at > size)
+        return FALSE;
+    outside.head.assign(bytes.get(), bytes.get() + at);
+    outside.tail.assign(bytes.get() + at, bytes.get() + size);
+    return TRUE;
+}
+
 BOOL CQuorixDoc::IsSavedFileCurrent(LPCTSTR lpszPathName)
 {
     if (IsModified() || !m_savedFile.MayHoldDataSrcs(lpszPathName, AfxGetStateChangeCount(), GetDataSrcCount()))
         return FALSE;
-    CSavedProjectFile::COutside outside;
-    return SerializeOutsideDataSrcs(outside) && m_savedFile.HoldsOutside(outside);
+    const CSavedProjectFile::COutside* pRemembered = m_savedFile.GetRememberedOutside();
+    if (pRemembered == nullptr)
+        return FALSE;
+    // Compared as the store writes it: the outside is not held a second time.
+    COutsideComparer comparer(*pRemembered);
+    return StoreOutsideDataSrcs(comparer) && comparer.Matches(m_nDataSrcsAt);
 }
 
 void CQuorixDoc::RememberSavedFile(LPCTSTR lpszPathName, unsigned long long nCount)

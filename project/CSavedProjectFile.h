@@ -33,6 +33,8 @@ public:
     // mark young enough.
     BOOL MayHoldDataSrcs(LPCTSTR path, unsigned long long nCount, int nDataSrcs) const;
     BOOL HoldsOutside(const COutside& outside) const { return m_bValid && outside == m_outside; }
+    // The outside bytes remembered; null while nothing is.
+    const COutside* GetRememberedOutside() const { return m_bValid ? &m_outside : nullptr; }
     // The file at path begins with head and ends with tail, as a file just
     // read is checked before its state is remembered.
     static BOOL FileHasOutside(LPCTSTR path, const COutside& outside);
