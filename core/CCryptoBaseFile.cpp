@@ -127,7 +127,7 @@ BOOL CCryptoBaseFile::OpenForRead()
     if (!OpenTryPassPhrases(kReadFlags)) {
         if (m_nLastOpenErrno != 0 && !::FileExists(m_strPath))
             return FALSE;
-        LogOpenFailure(m_strLastOpenError);
+        LogOpenFailure(LastOpenError());
         return FALSE;
     }
     m_nPos = 0;
@@ -138,7 +138,7 @@ BOOL CCryptoBaseFile::OpenForAppend()
 {
     const std::optional<CString> phrase = OpenTryPassPhrases(kReadFlags);
     if (!phrase) {
-        LogOpenFailure(m_strLastOpenError);
+        LogOpenFailure(LastOpenError());
         return FALSE;
     }
     Close();
@@ -271,14 +271,21 @@ BOOL CCryptoBaseFile::WriteMagicWords()
     return TRUE;
 }
 
+CString CCryptoBaseFile::LastOpenError() const
+{
+    if (m_pOpenRefusal)
+        return *m_pOpenRefusal;
+    return "no pass phrase yields the file's magic words "
+           "(a wrong pass phrase, another kind of file, or a damaged file)";
+}
+
 // Files made together share their phrase (see OpenForCreate), so the phrase
 // that opened the last file is tried first: opening a project's many data
 // files then takes one attempt each instead of half the list.
 std::optional<CString> CCryptoBaseFile::OpenTryPassPhrases(UINT nOpenFlags)
 {
     static std::atomic<std::size_t> lastOpened{0};
-    m_strLastOpenError = "no pass phrase yields the file's magic words "
-                         "(a wrong pass phrase, another kind of file, or a damaged file)";
+    m_pOpenRefusal.reset();
     m_nLastOpenErrno = 0;
     const std::vector<CString>& phrases = GetPassPhrases();
     if (phrases.empty())
@@ -317,7 +324,7 @@ CCryptoBaseFile::PhraseOutcome CCryptoBaseFile::TryPhrase(const CString& phrase,
         Close();
         m_pCryptFile = std::make_unique<CCipherFile>();
         if (!m_pCryptFile->Open(m_strPath, phrase, mode)) {
-            m_strLastOpenError = m_pCryptFile->GetOpenError();
+            m_pOpenRefusal = std::make_unique<CString>(m_pCryptFile->GetOpenError());
             m_nLastOpenErrno = m_pCryptFile->GetOpenErrno();
             m_pCryptFile.reset();
             return PhraseOutcome::FileRefused;

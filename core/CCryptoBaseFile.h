@@ -146,7 +146,10 @@ protected:
     DWORD m_dwMagic1 = MagicKorv;
     DWORD m_dwMagic2 = MagicDataFile;
     // Why the last phrase search failed, for the log line.
-    CString m_strLastOpenError;
+    CString LastOpenError() const;
+    // The cipher layer's reason when it refused the file itself; null when
+    // no phrase fitted (a project holds tens of thousands of these files).
+    std::unique_ptr<CString> m_pOpenRefusal;
     // The errno when the system refused to open the file itself; 0 else.
     int m_nLastOpenErrno = 0;
 };
