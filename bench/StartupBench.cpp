@@ -24,8 +24,9 @@
 // meets a backup folder without that minute's copy, as a start a minute or
 // more after the last does. Counters: added_1000_ms and added_3000_ms, the
 // medians of each size's added time over the rounds; added_over_1000_loggers,
-// the one over the other (goal: at most 3.1); round_ratio_min and
-// round_ratio_max, the range of the rounds' own ratios.
+// the one over the other (goal: at most 3.1); round_ratio_median,
+// round_ratio_min and round_ratio_max, the median and range of the rounds'
+// own ratios.
 //
 // The first start in a month (BM_StartupFirstOfMonth): the start that makes
 // the month's data files against the next start and the start without a
@@ -420,10 +421,11 @@ void BM_StartupGrowth(benchmark::State& state)
     state.counters["added_1000_ms"] = smallerMs;
     state.counters["added_3000_ms"] = largerMs;
     state.counters["added_over_1000_loggers"] = largerMs / smallerMs;
+    state.counters["round_ratio_median"] = Median(roundRatios);
     state.counters["round_ratio_min"] = *std::min_element(roundRatios.begin(), roundRatios.end());
     state.counters["round_ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
 }
-BENCHMARK(BM_StartupGrowth)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupGrowth)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The start with the 1,000 loggers' project on the first day of a month,
 // when the start makes the month's 20,000 data files (the project's data
