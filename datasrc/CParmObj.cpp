@@ -72,7 +72,11 @@ CString NameUnit(const CString& name, const CString& unit)
 
 // The default time is worked out once for both: it is a local time, and a
 // project loads tens of thousands of parameters.
-CParmObj::CParmObj() : m_FirstTime(DefaultFirstTime()), m_PostTime(m_FirstTime)
+CParmObj::CParmObj() : CParmObj(DefaultFirstTime())
+{
+}
+
+CParmObj::CParmObj(CTime defaultFirstTime) : m_FirstTime(defaultFirstTime), m_PostTime(defaultFirstTime)
 {
 }
 
