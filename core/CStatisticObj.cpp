@@ -92,8 +92,10 @@ void CStatisticObj::AddFiniteValues(const CTimeStampData* samples, int n)
 // Beyond the first sample, whose Add sets up whatever the tally did not
 // hold yet, rising times leave the earliest sample as it is and make the
 // last sample the latest whenever one of them is later than the latest
-// before; an extreme is the last sample that beat the one before, with the
-// flags of every sample from it on.
+// before. An extreme that a later sample beat is the first sample equal to
+// the new extreme, with the flags of every sample from it on. The pass
+// keeps to what every sample needs; the samples that hold an extreme are
+// looked for after it.
 BOOL CStatisticObj::CTally::AddRising(const CTimeStampData* samples, int n, __time64_t after)
 {
     if (n <= 0)
@@ -108,34 +110,32 @@ BOOL CStatisticObj::CTally::AddRising(const CTimeStampData* samples, int n, __ti
     double q = next.squares;
     double loValue = next.lo.GetValue();
     double hiValue = next.hi.GetValue();
-    int loAt = 0;
-    int hiAt = 0;
     DWORD flags = 0;
-    bool bRefused = false;
+    bool bBackward = false;
     for (int i = 1; i < n; ++i) {
         const CTimeStampData& sample = samples[i];
         const double v = sample.GetValue();
         const __time64_t t = sample.GetTime().GetTime();
         flags |= sample.GetStatus();
-        bRefused |= !(std::fabs(v) <= std::numeric_limits<double>::max()) | (t <= previous);
+        bBackward |= t <= previous;
         previous = t;
         s += v;
         q += v * v;
-        if (v < loValue) {
-            loValue = v;
-            loAt = i;
-        }
-        if (v > hiValue) {
-            hiValue = v;
-            hiAt = i;
-        }
+        loValue = v < loValue ? v : loValue;
+        hiValue = v > hiValue ? v : hiValue;
     }
-    if (bRefused || (flags & CTimeStampData::kNotValid) != 0)
+    // A value that is no number leaves the sum none either: one test at
+    // the end stands for one at every sample.
+    if (bBackward || (flags & CTimeStampData::kNotValid) != 0 || !std::isfinite(s))
         return FALSE;
     next.count += n - 1;
     next.sum = s;
     next.squares = q;
-    const auto extreme = [&](CTimeStampData& kept, int at) {
+    const auto extreme = [&](CTimeStampData& kept, double value) {
+        int at = 0;
+        if (value != kept.GetValue())
+            for (at = 1; samples[at].GetValue() != value; ++at) {
+            }
         DWORD since = 0;
         if (flags != 0)
             for (int i = std::max(at, 1); i < n; ++i)
@@ -144,8 +144,8 @@ BOOL CStatisticObj::CTally::AddRising(const CTimeStampData* samples, int n, __ti
             kept = samples[at];
         kept.SetStatus(kept.GetStatus() | since);
     };
-    extreme(next.lo, loAt);
-    extreme(next.hi, hiAt);
+    extreme(next.lo, loValue);
+    extreme(next.hi, hiValue);
     if (samples[n - 1].GetTime() > next.last.GetTime())
         next.last = samples[n - 1];
     *this = next;
