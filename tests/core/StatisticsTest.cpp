@@ -1,5 +1,6 @@
 #include "core/CStatisticObj.h"
 #include "tests/core/ArchiveBytes.h"
+#include "tests/core/StatisticsExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -162,29 +163,6 @@ TEST(StatisticObj, ArchiveHoldsCountSumsAndExtremesOnly)
     EXPECT_EQ(loaded.GetStdDev(), 1.0);
     EXPECT_EQ(loaded.GetMax().GetValue(), 3.0);
     EXPECT_EQ(loaded.GetMin().GetTime().GetTime(), 10);
-}
-
-} // namespace
-
-namespace {
-
-void ExpectSameSample(const CTimeStampData& got, const CTimeStampData& want, const char* which)
-{
-    EXPECT_EQ(got.GetStatus(), want.GetStatus()) << which;
-    EXPECT_EQ(got.GetTime().GetTime(), want.GetTime().GetTime()) << which;
-    EXPECT_EQ(got.GetValue(), want.GetValue()) << which;
-}
-
-// Every running figure, bit for bit.
-void ExpectSameTally(const CStatisticObj::CTally& got, const CStatisticObj::CTally& want)
-{
-    EXPECT_EQ(got.count, want.count);
-    EXPECT_EQ(got.sum, want.sum);
-    EXPECT_EQ(got.squares, want.squares);
-    ExpectSameSample(got.lo, want.lo, "minimum");
-    ExpectSameSample(got.hi, want.hi, "maximum");
-    ExpectSameSample(got.first, want.first, "earliest");
-    ExpectSameSample(got.last, want.last, "latest");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // makes from its samples, and the room a report load decodes records into.
 
 #include "tests/reports/model/ReptItemTestSupport.h"
+#include "tests/core/StatisticsExpect.h"
 
 #include "reports/model/CReptDataBuf.h"
 
@@ -258,17 +259,7 @@ TEST_F(ReptDataBufTest, ScreenedAndRisingBlocksKeepAndCountAsAddingEachRecord)
                 ASSERT_EQ(std::bit_cast<std::uint64_t>(got.GetValue()), std::bit_cast<std::uint64_t>(want.GetValue()))
                     << i;
             }
-            const CStatisticObj::CTally& got = buffer.GetSeriesStats(0)->GetTally();
-            const CStatisticObj::CTally& want = one.GetSeriesStats(0)->GetTally();
-            EXPECT_EQ(got.count, want.count);
-            EXPECT_EQ(got.sum, want.sum);
-            EXPECT_EQ(got.squares, want.squares);
-            for (const auto& [g, w] : {std::pair(got.lo, want.lo), std::pair(got.hi, want.hi),
-                                       std::pair(got.first, want.first), std::pair(got.last, want.last)}) {
-                EXPECT_EQ(g.GetStatus(), w.GetStatus());
-                EXPECT_EQ(g.GetTime().GetTime(), w.GetTime().GetTime());
-                EXPECT_EQ(g.GetValue(), w.GetValue());
-            }
+            ExpectSameTally(buffer.GetSeriesStats(0)->GetTally(), one.GetSeriesStats(0)->GetTally());
         }
     }
 }

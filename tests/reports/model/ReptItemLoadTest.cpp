@@ -3,6 +3,7 @@
 // number, cut files, empty months and the fixmaws variants.
 
 #include "tests/reports/model/ReptItemTestSupport.h"
+#include "tests/core/StatisticsExpect.h"
 #include "tests/model/ParmTestSupport.h"
 
 #include "reports/model/CReptItemRef.h"
@@ -445,16 +446,6 @@ TEST_F(ReptItemLoadTest, TheStatisticsOfALoadAreItsSamplesAddedOneByOneBitForBit
         for (const CTimeStampData& r : records)
             if (std::isfinite(r.GetValue()))
                 one.AddValue(r);
-        const CStatisticObj::CTally& got = item->GetDataBuf().GetSeriesStats(0)->GetTally();
-        const CStatisticObj::CTally& want = one.GetTally();
-        EXPECT_EQ(got.count, want.count);
-        EXPECT_EQ(got.sum, want.sum);
-        EXPECT_EQ(got.squares, want.squares);
-        for (const auto& [g, w] : {std::pair(got.lo, want.lo), std::pair(got.hi, want.hi),
-                                   std::pair(got.first, want.first), std::pair(got.last, want.last)}) {
-            EXPECT_EQ(g.GetStatus(), w.GetStatus());
-            EXPECT_EQ(g.GetTime().GetTime(), w.GetTime().GetTime());
-            EXPECT_EQ(g.GetValue(), w.GetValue());
-        }
+        ExpectSameTally(item->GetDataBuf().GetSeriesStats(0)->GetTally(), one.GetTally());
     }
 }
