@@ -1,5 +1,6 @@
 #include "alarms/CAlarmAct.h"
 
+#include "comm/ComPortProbe.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
@@ -66,13 +67,6 @@ CString JoinOr(const CStringArray& items, UINT nEmptyID)
         joined += items.GetAt(i);
     }
     return joined;
-}
-
-CString ComPortName(int nIndex)
-{
-    CString name;
-    name.Format("COM%d", nIndex + 1);
-    return name;
 }
 
 int ReadInt(CArchive& ar)
@@ -161,9 +155,9 @@ CString CAlarmAct::DescribeDetail() const
     case kDialVoicePhone:
         return " - " + JoinOr(m_PhoneNumbers, kIdsUnspecifiedNumber);
     case kRaiseDTR:
-        return " - " + ComPortName(m_nPortA);
+        return " - " + ComPortDisplayText(m_nPortA);
     case kRaiseRTS:
-        return " - " + ComPortName(m_nModemPort);
+        return " - " + ComPortDisplayText(m_nModemPort);
     case kSendEmail:
     case kSendSMS:
         return " - " + JoinOr(m_Addresses, kIdsUnspecifiedAddress);

@@ -13,10 +13,20 @@
 //                      loggers: under 2 s);
 //   ratio_to_no_project the start-up with the project over the one without
 //                      (goal for the 1,000 loggers: at most 2);
-//   added_over_1000_loggers the 3,000 loggers' added time over the 1,000's,
-//                      when both ran (goal: at most 3.1).
 // The large project is opened once before timing, so every timed open finds
 // this month's data files made.
+//
+// How the start grows with the project (BM_StartupGrowth): the 1,000 and the
+// 3,000 loggers' projects started in turn, each start after its own start
+// without a project, round after round, the two sizes taking turns to go
+// first, so that the machine's load, which moves by more than the program's
+// own time between runs of a few seconds, touches both alike. Each start
+// meets a backup folder without that minute's copy, as a start a minute or
+// more after the last does. Counters: added_1000_ms and added_3000_ms, the
+// medians of each size's added time over the rounds; added_over_1000_loggers,
+// the one over the other (goal: at most 3.1); round_ratio_median,
+// round_ratio_min and round_ratio_max, the median and range of the rounds'
+// own ratios.
 //
 // The first start in a month (BM_StartupFirstOfMonth): the start that makes
 // the month's data files against the next start and the start without a
@@ -239,9 +249,6 @@ private:
     int m_nAside = 0;
 };
 
-// What the 1,000 loggers added in this run, for the 3,000's goal.
-double g_largeProjectAddedMs = 0;
-
 void BM_Startup(benchmark::State& state)
 {
     const int nKind = static_cast<int>(state.range(0));
@@ -281,12 +288,6 @@ void BM_Startup(benchmark::State& state)
     const double addedMs = (withProject - withoutProject) / runs * 1e3;
     state.counters["added_ms"] = addedMs;
     state.counters["ratio_to_no_project"] = withProject / withoutProject;
-    if (nKind == kLargeProject)
-        g_largeProjectAddedMs = addedMs;
-    // The 3,000 loggers' added time over the 1,000's (goal: at most 3.1),
-    // when the 1,000 ran before them in this run.
-    if (nKind == kLargerProject && g_largeProjectAddedMs > 0)
-        state.counters["added_over_1000_loggers"] = addedMs / g_largeProjectAddedMs;
 }
 // The start against its floor, run in turn: without a project against a
 // plain Qt window program, with the 1,000 loggers against a plain program
@@ -364,6 +365,67 @@ BENCHMARK(BM_Startup)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One start with the project after one without, from a backup folder
+// without this minute's copy; the added seconds, or a negative number when
+// a start failed.
+double AddedByProject(CStartupProject& project)
+{
+    double without = 0;
+    double with = 0;
+    if (!RunProgram({"/nodoc"}, without) || !project.SetBackupsAside() || !RunProgram(project.Words(), with))
+        return -1;
+    return with - without;
+}
+
+void BM_StartupGrowth(benchmark::State& state)
+{
+    COdbcIniSandbox odbcFiles;
+    if (!odbcFiles.IsReady()) {
+        state.SkipWithError(odbcFiles.Failure().c_str());
+        return;
+    }
+    CStartupProject smaller;
+    CStartupProject larger;
+    if (!smaller.Make(kLargeProject) || !larger.Make(kLargerProject)) {
+        state.SkipWithError("the projects could not be made");
+        return;
+    }
+    std::vector<double> addedSmaller;
+    std::vector<double> addedLarger;
+    std::vector<double> roundRatios;
+    for (auto _ : state) {
+        const bool largerFirst = addedSmaller.size() % 2 != 0;
+        const double first = AddedByProject(largerFirst ? larger : smaller);
+        const double second = AddedByProject(largerFirst ? smaller : larger);
+        if (first <= 0 || second <= 0) {
+            state.SkipWithError("the program did not start, open the project and quit cleanly");
+            return;
+        }
+        addedSmaller.push_back(largerFirst ? second : first);
+        addedLarger.push_back(largerFirst ? first : second);
+        roundRatios.push_back(addedLarger.back() / addedSmaller.back());
+        state.SetIterationTime(first + second);
+    }
+    const double smallerMs = Median(addedSmaller) * 1e3;
+    const double largerMs = Median(addedLarger) * 1e3;
+    state.counters["added_1000_ms"] = smallerMs;
+    state.counters["added_3000_ms"] = largerMs;
+    state.counters["added_over_1000_loggers"] = largerMs / smallerMs;
+    state.counters["round_ratio_median"] = Median(roundRatios);
+    state.counters["round_ratio_min"] = *std::min_element(roundRatios.begin(), roundRatios.end());
+    state.counters["round_ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
+}
+BENCHMARK(BM_StartupGrowth)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The start with the 1,000 loggers' project on the first day of a month,
 // when the start makes the month's 20,000 data files (the project's data

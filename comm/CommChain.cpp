@@ -5,6 +5,7 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "comm/CommHistory.h"
+#include "comm/ComPortProbe.h"
 #include "comm/KorvaneSettings.h"
 #include "core/CDebugObj.h"
 
@@ -41,13 +42,6 @@ void AddLineF(CCommHistory* pHistory, const char* format, const Args&... args)
     CString text;
     text.Format(format, args...);
     AddLine(pHistory, text);
-}
-
-CString PortName(int nPortIndex)
-{
-    CString name;
-    name.Format("COM%d", nPortIndex + 1);
-    return name;
 }
 
 bool IsDialledType(int nType)
@@ -207,7 +201,7 @@ CString MakeOpenLinkText(const CCommOption* pOption, CCommPortInfo& portInfo)
         text.Format("Opening socket to %s:%d...", portInfo.GetIPAddr().GetString(), portInfo.GetIPPort());
         return text;
     }
-    text.Format("Opening %s...", PortName(portInfo.GetPortIndex()).GetString());
+    text.Format("Opening %s...", ComPortDisplayText(portInfo.GetPortIndex()).GetString());
     return text;
 }
 
@@ -230,7 +224,8 @@ BOOL OpenCommLink(CCommKorvane* pComm, CCommOption* pOption, CCommPortInfo& port
         AddLine(pHistory, "   not block connection IP address ");
         AddLineF(pHistory, "   %s port %d ", portInfo.GetIPAddr().GetString(), portInfo.GetIPPort());
     } else {
-        AddLineF(pHistory, "Make sure %s is available in your ", PortName(portInfo.GetPortIndex()).GetString());
+        AddLineF(pHistory, "Make sure %s is available in your ",
+                 ComPortDisplayText(portInfo.GetPortIndex()).GetString());
         AddLine(pHistory, "   computer and is not being used by ");
         AddLine(pHistory, "   any other application.");
     }

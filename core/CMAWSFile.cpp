@@ -1,5 +1,6 @@
 #include "core/CMAWSFile.h"
 
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/CErrHandler.h"
 #include "platform/afx/CException.h"
@@ -8,20 +9,6 @@
 #include <cstring>
 
 namespace {
-
-DWORD FloatBits(float value)
-{
-    DWORD bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float BitsToFloat(DWORD bits)
-{
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // Entry status: bit 0 is the valid mark; any other bit means no data.
 constexpr WORD kStatusValid = 1;
@@ -61,19 +48,21 @@ int CMAWSFile::ReadBigEndianLong()
 {
     BYTE b[4];
     Read(b, 4);
-    return static_cast<int>((DWORD(b[0]) << 24) | (DWORD(b[1]) << 16) | (DWORD(b[2]) << 8) | DWORD(b[3]));
+    return GetSignedBE32(b);
 }
 
 WORD CMAWSFile::ReadBigEndianShort()
 {
     BYTE b[2];
     Read(b, 2);
-    return static_cast<WORD>((b[0] << 8) | b[1]);
+    return GetBE16(b);
 }
 
 float CMAWSFile::ReadBigEndianFloat()
 {
-    return BitsToFloat(static_cast<DWORD>(ReadBigEndianLong()));
+    BYTE b[4];
+    Read(b, 4);
+    return GetFloatBE(b);
 }
 
 BYTE CMAWSFile::ReadOneByte()
@@ -120,20 +109,23 @@ CString CMAWSFile::ReadText(int nMaxLen)
 
 void CMAWSFile::WriteBigEndianLong(int nValue)
 {
-    const DWORD v = static_cast<DWORD>(nValue);
-    const BYTE b[4] = {BYTE(v >> 24), BYTE(v >> 16), BYTE(v >> 8), BYTE(v)};
+    BYTE b[4];
+    PutBE32(b, static_cast<std::uint32_t>(nValue));
     Write(b, 4);
 }
 
 void CMAWSFile::WriteBigEndianShort(WORD wValue)
 {
-    const BYTE b[2] = {BYTE(wValue >> 8), BYTE(wValue)};
+    BYTE b[2];
+    PutBE16(b, wValue);
     Write(b, 2);
 }
 
 void CMAWSFile::WriteBigEndianFloat(float fValue)
 {
-    WriteBigEndianLong(static_cast<int>(FloatBits(fValue)));
+    BYTE b[4];
+    PutFloatBE(b, fValue);
+    Write(b, 4);
 }
 
 void CMAWSFile::WriteOneByte(BYTE byValue)

@@ -99,16 +99,6 @@ CTime ISCOTime(DWORD dwMinutes, int nSeconds)
     return CTime(ISCOTimeToSeconds(dwMinutes, nSeconds, GetAppProfile().m_bISCOUTCAdj));
 }
 
-DWORD ISCOReadDWord(const BYTE* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
-
-WORD ISCOReadWord(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
 float CISCODevice::GetFloat(int nIndex) const
 {
     float f = 0.0f;

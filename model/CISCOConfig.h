@@ -20,6 +20,7 @@
 // A device or partition record whose stored size differs from the
 // record's is refused with an archive error naming it.
 
+#include "core/ByteOrder.h"
 #include "core/COwnedPtrArray.h"
 #include "model/CBaseDevConfig.h"
 #include "platform/afx/CObject.h"
@@ -37,9 +38,6 @@ constexpr __time64_t kISCOEpochSeconds = 220924800;
 __time64_t ISCOTimeToSeconds(DWORD dwMinutes, int nSeconds, BOOL bWallClock);
 // The same with the program's "ISCOUTCAdj" setting as bWallClock.
 CTime ISCOTime(DWORD dwMinutes, int nSeconds = 0);
-// Little-endian fields of the instrument's records.
-DWORD ISCOReadDWord(const BYTE* p);
-WORD ISCOReadWord(const BYTE* p);
 
 class CISCODevice : public CObject {
     DECLARE_SERIAL(CISCODevice)
@@ -75,18 +73,18 @@ public:
 
     int GetPartitionNumber() const { return m_Status[0]; }
     int GetLogType() const { return m_Status[1]; }
-    int GetDataWidth() const { return ISCOReadWord(&m_Status[2]); }
-    int GetLogIntervalSec() const { return static_cast<int>(ISCOReadDWord(&m_Status[4]) * 60); }
-    int GetMemorySize() const { return ISCOReadWord(&m_Status[8]); }
+    int GetDataWidth() const { return GetLE16(&m_Status[2]); }
+    int GetLogIntervalSec() const { return static_cast<int>(GetLE32(&m_Status[4]) * 60); }
+    int GetMemorySize() const { return GetLE16(&m_Status[8]); }
     // The newest block of the partition.
-    int GetLastBlock() const { return ISCOReadWord(&m_Status[10]); }
+    int GetLastBlock() const { return GetLE16(&m_Status[10]); }
     // How far the last block is filled: its samples lie below this + 4.
     int GetLastBlockFill() const { return m_Status[22]; }
     CString GetDescription() const;
-    CTime GetLastInterrogationTime() const { return ISCOTime(ISCOReadDWord(&m_Status[18])); }
+    CTime GetLastInterrogationTime() const { return ISCOTime(GetLE32(&m_Status[18])); }
     // Also the base time of an event partition's records.
-    CTime GetCreationTime() const { return ISCOTime(ISCOReadDWord(&m_Status[36])); }
-    CTime GetLastReadingTime() const { return ISCOTime(ISCOReadDWord(&m_Status[44])); }
+    CTime GetCreationTime() const { return ISCOTime(GetLE32(&m_Status[36])); }
+    CTime GetLastReadingTime() const { return ISCOTime(GetLE32(&m_Status[44])); }
     int GetLastInterrogatedBlock() const { return m_nLastInterrogatedBlock; }
     void SetLastInterrogatedBlock(int nBlock) { m_nLastInterrogatedBlock = nBlock; }
     // The next upload starts at block 0 again.
@@ -118,7 +116,7 @@ public:
     static constexpr int kFullBlockEnd = 131;
 
     int GetSize() const { return kSize; }
-    CTime GetStartTime() const { return ISCOTime(ISCOReadDWord(&m_Block[4])); }
+    CTime GetStartTime() const { return ISCOTime(GetLE32(&m_Block[4])); }
 
     std::array<BYTE, kSize> m_Block{};
 };

@@ -62,20 +62,13 @@ bool IsOnComputerPort(const CCommOption* pOption)
     return pFirst == nullptr || pFirst->GetType() == CONN_DIRECT;
 }
 
-CString ComPortName(int nPortIndex)
-{
-    CString name;
-    name.Format("COM%d", nPortIndex + 1);
-    return name;
-}
-
 // Where the device was looked for: the COM port, or the address of a
 // network link, with the way through when it is not the computer's port
 // ("COM2 (Through Pelk)").
 CString CreationPlace(const CCommPortInfo& portInfo, const CCommOption* pOption)
 {
     const CCommConnection* pFirst = pOption != nullptr ? pOption->GetConnection(0) : nullptr;
-    CString place = ComPortName(portInfo.GetPortIndex());
+    CString place = ComPortDisplayText(portInfo.GetPortIndex());
     if (pFirst != nullptr && pFirst->IsTcp())
         place.Format("%s:%d", pFirst->GetNumber().GetString(), pFirst->GetIPPort());
     if (!IsOnComputerPort(pOption))
@@ -99,12 +92,12 @@ BOOL FindWXT510ForCreation(CCommPortInfo& portInfo, const CCommOption* pOption, 
     if (!FindWXT510Port(portInfo, bSwitch, pProgress)) {
         place.Empty();
         for (WORD nPort : GetDetectedComPorts())
-            place += (place.IsEmpty() ? "" : ", ") + ComPortName(nPort);
+            place += (place.IsEmpty() ? "" : ", ") + ComPortDisplayText(nPort);
         failure = place.IsEmpty() ? "No COM port detected." : "No WXT510/WXT520 answered.";
         return FindWXT510Fallback(portInfo);
     }
     if (bSwitch) {
-        place = ComPortName(portInfo.GetPortIndex());
+        place = ComPortDisplayText(portInfo.GetPortIndex());
         failure = "The WXT510/WXT520 stayed in SDI-12 mode.";
         return FALSE;
     }

@@ -49,17 +49,6 @@ constexpr DWORD kIscoStatusRetryPauseMs = 1500;
 constexpr DWORD kIscoEstablishPauseMs = 1000;
 constexpr int kIscoConnectAttempts = 2;
 
-DWORD iscoDWordAt(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16)
-        | (static_cast<DWORD>(p[3]) << 24);
-}
-
-WORD iscoWordAt(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
 // The difference of two sums in either direction, modulo 2^32.
 bool iscoSumsClose(DWORD dwReceived, DWORD dwComputed)
 {
@@ -97,7 +86,7 @@ DWORD CCommISCO6700::EndAroundSum(const BYTE* pWords, int nWords)
 {
     DWORD dwSum = 0;
     for (int i = 0; i < nWords; ++i) {
-        const DWORD dwWord = iscoDWordAt(pWords + 4 * i);
+        const DWORD dwWord = GetLE32(pWords + 4 * i);
         const DWORD dwBefore = dwSum;
         dwSum += dwWord;
         // A carry out of bit 31 comes back in at bit 0; after it the sum is
@@ -113,8 +102,7 @@ void CCommISCO6700::FrameHeaderBytes(BYTE* pOut) const
     PutLE32(pOut, m_Packet.dwPreamble);
     PutLE32(pOut + 4, m_Packet.dwDestination);
     PutLE32(pOut + 8, m_Packet.dwSource);
-    pOut[12] = static_cast<BYTE>(m_Packet.wOpcode & 0xFF);
-    pOut[13] = static_cast<BYTE>(m_Packet.wOpcode >> 8);
+    PutLE16(pOut + 12, m_Packet.wOpcode);
     pOut[14] = m_Packet.bySequence;
     pOut[15] = m_Packet.byBodyWords;
     PutLE32(pOut + 16, m_Packet.dwStatus);
@@ -230,7 +218,7 @@ BOOL CCommISCO6700::RecvISCOFrame(int nTimeoutMs)
         }
     }
     m_Packet.dwPreamble = kIscoPreamble;
-    const DWORD dwDestination = iscoDWordAt(header);
+    const DWORD dwDestination = GetLE32(header);
     if (dwDestination != m_Packet.dwHostID && dwDestination != 0) {
         debug.DiagPrintf("Unmatched HostID: recv=0x%08lx, host=0x%08lx\r\n", static_cast<unsigned long>(dwDestination),
                          static_cast<unsigned long>(m_Packet.dwHostID));
@@ -240,8 +228,8 @@ BOOL CCommISCO6700::RecvISCOFrame(int nTimeoutMs)
     if (dwDestination == 0)
         debug.DiagText("***HostID=0 --> address to any dev\r\n");
     m_Packet.dwDestination = dwDestination;
-    m_Packet.dwSource = iscoDWordAt(header + 4);
-    const WORD wOpcode = iscoWordAt(header + 8);
+    m_Packet.dwSource = GetLE32(header + 4);
+    const WORD wOpcode = GetLE16(header + 8);
     const BYTE bySequence = header[10];
     const BYTE byWords = header[11];
     if (wOpcode == kIscoAbortOpcode) {
@@ -274,7 +262,7 @@ BOOL CCommISCO6700::RecvISCOFrame(int nTimeoutMs)
     m_Packet.bySequence = bySequence;
     m_Packet.byBodyWords = byWords;
     m_Packet.nReceivedBodyBytes = 4 * byWords;
-    m_Packet.dwStatus = iscoDWordAt(header + 12);
+    m_Packet.dwStatus = GetLE32(header + 12);
     const DWORD dwLowBits = m_Packet.dwStatus & 7;
     if (dwLowBits == 6)
         m_Packet.byLastError = kStatusSix;
@@ -294,7 +282,7 @@ BOOL CCommISCO6700::RecvISCOFrame(int nTimeoutMs)
         m_Packet.byLastError = kBodyTimeout;
         return FALSE;
     }
-    const DWORD dwReceived = iscoDWordAt(sum);
+    const DWORD dwReceived = GetLE32(sum);
     const DWORD dwComputed = FrameSum();
     m_Packet.dwChecksum = dwReceived;
     if (!iscoSumsClose(dwReceived, dwComputed)) {
@@ -320,7 +308,7 @@ BOOL CCommISCO6700::SendRawCmd(const BYTE* pBytes, int nLength)
         GetDebugObj().StatusText(message);
         return FALSE;
     }
-    BuildISCOFrame(iscoWordAt(pBytes), nWords, pBytes + 2);
+    BuildISCOFrame(GetLE16(pBytes), nWords, pBytes + 2);
     return SendISCOFrame();
 }
 
@@ -431,20 +419,20 @@ BOOL CCommISCO6700::StatusCmd(CISCOConfig& config, int nTimeoutMs)
     std::memcpy(model, b, 4);
     config.m_strModel = model;
     config.m_nFirmware = b[5] * 100 + b[6];
-    config.m_DeviceTime = ISCOTime(iscoDWordAt(b + 7), b[11]);
-    config.m_dwStatusWord = iscoDWordAt(b + 13);
+    config.m_DeviceTime = ISCOTime(GetLE32(b + 7), b[11]);
+    config.m_dwStatusWord = GetLE32(b + 13);
     char site[17] = {};
     std::memcpy(site, b + 17, 16);
     config.m_strSite = site;
     config.m_byPartitionCount = b[34];
-    config.m_StatusWords[0] = static_cast<int>(iscoDWordAt(b + 35));
-    config.m_StatusWords[1] = static_cast<int>(iscoDWordAt(b + 39));
-    config.m_StatusWords[2] = static_cast<int>(iscoDWordAt(b + 43));
+    config.m_StatusWords[0] = static_cast<int>(GetLE32(b + 35));
+    config.m_StatusWords[1] = static_cast<int>(GetLE32(b + 39));
+    config.m_StatusWords[2] = static_cast<int>(GetLE32(b + 43));
     config.m_StatusBytes[0] = b[70];
     config.m_StatusBytes[1] = static_cast<BYTE>(b[93] >> 1);
     config.m_StatusBytes[2] = b[94];
-    config.m_fScaledStatus = static_cast<float>(iscoWordAt(b + 96)) / 1000.0f;
-    config.m_wStatusShort = iscoWordAt(b + 98);
+    config.m_fScaledStatus = static_cast<float>(GetLE16(b + 96)) / 1000.0f;
+    config.m_wStatusShort = GetLE16(b + 98);
     return TRUE;
 }
 
@@ -573,7 +561,7 @@ int CCommISCO6700::UploadPartition(CFile& file, CISCOPartition& partition)
     if (GetAppProfile().m_bISCOIncrementalUpload && partition.m_nLastInterrogatedBlock >= 0)
         nFirst = partition.m_nLastInterrogatedBlock;
     partition.m_nFirstBlockInFile = nFirst;
-    const int nLastBlock = iscoWordAt(partition.m_Status.data() + 10);
+    const int nLastBlock = GetLE16(partition.m_Status.data() + 10);
     int nLastWritten = -1;
     CISCODataBlock block;
     for (int nBlock = nFirst; nBlock <= nLastBlock && bOk && !IsUserCancelled(); ++nBlock) {
@@ -581,8 +569,7 @@ int CCommISCO6700::UploadPartition(CFile& file, CISCOPartition& partition)
         auto readBlock = [&] {
             block.m_Block.fill(0);
             block.m_Block[0] = partition.m_Status[0];
-            block.m_Block[2] = static_cast<BYTE>(nBlock & 0xFF);
-            block.m_Block[3] = static_cast<BYTE>((nBlock >> 8) & 0xFF);
+            PutLE16(&block.m_Block[2], nBlock);
             return DataBlockCmd(block, PacketTimeoutMs());
         };
         bOk = readBlock();

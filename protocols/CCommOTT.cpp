@@ -51,11 +51,6 @@ constexpr int kOttStxEtxLimit = 255;
 // A K60 record ends with the three digits of its payload length.
 constexpr int kOttRecordPayloadDigits = 3;
 
-WORD ottWordAt(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
 // The text as it is logged: without its closing carriage return.
 CString ottShownCommand(LPCTSTR command)
 {
@@ -594,7 +589,7 @@ int CCommOTT::CheckK23Line(const CString& reply, char* pFlag)
 
 int CCommOTT::CheckK23Buffer(const BYTE* pBuffer, char* pFlag)
 {
-    const int nStored = ottWordAt(pBuffer);
+    const int nStored = GetLE16(pBuffer);
     if (nStored < kRecordLength)
         return 0;
     const BYTE* pData = pBuffer + 4;
@@ -703,7 +698,7 @@ BOOL CCommOTT::SendCmdGetRecords(BYTE* pBuffer, LPCTSTR command)
         debug.DiagLine("Can't establish conversation.");
         return FALSE;
     }
-    const int nCapacity = ottWordAt(pBuffer + 2);
+    const int nCapacity = GetLE16(pBuffer + 2);
     const int nTries = RetryCount();
     ResetProgressCancel();
     for (int nTry = 0; nTry < nTries; ++nTry) {
@@ -752,7 +747,7 @@ WORD CCommOTT::CalcChecksum16(const BYTE* pBytes, int nCount)
 BOOL CCommOTT::VerifyChecksum16(const BYTE* pBytes, int nPosition)
 {
     if (nPosition >= 2) {
-        const WORD nReceived = static_cast<WORD>(pBytes[nPosition - 2] * 256 + pBytes[nPosition - 1]);
+        const WORD nReceived = GetBE16(pBytes + nPosition - 2);
         if (CalcChecksum16(pBytes, nPosition - 2) == nReceived)
             return TRUE;
     }
@@ -767,7 +762,7 @@ BOOL CCommOTT::VerifyBlockSum16(const BYTE* pBytes, int nCount)
     unsigned nSum = 0;
     for (int i = 0; i < nCount; ++i)
         nSum += pBytes[i];
-    const WORD nReceived = static_cast<WORD>(pBytes[nCount] * 256 + pBytes[nCount + 1]);
+    const WORD nReceived = GetBE16(pBytes + nCount);
     return static_cast<WORD>(nSum & 0xFFFF) == nReceived;
 }
 
@@ -821,8 +816,7 @@ BOOL CCommOTT::WrF1003WithSum(BYTE* pBuffer, int nLength)
     unsigned nSum = CalcChecksum16(reinterpret_cast<const BYTE*>("F1003"), 5);
     for (int i = 0; i < nLength - 3; ++i)
         nSum += pBuffer[i];
-    pBuffer[nLength - 3] = static_cast<BYTE>((nSum >> 8) & 0xFF);
-    pBuffer[nLength - 2] = static_cast<BYTE>(nSum & 0xFF);
+    PutBE16(pBuffer + nLength - 3, static_cast<std::uint16_t>(nSum));
     pBuffer[nLength - 1] = '\r';
     return SendF1003(pBuffer, nLength);
 }
@@ -878,7 +872,7 @@ BOOL CCommOTT::RdF10010Image(BYTE* pBuffer)
 {
     CDebugObj& debug = GetDebugObj();
     // The image is only taken whole: a smaller buffer could hold part of it.
-    const int nCapacity = ottWordAt(pBuffer + 2);
+    const int nCapacity = GetLE16(pBuffer + 2);
     if (nCapacity < kImageBytes) {
         PutLE16(pBuffer, 0);
         debug.DiagPrintf("F10010: buffer of %d bytes is smaller than the image of %d bytes.\r\n", nCapacity,

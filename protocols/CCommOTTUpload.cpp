@@ -3,6 +3,7 @@
 
 #include "protocols/CCommOTT.h"
 
+#include "core/ByteOrder.h"
 #include "core/CBaseFile.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
@@ -80,17 +81,6 @@ CString ottF1005Command(int nChannel, const CTime& start, const CTime& end)
     return command;
 }
 
-WORD ottCountOf(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
-void ottSetCount(BYTE* p, int nValue)
-{
-    p[0] = static_cast<BYTE>(nValue & 0xFF);
-    p[1] = static_cast<BYTE>((nValue >> 8) & 0xFF);
-}
-
 } // namespace
 
 BOOL CCommOTT::IsTransferAbandoned()
@@ -130,7 +120,7 @@ BOOL CCommOTT::RunF1005(BYTE* pBuffer, CFile* pFile, LPCTSTR command)
     debug.DiagLine(command);
     ResetProgressCancel();
     const DWORD nTimeout = kUploadBlockUnits * static_cast<DWORD>(std::max(1, GetTimingValue(kUploadTimingRxUnit)));
-    const int nCapacity = pBuffer != nullptr ? ottCountOf(pBuffer + 2) : 0;
+    const int nCapacity = pBuffer != nullptr ? GetLE16(pBuffer + 2) : 0;
     BYTE* pData = pBuffer != nullptr ? pBuffer + 4 : nullptr;
     int nBlocks = 0;
     int nStored = 0;
@@ -139,7 +129,7 @@ BOOL CCommOTT::RunF1005(BYTE* pBuffer, CFile* pFile, LPCTSTR command)
     BOOL bOverflowCancel = FALSE;
     auto storeCount = [&]() {
         if (pBuffer != nullptr)
-            ottSetCount(pBuffer, nStored);
+            PutLE16(pBuffer, nStored);
     };
     WaitPortSilent(nTimeout, kUploadSilenceLimitMs);
     for (;;) {
@@ -197,7 +187,7 @@ BOOL CCommOTT::RunF1005(BYTE* pBuffer, CFile* pFile, LPCTSTR command)
                 storeCount();
                 return nBlocks > 0;
             }
-            const unsigned nLength = static_cast<unsigned>(header[0] * 256 + header[1]);
+            const unsigned nLength = unsigned{GetBE16(header)};
             debug.DiagPrintf("Recv local blk %d remote blk %d len %u...\r\n", nBlocks, header[2], nLength);
             std::vector<BYTE> block(nLength + 2);
             if (ReadExact(block.data(), static_cast<int>(block.size()), nTimeout) != static_cast<int>(block.size())) {
@@ -546,12 +536,12 @@ BOOL CCommOTT::UploadRecordsToFile(LPCTSTR path, int nChannel, BOOL bHex)
     BOOL bComplete = FALSE;
     if (bHex) {
         std::vector<BYTE> first(kOttFirstReplyBufferBytes);
-        ottSetCount(first.data() + 2, kOttFirstReplyCapacity);
+        PutLE16(first.data() + 2, kOttFirstReplyCapacity);
         if (!SendF0001Records(first.data(), nChannel)) {
             file.Close();
             return FALSE;
         }
-        const int nStored = ottCountOf(first.data());
+        const int nStored = GetLE16(first.data());
         const CString text(reinterpret_cast<const char*>(first.data() + 4), nStored);
         if (!file.WriteString(text)) {
             file.Close();

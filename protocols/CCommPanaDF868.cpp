@@ -1,6 +1,7 @@
 #include "protocols/CCommPanaDF868.h"
 
 #include "comm/CCommTimingTable.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/SleepWithMessages.h"
 
@@ -173,15 +174,14 @@ BOOL CCommPanaDF868::ParseDevID(const BYTE* pReply, int nCount, CPanaConfig& con
     // it was.
     if (!bRead)
         return PanaBadLength(kParser);
-    config.m_dwID = static_cast<DWORD>(pID[0]) | (static_cast<DWORD>(pID[1]) << 8) |
-                    (static_cast<DWORD>(pID[2]) << 16) | (static_cast<DWORD>(pID[3]) << 24);
+    config.m_dwID = GetLE32(pID);
     config.m_strModel = model;
     config.m_nNumLogChanel = fields[0];
     config.m_byFlag = fields[1];
     config.m_byNumLogEntityCodeList = fields[2];
     config.m_byNumRealtimeEntityCodeList = fields[3];
     config.m_byNumFlowChanel = fields[4];
-    config.m_nNumStoragePage = (fields[5] << 8) | fields[6];
+    config.m_nNumStoragePage = GetBE16(&fields[5]);
     config.m_byMaxStoredSiteParmList = fields[7];
     config.m_byMaxStoredSiteLog = fields[8];
     return TRUE;
@@ -248,8 +248,7 @@ BOOL CCommPanaDF868::parseMeasurementData(const BYTE* pReply, int nCount, CDWord
             const BYTE* pValue = nullptr;
             if (!in.Byte(errorCode) || !in.Bytes(pValue, 4))
                 return PanaBadLength(kParser);
-            const DWORD raw = (static_cast<DWORD>(pValue[0]) << 24) | (static_cast<DWORD>(pValue[1]) << 16) |
-                              (static_cast<DWORD>(pValue[2]) << 8) | static_cast<DWORD>(pValue[3]);
+            const DWORD raw = GetBE32(pValue);
             debug.DiagPrintf("#%d: ECode=0x%02x, Val=0x%08x\r\n", nAt, static_cast<int>(errorCode),
                              static_cast<unsigned>(raw));
             // A value the meter flags is no reading at all, not a zero flow.

@@ -4,6 +4,7 @@
 
 #include "protocols/CCommSontek.h"
 
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/SleepWithMessages.h"
 #include "platform/afx/CException.h"
@@ -34,12 +35,6 @@ CString CopyCaption()
     return CString("Downloading Argonaut data file...");
 }
 
-DWORD LittleEndian32(const BYTE* pBytes)
-{
-    return static_cast<DWORD>(pBytes[0]) | static_cast<DWORD>(pBytes[1]) << 8 |
-           static_cast<DWORD>(pBytes[2]) << 16 | static_cast<DWORD>(pBytes[3]) << 24;
-}
-
 } // namespace
 
 int CCommSontek::RxWord(WORD& word)
@@ -55,7 +50,7 @@ int CCommSontek::RxWord(WORD& word)
         GetDebugObj().DiagLine("CCommSontek::RxWord(): timeout.");
         return 0;
     }
-    word = static_cast<WORD>(bytes[0] | bytes[1] << 8);
+    word = GetLE16(bytes);
     return 1;
 }
 
@@ -90,7 +85,7 @@ int CCommSontek::rxRecord(BYTE* pBuffer, int& nPayload, int nMaxLength)
             return 0;
         }
         const int nData = nLength - 4;
-        const WORD received = static_cast<WORD>(body[nData] | body[nData + 1] << 8);
+        const WORD received = GetLE16(body + nData);
         if (SontekChecksum16(body, nData) == received) {
             nPayload = nData;
             if (nData > 0)
@@ -118,7 +113,7 @@ int CCommSontek::ReceiveFileRecords(CFile& output, CDownloadProgress* pProgress)
         return 0;
     }
     debug.DiagLine("Successfully recv FileDescRec.");
-    const DWORD nFileSize = LittleEndian32(payload + kFileSizeOffset);
+    const DWORD nFileSize = GetLE32(payload + kFileSizeOffset);
     unsigned long long nReceived = 0;
     for (int nRecord = 1;; ++nRecord) {
         if (pProgress != nullptr) {

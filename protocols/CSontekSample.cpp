@@ -1,5 +1,6 @@
 #include "protocols/CSontekSample.h"
 
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "model/CParmNID.h"
@@ -10,23 +11,6 @@
 #include <iterator>
 
 namespace {
-
-// Little-endian fields of the records.
-int16_t SontekInt16At(const BYTE* p)
-{
-    return static_cast<int16_t>(p[0] | (p[1] << 8));
-}
-
-uint16_t SontekUInt16At(const BYTE* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-int32_t SontekInt32At(const BYTE* p)
-{
-    const uint32_t value = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-    return static_cast<int32_t>(value);
-}
 
 double SontekSignedByteAt(const BYTE* p)
 {
@@ -141,10 +125,10 @@ int CSontekSample::DecodeLongRecord(const BYTE* pRecord, int nExpectedSize, int 
         return 0;
     }
     m_nRecordKind = 0;
-    m_time = LocalTimeOf(SontekInt32At(pRecord + 2));
-    m_dVelocityX = SontekInt16At(pRecord + 6) * 0.1;
-    m_dVelocityY = SontekInt16At(pRecord + 8) * 0.1;
-    m_dVelocityZ = SontekInt16At(pRecord + 10) * 0.1;
+    m_time = LocalTimeOf(GetSignedLE32(pRecord + 2));
+    m_dVelocityX = GetSignedLE16(pRecord + 6) * 0.1;
+    m_dVelocityY = GetSignedLE16(pRecord + 8) * 0.1;
+    m_dVelocityZ = GetSignedLE16(pRecord + 10) * 0.1;
     m_dValue12 = pRecord[12] * 0.1;
     m_dValue13 = pRecord[13] * 0.1;
     m_dValue14 = pRecord[14] * 0.1;
@@ -152,11 +136,11 @@ int CSontekSample::DecodeLongRecord(const BYTE* pRecord, int nExpectedSize, int 
     m_nCount16 = pRecord[16];
     m_nCount17 = pRecord[17];
     m_dValueG = pRecord[18];
-    m_dValueH = SontekUInt16At(pRecord + 19) * 0.1;
+    m_dValueH = GetLE16(pRecord + 19) * 0.1;
     m_dValueP = SontekSignedByteAt(pRecord + 21) * 0.4;
     m_dValueR = SontekSignedByteAt(pRecord + 22) * 0.4;
-    m_dValueT = SontekInt16At(pRecord + 23) * 0.01;
-    m_nRawCount = SontekInt32At(pRecord + 25);
+    m_dValueT = GetSignedLE16(pRecord + 23) * 0.01;
+    m_nRawCount = GetSignedLE32(pRecord + 25);
     m_dValueV = pRecord[31] * 0.2;
     m_dValue32 = pRecord[32] * 0.1;
     m_dValue33 = pRecord[33] * 0.1;
@@ -172,16 +156,16 @@ int CSontekSample::DecodeLongRecord(const BYTE* pRecord, int nExpectedSize, int 
 
 void CSontekSample::DecodeCtdBlock(const BYTE* pBlock)
 {
-    m_dValueT = SontekInt32At(pBlock) * 0.0001;
-    m_dCtdValue2 = SontekInt32At(pBlock + 4) * 0.00001;
-    m_dCtdValue3 = SontekInt32At(pBlock + 8) * 0.001;
-    m_dCtdValue4 = SontekInt32At(pBlock + 12) * 0.0001;
+    m_dValueT = GetSignedLE32(pBlock) * 0.0001;
+    m_dCtdValue2 = GetSignedLE32(pBlock + 4) * 0.00001;
+    m_dCtdValue3 = GetSignedLE32(pBlock + 8) * 0.001;
+    m_dCtdValue4 = GetSignedLE32(pBlock + 12) * 0.0001;
 }
 
 void CSontekSample::DecodeFlowBlock(const BYTE* pBlock)
 {
-    m_dFlowValue1 = SontekInt32At(pBlock) * 0.001;
-    m_dFlowValue2 = SontekInt32At(pBlock + 4) * 0.01;
+    m_dFlowValue1 = GetSignedLE32(pBlock) * 0.001;
+    m_dFlowValue2 = GetSignedLE32(pBlock + 4) * 0.01;
 }
 
 CTimeStampData* CSontekSample::Deliver(const double* pField)

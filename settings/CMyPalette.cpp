@@ -1,5 +1,6 @@
 #include "settings/CMyPalette.h"
 
+#include "core/ByteOrder.h"
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "platform/afx/CException.h"
@@ -23,17 +24,6 @@ constexpr std::size_t kPaletteHeader = 4;
 constexpr std::size_t kEntrySize = 4;
 // A palette file larger than this is not a palette file.
 constexpr ULONGLONG kMaxFileSize = 16u * 1024u * 1024u;
-
-DWORD ReadDWord(const BYTE* bytes)
-{
-    return static_cast<DWORD>(bytes[0]) | (static_cast<DWORD>(bytes[1]) << 8) | (static_cast<DWORD>(bytes[2]) << 16)
-        | (static_cast<DWORD>(bytes[3]) << 24);
-}
-
-WORD ReadWord(const BYTE* bytes)
-{
-    return static_cast<WORD>(bytes[0] | (bytes[1] << 8));
-}
 
 void PutDWord(std::vector<BYTE>& bytes, DWORD value)
 {
@@ -71,7 +61,7 @@ bool FindChunk(const std::vector<BYTE>& bytes, std::size_t begin, std::size_t en
 {
     std::size_t pos = begin;
     while (pos + kChunkHeader <= end) {
-        std::size_t size = ReadDWord(&bytes[pos + 4]);
+        std::size_t size = GetLE32(&bytes[pos + 4]);
         std::size_t data = pos + kChunkHeader;
         if (size > end - data)
             return false;
@@ -151,8 +141,8 @@ BOOL CMyPalette::ParsePaletteFile(const std::vector<BYTE>& bytes)
         return FALSE;
     if (data.size < kPaletteHeader)
         return FALSE;
-    WORD version = ReadWord(&bytes[data.data]);
-    std::size_t count = ReadWord(&bytes[data.data + 2]);
+    WORD version = GetLE16(&bytes[data.data]);
+    std::size_t count = GetLE16(&bytes[data.data + 2]);
     if (version != PaletteVersion || data.size < kPaletteHeader + count * kEntrySize)
         return FALSE;
     std::vector<PALETTEENTRY> entries(count);

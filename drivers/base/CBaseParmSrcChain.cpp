@@ -244,7 +244,7 @@ int PrepareModem(CCommKorvane& comm, const CCommOption& option)
     GetDebugObj().StatusText(LoadChainString(IDS_CHECKING_MODEM));
     GetDebugObj().StatusText(LoadChainString(IDS_LOADING_MODEM_OPTIONS));
     if (!LoadModemOptions(&comm, &option, nullptr)) {
-        GetDebugObj().StatusText("Bad MODEM parameters.");
+        GetDebugObj().StatusText(GetParmSrcErrorText(PARMSRC_MODEM_PARAMS));
         return PARMSRC_MODEM_PARAMS;
     }
     GetDebugObj().StatusText(LoadChainString(IDS_INITIALIZING_MODEM));
@@ -254,7 +254,7 @@ int PrepareModem(CCommKorvane& comm, const CCommOption& option)
     GetDebugObj().StatusText(LoadChainString(IDS_REINITIALIZING_MODEM));
     if (comm.InitModem())
         return PARMSRC_OK;
-    GetDebugObj().StatusText("Fail initialized MODEM.");
+    GetDebugObj().StatusText(GetParmSrcErrorText(PARMSRC_MODEM_INIT));
     return PARMSRC_MODEM_INIT;
 }
 
@@ -262,7 +262,7 @@ int PrepareModem(CCommKorvane& comm, const CCommOption& option)
 int DialModem(CCommKorvane& comm, const CString& number)
 {
     if (number.IsEmpty()) {
-        GetDebugObj().DiagLine("No phone number specified.");
+        GetDebugObj().DiagLine(GetParmSrcErrorText(PARMSRC_NO_PHONE_NUMBER));
         return PARMSRC_NO_PHONE_NUMBER;
     }
     StatusAndDiag(FormatChainString(IDS_DIALING, number));

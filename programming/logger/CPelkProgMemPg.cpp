@@ -2,6 +2,7 @@
 
 #include "comm/CCommOrra.h"
 #include "comm/CProgressDisplay.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
@@ -73,12 +74,6 @@ bool IsStringMode(int nCode)
 {
     return nCode >= 2 && nCode <= 8;
 }
-
-int Word(const BYTE* p)
-{
-    return p[0] | (p[1] << 8);
-}
-
 
 } // namespace
 
@@ -369,8 +364,8 @@ CPelkProgMemPg::FlashTexts CPelkProgMemPg::FormatFlash(const BYTE* pInfo9, int n
 {
     FlashTexts texts;
     const int nSizeCode = pInfo9[0];
-    const int nPageSize = Word(pInfo9 + 1);
-    const int nPageCount = Word(pInfo9 + 3);
+    const int nPageSize = GetLE16(pInfo9 + 1);
+    const int nPageCount = GetLE16(pInfo9 + 3);
     if (nSizeCode >= static_cast<int>(std::size(kFlashSizes))) {
         texts.size = texts.pageSize = texts.pageCount = "?";
     } else {
@@ -620,8 +615,8 @@ void CPelkProgMemPg::OnUploadFlash()
     int nPageCount = kUnknownPageCount;
     int nPageSize = kUnknownPageSize;
     if (pComm->RdFlashInfo(info, nUsed, status1, status2, nAddr)) {
-        nPageSize = Word(info + 1);
-        nPageCount = Word(info + 3);
+        nPageSize = GetLE16(info + 1);
+        nPageCount = GetLE16(info + 3);
     } else if (AfxMessageBox("Fail reading flash info.  Do you want to continue anyway?",
                              MB_YESNO | MB_ICONQUESTION) != IDYES) {
         enableButtons(TRUE);
@@ -724,7 +719,7 @@ void CPelkProgMemPg::OnTestFlash()
         enableButtons(TRUE);
         return;
     }
-    const int nPageCount = Word(info + 3);
+    const int nPageCount = GetLE16(info + 3);
     auto* pMsg = new CMsgDlg(this);
     CMsgDlgProgressBox* pBox = nullptr;
     if (pMsg->CreateDlg()) {
@@ -740,7 +735,7 @@ void CPelkProgMemPg::OnTestFlash()
     CWnd* pSheet = SheetWindow();
     if (pSheet != nullptr)
         pSheet->EnableWindow(FALSE);
-    m_strPageSize.Format("%d bytes", Word(info + 1));
+    m_strPageSize.Format("%d bytes", GetLE16(info + 1));
     m_strPageCount.Format("%d", nPageCount);
     UpdateData(FALSE);
 

@@ -1,7 +1,6 @@
 #include "programming/upload/PelkLogRecordText.h"
 
-#include <cstdint>
-#include <cstring>
+#include "core/ByteOrder.h"
 
 namespace {
 
@@ -12,9 +11,7 @@ constexpr int kRecFloatSize = 4;
 
 long PelkRecordStamp(const BYTE* pRecord)
 {
-    const DWORD raw = static_cast<DWORD>(pRecord[0]) | (static_cast<DWORD>(pRecord[1]) << 8)
-                      | (static_cast<DWORD>(pRecord[2]) << 16) | (static_cast<DWORD>(pRecord[3]) << 24);
-    return static_cast<int32_t>(raw);
+    return GetSignedLE32(pRecord);
 }
 
 CString FormatPelkRecordLine(const CTime& time, const BYTE* pRecord, int nRecordSize,
@@ -31,13 +28,9 @@ CString FormatPelkRecordLine(const CTime& time, const BYTE* pRecord, int nRecord
         if (size == 1) {
             value = p[0];
         } else if (size == 2) {
-            value = static_cast<unsigned>(p[0] | (p[1] << 8));
+            value = GetLE16(p);
         } else {
-            const DWORD bits = static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8)
-                               | (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
-            float fValue = 0.0F;
-            std::memcpy(&fValue, &bits, sizeof fValue);
-            value = fValue;
+            value = GetFloatLE(p);
         }
         line.AppendFormat(",%1.3f", value);
         nOffset += nBytes;

@@ -206,9 +206,7 @@ TEST_F(NewLoggerOnTheShippedSimulatorTest, ANewLoggerIsProgrammedAndInterrogated
 
     // The run view's Interrogate on the new logger stores what it logged.
     ASSERT_EQ(ProjectCount(), 1) << DiagText();
-    CDocTemplate* projects = app->GetProjectTemplate();
-    POSITION pos = projects->GetFirstDocPosition();
-    auto* doc = dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
+    CQuorixDoc* doc = OpenDoc();
     ASSERT_NE(doc, nullptr);
     CRunDevOpView* view = RunView(*doc);
     ASSERT_NE(view, nullptr);
@@ -262,9 +260,7 @@ TEST_F(NewLoggerOnTheShippedSimulatorTest, APageMadeOnTheNewProjectShowsTheRunVi
     MakeProjectWithProgrammedLogger(wizardMessages, bReprogramAfter);
     ASSERT_FALSE(bReprogramAfter) << ::testing::PrintToString(wizardMessages) << DiagText();
     ASSERT_EQ(ProjectCount(), 1) << DiagText();
-    CDocTemplate* projects = app->GetProjectTemplate();
-    POSITION pos = projects->GetFirstDocPosition();
-    auto* doc = dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
+    CQuorixDoc* doc = OpenDoc();
     ASSERT_NE(doc, nullptr);
     CRunDevOpView* view = RunView(*doc);
     ASSERT_NE(view, nullptr);

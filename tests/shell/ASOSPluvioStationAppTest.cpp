@@ -102,13 +102,6 @@ protected:
         fs::rename(temporary, fixture);
     }
 
-    CQuorixDoc* OpenDoc() const
-    {
-        CDocTemplate* projects = app->GetProjectTemplate();
-        POSITION pos = projects->GetFirstDocPosition();
-        return pos != nullptr ? dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos)) : nullptr;
-    }
-
     // The fixture: the project with an ASOS Pluvio on COM6 and its fifteen
     // parameters, made and saved by the program.
     void MakeASOSProject()

@@ -62,13 +62,6 @@ protected:
         }
     }
 
-    CQuorixDoc* OpenDoc() const
-    {
-        CDocTemplate* projects = app->GetProjectTemplate();
-        POSITION pos = projects->GetFirstDocPosition();
-        return pos != nullptr ? dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos)) : nullptr;
-    }
-
     // The fixture: the project with a CDOM sensor on COM4, made and saved
     // by the program, every channel in use.
     void MakeCDOMProject()

@@ -84,13 +84,6 @@ protected:
         projectPath = MakeProject("Lake.qpr");
     }
 
-    CQuorixDoc* OpenDoc() const
-    {
-        CDocTemplate* projects = app->GetProjectTemplate();
-        POSITION pos = projects->GetFirstDocPosition();
-        return pos != nullptr ? dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos)) : nullptr;
-    }
-
     // The fixture: the project with a two-channel LogoSens on COM5, as the
     // station's records describe it, made and saved by the program.
     void MakeLogoSensProject()

@@ -58,21 +58,14 @@ protected:
         return Frame() != nullptr ? dynamic_cast<CNavigatorBar*>(Frame()->GetPanel(CMainFrame::kPanelNavigation))
                                   : nullptr;
     }
-    CQuorixDoc* OpenProject() const
-    {
-        CDocTemplate* projects = app->GetProjectTemplate();
-        POSITION pos = projects->GetFirstDocPosition();
-        return dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
-    }
-
     // Pages of the open project by name ("" for a page never named).
     void AddPages(std::vector<const char*> names)
     {
         for (const char* name : names) {
             auto* page = new CCustViewInfo;
             page->SetName(name);
-            page->SetProjectDoc(OpenProject());
-            OpenProject()->m_CustViewArray.Add(page);
+            page->SetProjectDoc(OpenDoc());
+            OpenDoc()->m_CustViewArray.Add(page);
         }
     }
 
@@ -90,12 +83,12 @@ TEST_F(NavPanelTest, SectionsFollowOneAnotherAsTheyOpenAndClose)
 {
     ASSERT_TRUE(Start({MakeSitesProject(3).string()}));
     ASSERT_NE(Bar(), nullptr);
-    ASSERT_NE(OpenProject(), nullptr);
+    ASSERT_NE(OpenDoc(), nullptr);
     AddPages({"Harbour", ""});
     ShowBar(260, 700);
     CNavPanelMainViewDlgBar& panel = Bar()->GetPanel();
-    ASSERT_EQ(panel.GetDocument(), OpenProject());
-    ASSERT_EQ(OpenProject()->m_CustViewArray.GetSize(), 2);
+    ASSERT_EQ(panel.GetDocument(), OpenDoc());
+    ASSERT_EQ(OpenDoc()->m_CustViewArray.GetSize(), 2);
     EXPECT_TRUE(panel.FillBasemapList());
 
     CListCtrl& basemaps = panel.GetBasemapList();
@@ -278,7 +271,7 @@ TEST_F(NavPanelTest, MessagesReachTheDocumentOnlyWhenOneIsConnected)
     ASSERT_TRUE(Start({MakeSitesProject(2).string()}));
     CNavigatorBar& bar = *Bar();
     CNavPanelMainViewDlgBar& panel = bar.GetPanel();
-    CQuorixDoc* doc = OpenProject();
+    CQuorixDoc* doc = OpenDoc();
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(panel.GetDocument(), doc);
 
@@ -316,13 +309,13 @@ TEST_F(NavPanelTest, MessagesReachTheDocumentOnlyWhenOneIsConnected)
 TEST_F(NavPanelTest, BasemapClickOpensThePageAndItsWalkthrough)
 {
     ASSERT_TRUE(Start({MakeSitesProject(3).string()}));
-    ASSERT_NE(OpenProject(), nullptr);
+    ASSERT_NE(OpenDoc(), nullptr);
     AddPages({"Harbour", "Dam"});
     ShowBar(260, 600);
     CNavPanelMainViewDlgBar& panel = Bar()->GetPanel();
     CRecordingFrameHooks hooks;
     panel.SetFrameHooks(&hooks);
-    ASSERT_EQ(panel.GetDocument(), OpenProject());
+    ASSERT_EQ(panel.GetDocument(), OpenDoc());
     ASSERT_TRUE(panel.FillBasemapList());
     EXPECT_EQ(panel.GetSelectedBasemap(), -1);
 
@@ -355,7 +348,7 @@ TEST_F(NavPanelTest, BasemapClickOpensThePageAndItsWalkthrough)
 TEST_F(NavPanelTest, SiteRefreshReachesTheTreeOnlyForASiteOfTheShownProject)
 {
     ASSERT_TRUE(Start({MakeSitesProject(2).string()}));
-    CQuorixDoc* doc = OpenProject();
+    CQuorixDoc* doc = OpenDoc();
     ASSERT_NE(doc, nullptr);
     CKiv2_SiteTreeCtrl& tree = Bar()->GetPanel().GetSiteTree();
     ASSERT_TRUE(Bar()->GetPanel().RebuildSiteTree());
@@ -383,5 +376,5 @@ TEST_F(NavPanelTest, SiteRefreshReachesTheTreeOnlyForASiteOfTheShownProject)
     Frame()->PostMessage(CMainFrame::kMsgNavRefreshSite, 0, reinterpret_cast<LPARAM>(first));
     doc->OnCloseDocument();
     QCoreApplication::processEvents();
-    EXPECT_EQ(OpenProject(), nullptr);
+    EXPECT_EQ(OpenDoc(), nullptr);
 }

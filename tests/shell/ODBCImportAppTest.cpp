@@ -71,13 +71,6 @@ protected:
         ASSERT_TRUE(result.Succeeded()) << sql << "\n" << result.Describe();
     }
 
-    CQuorixDoc* OpenDoc() const
-    {
-        CDocTemplate* projects = app->GetProjectTemplate();
-        POSITION pos = projects->GetFirstDocPosition();
-        return pos != nullptr ? dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos)) : nullptr;
-    }
-
     static void AddColumn(CGenImportConfig& config, const char* name, int nSQLType, DWORD dwNID)
     {
         auto pColumn = std::make_unique<CImportParm>();

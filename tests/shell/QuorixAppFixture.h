@@ -236,12 +236,17 @@ protected:
     }
 
     int ProjectCount() const { return app->GetProjectTemplate()->GetDocumentCount(); }
-    // The path of the first open project.
-    CString OpenProjectPath() const
+    // The first open project; null when none is open.
+    CQuorixDoc* OpenDoc() const
     {
         CDocTemplate* projects = app->GetProjectTemplate();
         POSITION pos = projects->GetFirstDocPosition();
-        CDocument* doc = projects->GetNextDoc(pos);
+        return pos != nullptr ? dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos)) : nullptr;
+    }
+    // The path of the first open project.
+    CString OpenProjectPath() const
+    {
+        CQuorixDoc* doc = OpenDoc();
         return doc != nullptr ? doc->GetPathName() : CString();
     }
 

@@ -135,13 +135,6 @@ protected:
         winchPort = std::make_unique<CScopedComPort>(kWinchCom, winchLogger.PtyPath());
     }
 
-    CQuorixDoc* OpenDoc() const
-    {
-        CDocTemplate* projects = app->GetProjectTemplate();
-        POSITION pos = projects->GetFirstDocPosition();
-        return pos != nullptr ? dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos)) : nullptr;
-    }
-
     // One device on its port, found and set up as the program sets up a
     // new one, then added to the project.
     void AddDevice(CQuorixDoc& document, CBaseDataSrc* pFresh, DWORD dwType, int nCom, int nBaud, int nAddress,

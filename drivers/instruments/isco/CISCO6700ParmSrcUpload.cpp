@@ -13,6 +13,7 @@
 #include "drivers/base/sampledb/CSampleLogStorage.h"
 
 #include "comm/CProgressDisplay.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/CTimeStampData.h"
@@ -688,7 +689,7 @@ BOOL CISCO6700ParmSrc::DecodePartitionValue(int nPartition, const CISCODataBlock
     const BYTE* p = &block.m_Block[static_cast<size_t>(nPos)];
     nPos += pQuantity->nBytes;
     double& dLastValid = m_LastValidValues[static_cast<size_t>(pQuantity->nLastValid)];
-    const WORD word = pQuantity->nBytes == 2 ? static_cast<WORD>(p[0] | (p[1] << 8)) : p[0];
+    const WORD word = pQuantity->nBytes == 2 ? GetLE16(p) : WORD{p[0]};
     const BOOL bMissing = pQuantity->nBytes == 2 ? word >= kISCOMissingWord : p[0] >= kISCOMissingByte;
     // Levels are kept in feet for the flow computation, whatever unit the
     // project shows them in.

@@ -9,7 +9,6 @@
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "model/CCreateDevContext.h"
-#include "platform/afx/StringTable.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_SERIAL(C6000ParmSrc, CBaseParmSrc, 1)
@@ -17,8 +16,6 @@ IMPLEMENT_SERIAL(C6000ParmSrc, CBaseParmSrc, 1)
 namespace {
 
 constexpr int kFirstWithConfig = 2;
-constexpr UINT IDS_6000_NO_CMDLINE = 62503;
-constexpr LPCTSTR k6000NoCmdLineText = "Unable to enter sonde command mode.";
 constexpr DWORD k6000ExitRetryPauseMs = 1500;
 constexpr DWORD k6000CellularExtraPauseMs = 1500;
 
@@ -77,10 +74,8 @@ BOOL C6000ParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pC
     if (!openCommChannel())
         return FALSE;
     if (!pLink->ExitToCmdLine()) {
-        if (!pLink->IsUserCancelled()) {
-            std::optional<std::string> text = AfxResolveString(IDS_6000_NO_CMDLINE);
-            GetDebugObj().StatusText(text ? CString(text->c_str()) : CString(k6000NoCmdLineText));
-        }
+        if (!pLink->IsUserCancelled())
+            GetDebugObj().StatusText(SondeNoCmdLineText());
         closeCommChannel();
         return FALSE;
     }

@@ -10,6 +10,7 @@
 #include "model/CCreateDevContext.h"
 #include "model/CNonPNPConfig.h"
 
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -25,13 +26,6 @@ namespace {
 constexpr int kHydrolabFirstWithLists = 2;
 // A data-line field this long is no reading: the line is refused.
 constexpr size_t kHydrolabLongestField = 127;
-
-float HydrolabBitsToFloat(DWORD bits)
-{
-    float fValue = 0.0F;
-    std::memcpy(&fValue, &bits, sizeof(fValue));
-    return fValue;
-}
 
 // A data-line field: wholly a number, or a number with one flag letter
 // after it (the reading the sonde doubts); anything else holds no data.
@@ -187,7 +181,7 @@ BOOL CDataSondeParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
         if (!link.RdHydrolabMData(values, flags) && !link.RdHydrolabMData(values, flags))
             return FALSE;
         for (int i = 0; i < values.GetSize(); ++i) {
-            const float fValue = HydrolabBitsToFloat(values[i]);
+            const float fValue = std::bit_cast<float>(values[i]);
             reading.values.push_back(fValue);
             reading.noData.push_back(fValue == CCommHydrolab::kInvalidValue || flags[i] != CCommHydrolab::kCleanFlag);
         }

@@ -10,7 +10,7 @@
 #include "model/CCreateDevContext.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 IMPLEMENT_SERIAL(CInsituConfig, CBaseDevConfig, 1)
 IMPLEMENT_SERIAL(CInsituParmSrc, CBaseParmSrc, 1)
@@ -55,13 +55,6 @@ void InsituAddPortSensors(CDWordArray& nids, int nPort, int nSelection)
     } else if (nSelection == kInsituConductivitySelection && nPort == 3) {
         nids.Add(kInsituConductivity);
     }
-}
-
-float InsituBitsToFloat(DWORD bits)
-{
-    float fValue = 0.0F;
-    std::memcpy(&fValue, &bits, sizeof(fValue));
-    return fValue;
 }
 
 } // namespace
@@ -175,7 +168,7 @@ BOOL CInsituParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
         for (int i = 0; i < devNIDs.GetSize(); ++i) {
             const auto* pAt = std::find(kReplyOrder.begin(), kReplyOrder.end(), devNIDs[i]);
             const float fValue = pAt != kReplyOrder.end()
-                                     ? InsituBitsToFloat(values[static_cast<int>(pAt - kReplyOrder.begin())])
+                                     ? std::bit_cast<float>(values[static_cast<int>(pAt - kReplyOrder.begin())])
                                      : kInsituNoReading;
             reading.values.push_back(fValue);
             reading.noData.push_back(fValue == kInsituNoReading);

@@ -121,7 +121,7 @@ BOOL CSmartSensorDetector::DetectSondeRS232(CCommOption& option, CCommPortInfo& 
         return FALSE;
     if (!link.ExitToCmdLine()) {
         if (!link.IsUserCancelled())
-            m_tell(AfxLoadString(IDS_NO_SONDE_CMDLINE));
+            m_tell(SondeNoCmdLineText());
         CloseLoggerLink(link, option);
         return FALSE;
     }

@@ -24,7 +24,6 @@ public:
     // The device NIDs of the sondes: their parameters can be detected.
     static constexpr DWORD kFirstSondeNID = 0x00140000;
     static constexpr DWORD kLastSondeNID = 0x0014007F;
-    static constexpr UINT IDS_NO_SONDE_CMDLINE = 62503;
     // The warm-up counts down on the display in steps of this length.
     static constexpr DWORD kWarmupStepMs = 1000;
 

@@ -199,3 +199,6 @@ public:
 BOOL ParseSondeParmCodes(LPCTSTR reply, CDWordArray& nids);
 // Asks the link for the list and parses it.
 BOOL ReadSondeNIDList(CDWordArray& nids, CCommSonde& link);
+// What the user is told when the sonde does not come to its command line:
+// the string table's text, else the program's own.
+CString SondeNoCmdLineText();

@@ -74,6 +74,11 @@ BOOL ParseSondeParmCodes(LPCTSTR reply, CDWordArray& nids)
     }
 }
 
+CString SondeNoCmdLineText()
+{
+    return SondeTableText(IDS_SONDE_NO_CMDLINE, kNoCmdLineText);
+}
+
 BOOL ReadSondeNIDList(CDWordArray& nids, CCommSonde& link)
 {
     CString reply;
@@ -91,7 +96,7 @@ BOOL CSondeParmSrc::RdSondeParmList(CDWordArray& nids)
     if (pLink->ExitToCmdLine())
         bRead = ReadSondeNIDList(nids, *pLink);
     else if (!pLink->IsUserCancelled())
-        GetDebugObj().StatusText(SondeTableText(IDS_SONDE_NO_CMDLINE, kNoCmdLineText));
+        GetDebugObj().StatusText(SondeNoCmdLineText());
     closeCommChannel();
     return bRead;
 }
@@ -169,7 +174,7 @@ BOOL CSondeParmSrc::queryDeviceParmList(CDWordArray& nids, CCreateDevContext* pC
         return FALSE;
     if (!pLink->ExitToCmdLine()) {
         if (!pLink->IsUserCancelled())
-            GetDebugObj().StatusText(SondeTableText(IDS_SONDE_NO_CMDLINE, kNoCmdLineText));
+            GetDebugObj().StatusText(SondeNoCmdLineText());
         closeCommChannel();
         return FALSE;
     }

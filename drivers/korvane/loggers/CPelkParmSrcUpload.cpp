@@ -18,6 +18,7 @@
 #include "comm/CProgressDisplay.h"
 #include "comm/LoggedValueScaling.h"
 #include "comm/LoggerWallClock.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "model/CCreateDevContext.h"
@@ -43,12 +44,6 @@ struct PelkParmSrcUploadFileCloser {
     void operator()(std::FILE* pFile) const { std::fclose(pFile); }
 };
 using PelkParmSrcUploadFilePtr = std::unique_ptr<std::FILE, PelkParmSrcUploadFileCloser>;
-
-long LittleEndianStamp(const BYTE* p)
-{
-    return static_cast<int32_t>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                                (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
 
 int PelkParmSrcUploadNIDGroup(DWORD dwNID)
 {
@@ -121,7 +116,7 @@ BOOL CPelkParmSrc::processUploadFile(CInterogateDevContext* pContext, LPCTSTR ra
     BOOL bResult = TRUE;
     while (m_nLastError == PARMSRC_OK &&
            std::fread(record.data(), 1, record.size(), file.get()) == record.size()) {
-        if (!AcceptRecordTime(state, LittleEndianStamp(record.data()), nLimit))
+        if (!AcceptRecordTime(state, GetSignedLE32(record.data()), nLimit))
             continue;
         state.SetBody(record.data() + kPelkParmSrcUploadRecordTimeSize, nBodyLength);
         bResult = ProcessRecord(state);

@@ -1,6 +1,6 @@
 #include "drivers/korvane/loggers/CPelkUploadState.h"
 
-#include <cstring>
+#include "core/ByteOrder.h"
 
 CPelkUploadState::CPelkUploadState(CPelkParmSrc& src, CInterogateDevContext& ctx, int nCount)
     : source(src), context(ctx), nParmCount(nCount), lastStored(static_cast<std::size_t>(nCount), 0)
@@ -38,10 +38,7 @@ BOOL CPelkUploadState::FloatAt(int nOffset, float& value) const
     value = 0.0F;
     if (nOffset < 0 || nOffset + 4 > m_nBodyLength)
         return FALSE;
-    const DWORD raw = static_cast<DWORD>(m_pBody[nOffset]) | (static_cast<DWORD>(m_pBody[nOffset + 1]) << 8) |
-                      (static_cast<DWORD>(m_pBody[nOffset + 2]) << 16) |
-                      (static_cast<DWORD>(m_pBody[nOffset + 3]) << 24);
-    std::memcpy(&value, &raw, sizeof value);
+    value = GetFloatLE(m_pBody + nOffset);
     return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "drivers/korvane/loggers/CZNodeInfo.h"
 
+#include "core/ByteOrder.h"
+
 #include <cstring>
 
 namespace {
@@ -11,29 +13,15 @@ constexpr int kIdAt = 8;
 constexpr int kCoefAt = 16;
 constexpr int kParamAt = 28;
 
-DWORD DWordAt(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16)
-           | (static_cast<DWORD>(p[3]) << 24);
-}
-
-float FloatAt(const BYTE* p)
-{
-    const DWORD bits = DWordAt(p);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 } // namespace
 
 void CZNodeInfoObj::SetFromRecord(const BYTE* pRecord)
 {
     std::memcpy(m_byStatus, pRecord + kStatusAt, sizeof m_byStatus);
-    m_dwSerial = DWordAt(pRecord + kSerialAt);
+    m_dwSerial = GetLE32(pRecord + kSerialAt);
     std::memcpy(m_Id.data(), pRecord + kIdAt, IdLength);
     for (int i = 0; i < 3; ++i)
-        m_fCoef[i] = FloatAt(pRecord + kCoefAt + 4 * i);
+        m_fCoef[i] = GetFloatLE(pRecord + kCoefAt + 4 * i);
     std::memcpy(m_byParam, pRecord + kParamAt, sizeof m_byParam);
 }
 

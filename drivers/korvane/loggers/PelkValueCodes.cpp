@@ -1,5 +1,6 @@
 #include "drivers/korvane/loggers/PelkValueCodes.h"
 
+#include "core/ByteOrder.h"
 #include "model/CParmNID.h"
 
 #include <cmath>
@@ -96,8 +97,7 @@ BOOL checkValuePlausible(double dValue, DWORD dwNID)
 
 std::array<WORD, kPackedNodeValues> UnpackNodeCodes(const BYTE* pGroup)
 {
-    const DWORD w = static_cast<DWORD>(pGroup[0]) | (static_cast<DWORD>(pGroup[1]) << 8) |
-                    (static_cast<DWORD>(pGroup[2]) << 16) | (static_cast<DWORD>(pGroup[3]) << 24);
+    const DWORD w = GetLE32(pGroup);
     const BYTE b = pGroup[4];
     return {static_cast<WORD>((w >> 18) & kCodeMask), static_cast<WORD>((w >> 5) & kCodeMask),
             static_cast<WORD>(((w & 0x1F) << 8) | b)};

@@ -9,6 +9,7 @@
 
 #include "comm/CCommOrra.h"
 #include "comm/LoggedValueScaling.h"
+#include "core/ByteOrder.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
@@ -288,7 +289,7 @@ double COrra230ParmSrc::DecodeRecordValue(int nParm, const BYTE* pRecord, int nR
     constexpr double kNoTemperatureValue = -9999.99;
     if (nParm != 0 || nRecordSize < 6)
         return kNoTemperatureValue;
-    const auto count = static_cast<short>(pRecord[4] | (pRecord[5] << 8));
+    const auto count = GetSignedLE16(pRecord + 4);
     return ScaleWord(kTemperatureNID, count, -1);
 }
 
@@ -360,7 +361,7 @@ double COrra830ParmSrc::DecodeRecordValue(int nParm, const BYTE* pRecord, int nR
     if (nParm != 0 || nRecordSize < 6)
         return kNoData;
     // The tip count is unsigned; the gauge logs thousandths.
-    const unsigned count = static_cast<unsigned>(pRecord[4] | (pRecord[5] << 8));
+    const unsigned count = unsigned{GetLE16(pRecord + 4)};
     return static_cast<double>(count) / 1000.0;
 }
 

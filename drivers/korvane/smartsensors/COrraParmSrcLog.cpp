@@ -41,12 +41,6 @@ struct OrraParmSrcLogFileCloser {
 };
 using OrraParmSrcLogFilePtr = std::unique_ptr<std::FILE, OrraParmSrcLogFileCloser>;
 
-long LittleEndianLong(const BYTE* p)
-{
-    return static_cast<int32_t>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                                (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
-
 // The local time of a sensor time stamp; FALSE for a time of 0 or before,
 // or one that cannot be broken down.
 BOOL SensorStampToLocal(long nStamp, CTime& out)
@@ -239,7 +233,7 @@ BOOL COrraParmSrc::ParseAllParmsToQueue(std::FILE* pFile, CTime& last, int nReco
     int nQueued = 0;
     while (m_nLastError == PARMSRC_OK && std::fread(record.data(), 1, record.size(), pFile) == record.size()) {
         CTime time;
-        if (!SensorStampToLocal(LittleEndianLong(record.data()), time) || time <= last)
+        if (!SensorStampToLocal(GetSignedLE32(record.data()), time) || time <= last)
             continue;
         for (int i = 0; i < m_ParmRefs.GetSize() && m_nLastError == PARMSRC_OK; ++i) {
             if (!HasUnitID(i))
@@ -284,7 +278,7 @@ BOOL COrraParmSrc::ParseFirstParmToQueue(std::FILE* pFile, CTime& last, int nRec
     int nQueued = 0;
     while (std::fread(record.data(), 1, record.size(), pFile) == record.size()) {
         CTime time;
-        if (!SensorStampToLocal(LittleEndianLong(record.data()), time) || time <= last)
+        if (!SensorStampToLocal(GetSignedLE32(record.data()), time) || time <= last)
             continue;
         CTimeStampData sample(CTimeStampData::kNew, time, ConvertUnit(0, DecodeRecordValue(0, record.data(), nRecordSize)));
         FinishRecordSample(0, record.data(), sample);
@@ -330,7 +324,7 @@ BOOL COrraParmSrc::parseLogBufferToQueue(CTime& last)
                 return FALSE; // the stream ends inside a header
             nInterval = static_cast<long>(pStream[nPos + 1]) * 60;
             nCount = static_cast<long>(GetLE16(pStream + nPos + 2));
-            nTime = LittleEndianLong(pStream + nPos + 4);
+            nTime = GetSignedLE32(pStream + nPos + 4);
             nPos += kStreamHeaderSize;
         } else {
             const long nMagnitude = b & kDeltaMagnitude;
@@ -393,7 +387,7 @@ BOOL COrraParmSrc::parseLogFileToStorage(CSampleLogStorage* pStorage, LPCTSTR pr
     while (m_nLastError == PARMSRC_OK && std::fread(record.data(), 1, record.size(), file.get()) == record.size()) {
         ++nRecord;
         CTime time;
-        if (!SensorStampToLocal(LittleEndianLong(record.data()), time))
+        if (!SensorStampToLocal(GetSignedLE32(record.data()), time))
             continue;
         if (!bStorageOpen) {
             if (!openStorage(pStorage, projectPath, pDataSrc, time))

@@ -2,7 +2,8 @@
 // pseudo-terminal: a sonde on the logger's SDI-12 bus found and its paged
 // parameter list read after the switched power's warm-up, no sensor on the
 // bus, and pages that come back garbled; each time the power switched on
-// goes off again before the link closes.
+// goes off again before the link closes. A sonde on an RS-232 port that
+// never reaches its command line.
 
 #include "drivers/instruments/sondes/CSmartSensorDetector.h"
 
@@ -10,6 +11,7 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "comm/CCommSonde.h"
+#include "comm/CCommTimingTable.h"
 #include "model/CKiv_DevLibNode.h"
 #include "model/CParmNID.h"
 #include "tests/comm/KorvaneTestRig.h"
@@ -166,6 +168,25 @@ TEST_F(SmartSensorDetectorTest, NoLoggerOnThePortIsTold)
     EXPECT_EQ(nids.GetSize(), 0);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].rfind("Fail to ", 0), 0u) << told[0];
+}
+
+// A sonde on the logger's RS-232 port that never shows its command line:
+// the user is told so in words, and nothing is found.
+TEST_F(SmartSensorDetectorTest, RS232SondeWithoutItsCommandLineIsTold)
+{
+    // The sonde's screen waits are the long ones; nothing answers them here.
+    for (int d = 0; d < CCommTimingTable::NumDevices; ++d) {
+        for (int t = 0; t < CCommTimingTable::NumConnTypes; ++t)
+            shell.timing.GetRecord(d, t)->SetValue(CCommTiming::LONG_TIMEOUT_1, 100);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartLogger("addr=1"));
+    CKiv_DevLibNode entry;
+    MakeSonde(entry, DEVCONN_RS232);
+    CSmartSensorDetector detector(entry, Recorder());
+    CDWordArray nids;
+    EXPECT_FALSE(detector.DetectSondeRS232(option, portInfo, nids));
+    EXPECT_EQ(nids.GetSize(), 0);
+    EXPECT_EQ(told, std::vector<std::string>{"Unable to enter sonde command mode."});
 }
 
 } // namespace

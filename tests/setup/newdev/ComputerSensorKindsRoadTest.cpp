@@ -240,7 +240,7 @@ protected:
         UseShortOttTimings();
         projectPath = MakeComputerProject("Kinds.qpr");
         ASSERT_TRUE(Start({projectPath.string()}));
-        doc = OpenDocument();
+        doc = OpenDoc();
         ASSERT_NE(doc, nullptr);
     }
 

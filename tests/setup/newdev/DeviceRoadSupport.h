@@ -70,16 +70,9 @@ protected:
         comPort = std::make_unique<CScopedComPort>(nCom, device.PtyPath());
         projectPath = project;
         ASSERT_TRUE(Start({projectPath.string()}));
-        doc = OpenDocument();
+        doc = OpenDoc();
         ASSERT_NE(doc, nullptr);
         responder.ClearMessageBoxes();
-    }
-
-    CQuorixDoc* OpenDocument() const
-    {
-        CDocTemplate* projects = app->GetProjectTemplate();
-        POSITION pos = projects->GetFirstDocPosition();
-        return pos != nullptr ? dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos)) : nullptr;
     }
 
     // A project of one site whose computer device holds one sensor entry,
@@ -163,7 +156,7 @@ protected:
     CRunDevAllView* OpenAllDevicesView()
     {
         CloseAllDevicesView();
-        CQuorixDoc* pDoc = OpenDocument();
+        CQuorixDoc* pDoc = OpenDoc();
         if (pDoc == nullptr)
             return nullptr;
         allDevicesHost = std::make_unique<CWnd>();

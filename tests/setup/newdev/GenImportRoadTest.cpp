@@ -48,7 +48,7 @@ protected:
         std::ofstream(watched / "notes.txt") << "not imported\n";
         projectPath = MakeProject("Import.qpr");
         ASSERT_TRUE(Start({projectPath.string()}));
-        doc = OpenDocument();
+        doc = OpenDoc();
         ASSERT_NE(doc, nullptr);
         responder.ClearMessageBoxes();
     }

@@ -83,7 +83,7 @@ protected:
         comPort = std::make_unique<CScopedComPort>(kLabRoadCom, remote.ClientPort());
         projectPath = MakeProjectWithComputerSensor("Lab.qpr", kLabRoadSentexType, "Laboratory");
         ASSERT_TRUE(Start({projectPath.string()}));
-        doc = OpenDocument();
+        doc = OpenDoc();
         ASSERT_NE(doc, nullptr);
         responder.ClearMessageBoxes();
     }

@@ -157,13 +157,6 @@ protected:
         ports.push_back(std::make_unique<CScopedComPort>(device.nCom, sims.back()->PtyPath()));
     }
 
-    CQuorixDoc* OpenDoc() const
-    {
-        CDocTemplate* projects = app->GetProjectTemplate();
-        POSITION pos = projects->GetFirstDocPosition();
-        return pos != nullptr ? dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos)) : nullptr;
-    }
-
     static CRunDevOpView* RunView(CQuorixDoc& project)
     {
         POSITION pos = project.GetFirstViewPosition();

@@ -87,7 +87,7 @@ protected:
         const std::string opened = OpenFromFileMenu(path);
         EXPECT_TRUE(opened.empty()) << opened;
         projectPath = path;
-        doc = OpenDocument();
+        doc = OpenDoc();
         return doc;
     }
 

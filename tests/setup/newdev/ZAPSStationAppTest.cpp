@@ -66,13 +66,6 @@ protected:
         com3 = std::make_unique<CScopedComPort>(3, station->PtyPath());
     }
 
-    CQuorixDoc* OpenDoc() const
-    {
-        CDocTemplate* projects = app->GetProjectTemplate();
-        POSITION pos = projects->GetFirstDocPosition();
-        return pos != nullptr ? dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos)) : nullptr;
-    }
-
     static CRunDevOpView* RunView(CQuorixDoc& project)
     {
         POSITION pos = project.GetFirstViewPosition();
