@@ -3,9 +3,11 @@
 #include "core/StatisticsConstants.h"
 #include "platform/afx/CArchive.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -51,75 +53,38 @@ CStatisticObj::CStatisticObj()
 void CStatisticObj::Reset()
 {
     m_bDirectionMode = FALSE;
-    m_nCount = 0;
-    m_dSum = m_dSumSquares = m_dMean = m_dStdDev = 0.0;
+    m_tally.count = 0;
+    m_tally.sum = m_tally.squares = m_dMean = m_dStdDev = 0.0;
     m_dCosSum = m_dCosSquareSum = m_dCosMean = m_dCosStdDev = 0.0;
     m_dSinSum = m_dSinSquareSum = m_dSinMean = m_dSinStdDev = 0.0;
     m_dMeanDirection = m_dDirectionSpread = 0.0;
-    m_min = m_max = m_first = m_last = kEmptyRecord;
+    m_tally.lo = m_tally.hi = m_tally.first = m_tally.last = kEmptyRecord;
 }
 
 bool CStatisticObj::IsAsNew() const
 {
     static const CStatisticObj fresh;
     const double CStatisticObj::*figures[] = {
-        &CStatisticObj::m_dSum,           &CStatisticObj::m_dSumSquares,     &CStatisticObj::m_dMean,
-        &CStatisticObj::m_dStdDev,        &CStatisticObj::m_dCosSum,         &CStatisticObj::m_dCosSquareSum,
-        &CStatisticObj::m_dCosMean,       &CStatisticObj::m_dCosStdDev,      &CStatisticObj::m_dSinSum,
-        &CStatisticObj::m_dSinSquareSum,  &CStatisticObj::m_dSinMean,        &CStatisticObj::m_dSinStdDev,
-        &CStatisticObj::m_dMeanDirection, &CStatisticObj::m_dDirectionSpread};
+        &CStatisticObj::m_dMean,          &CStatisticObj::m_dStdDev,         &CStatisticObj::m_dCosSum,
+        &CStatisticObj::m_dCosSquareSum,  &CStatisticObj::m_dCosMean,        &CStatisticObj::m_dCosStdDev,
+        &CStatisticObj::m_dSinSum,        &CStatisticObj::m_dSinSquareSum,   &CStatisticObj::m_dSinMean,
+        &CStatisticObj::m_dSinStdDev,     &CStatisticObj::m_dMeanDirection,  &CStatisticObj::m_dDirectionSpread};
     for (const double CStatisticObj::*figure : figures) {
         if (!SameBits(this->*figure, fresh.*figure))
             return false;
     }
-    return m_bDirectionMode == fresh.m_bDirectionMode && m_nCount == fresh.m_nCount && m_min.IsIdentical(fresh.m_min) &&
-        m_max.IsIdentical(fresh.m_max) && m_first.IsIdentical(fresh.m_first) && m_last.IsIdentical(fresh.m_last);
+    const CTally& tally = m_tally;
+    const CTally& none = fresh.m_tally;
+    return m_bDirectionMode == fresh.m_bDirectionMode && tally.count == none.count && SameBits(tally.sum, none.sum) &&
+        SameBits(tally.squares, none.squares) && tally.lo.IsIdentical(none.lo) && tally.hi.IsIdentical(none.hi) &&
+        tally.first.IsIdentical(none.first) && tally.last.IsIdentical(none.last);
 }
-
-// Everything but the directions, for a sample that counts, on the figures
-// the references name: the object's own, or copies a block is added to.
-struct CStatisticObj::CRunning {
-    int& count;
-    double& sum;
-    double& squares;
-    CTimeStampData& lo;
-    CTimeStampData& hi;
-    CTimeStampData& first;
-    CTimeStampData& last;
-
-    void Add(const CTimeStampData& sample)
-    {
-        const double v = sample.GetValue();
-        ++count;
-        sum += v;
-        squares += v * v;
-
-        if (lo.IsInvalid()) {
-            lo = hi = sample;
-        } else {
-            if (v < lo.GetValue())
-                lo = sample;
-            if (v > hi.GetValue())
-                hi = sample;
-        }
-        lo.SetStatus(lo.GetStatus() | sample.GetStatus());
-        hi.SetStatus(hi.GetStatus() | sample.GetStatus());
-
-        if (first.IsInvalid()) {
-            first = last = sample;
-        } else if (sample.GetTime() > last.GetTime()) {
-            last = sample;
-        } else if (sample.GetTime() < first.GetTime()) {
-            first = sample;
-        }
-    }
-};
 
 void CStatisticObj::AddValue(const CTimeStampData& sample)
 {
     if (sample.IsInvalid())
         return;
-    CRunning{m_nCount, m_dSum, m_dSumSquares, m_min, m_max, m_first, m_last}.Add(sample);
+    m_tally.Add(sample);
     const double v = sample.GetValue();
 
     if (m_bDirectionMode) {
@@ -141,56 +106,109 @@ void CStatisticObj::AddFiniteValues(const CTimeStampData* samples, int n)
                 AddValue(samples[i]);
         return;
     }
-    int count = m_nCount;
-    double sum = m_dSum;
-    double squares = m_dSumSquares;
-    CTimeStampData lo = m_min, hi = m_max, first = m_first, last = m_last;
-    CRunning running{count, sum, squares, lo, hi, first, last};
+    CTally tally = m_tally;
     for (int i = 0; i < n; ++i) {
         const CTimeStampData& sample = samples[i];
         if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
-            running.Add(sample);
+            tally.Add(sample);
     }
-    m_nCount = count;
-    m_dSum = sum;
-    m_dSumSquares = squares;
-    m_min = lo;
-    m_max = hi;
-    m_first = first;
-    m_last = last;
+    m_tally = tally;
+}
+
+// Beyond the first sample, whose Add sets up whatever the tally did not
+// hold yet, rising times leave the earliest sample as it is and make the
+// last sample the latest whenever one of them is later than the latest
+// before. An extreme that a later sample beat is the first sample equal to
+// the new extreme, with the flags of every sample from it on. The pass
+// keeps to what every sample needs; the samples that hold an extreme are
+// looked for after it.
+BOOL CStatisticObj::CTally::AddRising(const CTimeStampData* samples, int n, __time64_t after)
+{
+    if (n <= 0)
+        return n == 0;
+    const CTimeStampData& head = samples[0];
+    __time64_t previous = head.GetTime().GetTime();
+    if (head.IsInvalid() || !std::isfinite(head.GetValue()) || previous <= after)
+        return FALSE;
+    CTally next = *this;
+    next.Add(head);
+    double s = next.sum;
+    double q = next.squares;
+    double loValue = next.lo.GetValue();
+    double hiValue = next.hi.GetValue();
+    DWORD flags = 0;
+    bool bBackward = false;
+    for (int i = 1; i < n; ++i) {
+        const CTimeStampData& sample = samples[i];
+        const double v = sample.GetValue();
+        const __time64_t t = sample.GetTime().GetTime();
+        flags |= sample.GetStatus();
+        bBackward |= t <= previous;
+        previous = t;
+        s += v;
+        q += v * v;
+        loValue = v < loValue ? v : loValue;
+        hiValue = v > hiValue ? v : hiValue;
+    }
+    // A value that is no number leaves the sum none either: one test at
+    // the end stands for one at every sample.
+    if (bBackward || (flags & CTimeStampData::kNotValid) != 0 || !std::isfinite(s))
+        return FALSE;
+    next.count += n - 1;
+    next.sum = s;
+    next.squares = q;
+    const auto extreme = [&](CTimeStampData& kept, double value) {
+        int at = 0;
+        if (value != kept.GetValue())
+            for (at = 1; samples[at].GetValue() != value; ++at) {
+            }
+        DWORD since = 0;
+        if (flags != 0)
+            for (int i = std::max(at, 1); i < n; ++i)
+                since |= samples[i].GetStatus();
+        if (at > 0)
+            kept = samples[at];
+        kept.SetStatus(kept.GetStatus() | since);
+    };
+    extreme(next.lo, loValue);
+    extreme(next.hi, hiValue);
+    if (samples[n - 1].GetTime() > next.last.GetTime())
+        next.last = samples[n - 1];
+    *this = next;
+    return TRUE;
 }
 
 void CStatisticObj::Calculate()
 {
-    MeanAndDeviation(m_nCount, m_dSum, m_dSumSquares, m_dMean, m_dStdDev);
+    MeanAndDeviation(m_tally.count, m_tally.sum, m_tally.squares, m_dMean, m_dStdDev);
     if (!m_bDirectionMode)
         return;
-    MeanAndDeviation(m_nCount, m_dCosSum, m_dCosSquareSum, m_dCosMean, m_dCosStdDev);
-    MeanAndDeviation(m_nCount, m_dSinSum, m_dSinSquareSum, m_dSinMean, m_dSinStdDev);
+    MeanAndDeviation(m_tally.count, m_dCosSum, m_dCosSquareSum, m_dCosMean, m_dCosStdDev);
+    MeanAndDeviation(m_tally.count, m_dSinSum, m_dSinSquareSum, m_dSinMean, m_dSinStdDev);
     m_dMeanDirection = ReduceDegrees(std::atan2(m_dSinMean, m_dCosMean) * 180.0 / kStatPi);
     m_dDirectionSpread = ReduceDegrees(std::atan2(m_dSinStdDev, m_dCosStdDev) * 180.0 / kStatPi);
 }
 
 void CStatisticObj::SetSummary(int count, double sum, double mean, double maxValue, double minValue, double stdDev)
 {
-    m_nCount = count;
-    m_dSum = sum;
-    m_dSumSquares = 0.0;
+    m_tally.count = count;
+    m_tally.sum = sum;
+    m_tally.squares = 0.0;
     m_dMean = mean;
     m_dStdDev = stdDev;
-    m_min = CTimeStampData(0, CTime(0), minValue);
-    m_max = CTimeStampData(0, CTime(0), maxValue);
-    m_first = m_last = kEmptyRecord;
+    m_tally.lo = CTimeStampData(0, CTime(0), minValue);
+    m_tally.hi = CTimeStampData(0, CTime(0), maxValue);
+    m_tally.first = m_tally.last = kEmptyRecord;
 }
 
 void CStatisticObj::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kStatisticVersion << m_nCount << m_dSum << m_dSumSquares << m_dMean << m_dStdDev;
+        ar << kStatisticVersion << m_tally.count << m_tally.sum << m_tally.squares << m_dMean << m_dStdDev;
     } else {
         int version = 0;
-        ar >> version >> m_nCount >> m_dSum >> m_dSumSquares >> m_dMean >> m_dStdDev;
+        ar >> version >> m_tally.count >> m_tally.sum >> m_tally.squares >> m_dMean >> m_dStdDev;
     }
-    m_min.Serialize(ar);
-    m_max.Serialize(ar);
+    m_tally.lo.Serialize(ar);
+    m_tally.hi.Serialize(ar);
 }

@@ -264,8 +264,9 @@ void CBaseDataSrc::ReadParmObjs(CArchive& ar, LoadedRecord& rec)
     // more parameters than its parameter source has caches is corrupt.
     if (nCount > m_pParmSrc->GetParmDataCount())
         ThrowRecordError(CArchiveException::badIndex, "CBaseDataSrc: more parameters than parameter caches");
+    const CTime defaultFirstTime = CParmObj::DefaultFirstTime();
     for (int i = 0; i < nCount; ++i) {
-        auto pParm = std::make_unique<CParmObj>();
+        auto pParm = std::make_unique<CParmObj>(defaultFirstTime);
         pParm->Serialize(ar);
         AdjustCalibrateToDefault(rec.dwDevType, *pParm);
         pParm->SetOwner(this);

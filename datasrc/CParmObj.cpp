@@ -72,7 +72,11 @@ CString NameUnit(const CString& name, const CString& unit)
 
 // The default time is worked out once for both: it is a local time, and a
 // project loads tens of thousands of parameters.
-CParmObj::CParmObj() : m_FirstTime(DefaultFirstTime()), m_PostTime(m_FirstTime)
+CParmObj::CParmObj() : CParmObj(DefaultFirstTime())
+{
+}
+
+CParmObj::CParmObj(CTime defaultFirstTime) : m_FirstTime(defaultFirstTime), m_PostTime(defaultFirstTime)
 {
 }
 
@@ -204,11 +208,42 @@ void CParmObj::Load(CArchive& ar)
 
 namespace {
 
+// The stored form of the display settings when reading that form gives
+// them back unchanged, else nothing: only then may a record that is the
+// same byte for byte be passed over instead of read field by field.
+std::vector<BYTE> FormReadBackAs(const CDisplayProp& prop)
+{
+    CDisplayProp storing(prop);
+    std::vector<BYTE> stored = SerializeToBytes(storing);
+    CMemFile file(stored.data(), static_cast<UINT>(stored.size()));
+    CArchive ar(&file, CArchive::load);
+    CDisplayProp again;
+    again.Serialize(ar);
+    if (again == prop && ar.IsBufferEmpty() && file.GetPosition() == file.GetLength())
+        return stored;
+    return {};
+}
+
+// The stored form of the display defaults, for as long as they stand: a
+// project whose parameters keep the defaults stores that form for each.
+struct CDefaultDisplayForm {
+    std::shared_ptr<const CDisplayProp> made;
+    std::vector<BYTE> bytes;
+
+    const std::vector<BYTE>& Current()
+    {
+        const std::shared_ptr<const CDisplayProp>& defaults = CDisplayProp::Defaults();
+        if (made != defaults) {
+            made = defaults;
+            bytes = FormReadBackAs(*made);
+        }
+        return bytes;
+    }
+};
+
 // The display settings of the last parameter read with settings apart from
-// the defaults, and their stored form when reading that form gives them
-// back unchanged: a project's parameters mostly share one set, and the next
-// record that is the same byte for byte is passed over instead of read
-// field by field.
+// the defaults, and their stored form: a project's parameters mostly share
+// one set.
 struct CLastDisplayProp {
     std::shared_ptr<CDisplayProp> prop;
     std::vector<BYTE> bytes;
@@ -216,14 +251,7 @@ struct CLastDisplayProp {
     void Remember(const std::shared_ptr<CDisplayProp>& read)
     {
         prop = read;
-        bytes.clear();
-        std::vector<BYTE> stored = SerializeToBytes(*read);
-        CMemFile file(stored.data(), static_cast<UINT>(stored.size()));
-        CArchive ar(&file, CArchive::load);
-        CDisplayProp again;
-        again.Serialize(ar);
-        if (again == *read && ar.IsBufferEmpty() && file.GetPosition() == file.GetLength())
-            bytes = std::move(stored);
+        bytes = FormReadBackAs(*read);
     }
 };
 
@@ -231,7 +259,13 @@ struct CLastDisplayProp {
 
 void CParmObj::LoadDisplayProp(CArchive& ar)
 {
+    static thread_local CDefaultDisplayForm defaults;
     static thread_local CLastDisplayProp last;
+    const std::vector<BYTE>& defaultBytes = defaults.Current();
+    if (!defaultBytes.empty() && ar.SkipIfNext(defaultBytes.data(), static_cast<UINT>(defaultBytes.size()))) {
+        m_pDisplayProp.reset();
+        return;
+    }
     if (!last.bytes.empty() && ar.SkipIfNext(last.bytes.data(), static_cast<UINT>(last.bytes.size()))) {
         // The defaults follow the settings, which may have changed since.
         if (last.prop->IsDefault())

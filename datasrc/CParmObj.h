@@ -43,6 +43,10 @@ public:
     static constexpr int ExportTextCount = 3;
 
     CParmObj();
+    // A parameter whose first and post times start at defaultFirstTime, as
+    // DefaultFirstTime gave it to the caller: a record of many parameters
+    // asks for it once.
+    explicit CParmObj(CTime defaultFirstTime);
     ~CParmObj() override;
 
     CParmObj(const CParmObj&) = delete;

@@ -111,22 +111,25 @@ CDisplayProp& CDisplayProp::operator=(const CDisplayProp& other)
     return *this;
 }
 
-// A project's load asks this of each of its parameters: the defaults are
-// made once per thread, and again only when the settings they take from
-// the profile have changed.
+// A project's load asks this of each of its parameters.
 bool CDisplayProp::IsDefault() const
+{
+    return *this == *Defaults();
+}
+
+const std::shared_ptr<const CDisplayProp>& CDisplayProp::Defaults()
 {
     struct CMade {
         CProfileDefaults from{nullptr};
-        std::unique_ptr<CDisplayProp> prop;
+        std::shared_ptr<const CDisplayProp> prop;
     };
     static thread_local CMade made;
     const CAppProfile* profile = CProfileDefaults::Profile();
     if (!made.prop || !made.from.Match(profile)) {
-        made.prop = std::make_unique<CDisplayProp>();
+        made.prop = std::make_shared<const CDisplayProp>();
         made.from = CProfileDefaults(profile);
     }
-    return *this == *made.prop;
+    return made.prop;
 }
 
 bool CDisplayProp::operator==(const CDisplayProp& other) const

@@ -10,6 +10,8 @@
 #include "settings/CGraphProp.h"
 #include "platform/afx/CObject.h"
 
+#include <memory>
+
 class CDisplayProp : public CObject {
     DECLARE_SERIAL(CDisplayProp)
 public:
@@ -24,6 +26,10 @@ public:
     bool operator==(const CDisplayProp& other) const;
     // Whether every property is what a new object holds now.
     bool IsDefault() const;
+    // What a new object holds now: made once per thread, and made anew
+    // (another object) only when the settings it takes from the profile
+    // have changed, so a holder of the last one can tell it still stands.
+    static const std::shared_ptr<const CDisplayProp>& Defaults();
 
     void Serialize(CArchive& ar) override;
 

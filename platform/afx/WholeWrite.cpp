@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,8 +39,46 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size)
     return WriteAllGathered(fd, std::span<iovec>(&whole, 1));
 }
 
+namespace {
+
+// The errors of a copy the kernel cannot make between these two files
+// (other file systems on older kernels, special files, no such call):
+// read and write do it instead.
+bool KernelCannotCopy(int error)
+{
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF ||
+           error == ETXTBSY || error == EPERM;
+}
+
+// Copies in the kernel, without passing the bytes through this process,
+// from a regular file that holds some: what such a file's size says may be
+// less than it holds (a file that grows meanwhile), so the copy stops where
+// the kernel finds the end and the caller reads on from there. False with
+// errno set on an error that read and write would meet too.
+bool CopyInKernel(int from, int to)
+{
+    struct stat info {};
+    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+        return true;
+    constexpr std::size_t kCallSize = std::size_t{1} << 30;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kCallSize, 0);
+        if (copied > 0)
+            continue;
+        if (copied == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        return KernelCannotCopy(errno);
+    }
+}
+
+} // namespace
+
 bool CopyRemainingBytes(int from, int to)
 {
+    if (!CopyInKernel(from, to))
+        return false;
     constexpr std::size_t kBlockSize = 64 * 1024;
     std::vector<char> block(kBlockSize);
     for (;;) {

@@ -13,6 +13,7 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size);
 // write stopped; the buffers are used up as they are written.
 bool WriteAllGathered(int fd, std::span<iovec> buffers);
 
-// Copies what is left to read of from into to, to its end; false with errno
-// set when a read or a write fails.
+// Copies what is left to read of from into to, to its end, each file from
+// where it stands: in the kernel where it can copy between the two, else
+// by reads and writes. False with errno set when a read or a write fails.
 bool CopyRemainingBytes(int from, int to);

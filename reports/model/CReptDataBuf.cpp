@@ -301,16 +301,26 @@ CTimeStampData* CReptDataBuf::AppendSpace(int /*n*/)
 
 BOOL CReptDataBuf::CommitAppend(int n)
 {
-    const int room = HasSampleRoom() ? m_nCapacity - m_nCount : 0;
-    const int offered = std::clamp(n, 0, GetAppendRoom());
-    const int kept = std::min(offered, room);
+    return CommitScreened(n, [](const CTimeStampData&) { return true; });
+}
+
+BOOL CReptDataBuf::CommitRising(int n, __time64_t after)
+{
+    if (!HasSampleRoom() || n > m_nCapacity - m_nCount)
+        return FALSE;
+    CStatisticObj& stats = *m_seriesStats[0];
+    if (stats.IsDirectionMode())
+        return FALSE;
     const CTimeStampData* taken = Samples() + m_nCount;
+    CStatisticObj::CTally tally = stats.GetTally();
+    if (!tally.AddRising(taken, n, after))
+        return FALSE;
+    stats.SetTally(tally);
     if (!m_bSeriesDue)
-        for (int i = 0; i < kept; ++i)
+        for (int i = 0; i < n; ++i)
             AddToStandardSeries(taken[i]);
-    m_seriesStats[0]->AddFiniteValues(taken, kept);
-    m_nCount += kept;
-    return kept == n;
+    m_nCount += n;
+    return TRUE;
 }
 
 // The last row that starts no later than p; row 0 for an earlier interval.

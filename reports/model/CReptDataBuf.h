@@ -29,7 +29,9 @@
 #include "reports/model/CMySRGDynData.h"
 #include "reports/model/LargeBlockAllocator.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -89,6 +91,18 @@ public:
     // Keeps the first n samples of the room, as many as the buffer has room
     // for, as AddRecord would; FALSE when some did not fit.
     BOOL CommitAppend(int n);
+    // CommitAppend of those of the room's first n samples that keep(sample)
+    // lets stay, moved to the front in order; keep may change a sample
+    // first. One pass does the screening, the move and the statistics, over
+    // records still in cache from their reading. Every sample is offered to
+    // keep, also those past a full buffer.
+    template <class TKeep>
+    BOOL CommitScreened(int n, TKeep&& keep);
+    // Keeps all of the room's first n samples when the buffer has room for
+    // them, each is valid and its value a number, and their times rise
+    // strictly from after: CommitAppend's result in a leaner pass.
+    // FALSE, with nothing kept, when any of that does not hold.
+    BOOL CommitRising(int n, __time64_t after);
     // Stores the statistics of an interval whose earliest sample is at p in
     // the last row that starts no later than p. TRUE without storing when
     // the statistics hold no sample; FALSE when the buffer is full.
@@ -170,6 +184,44 @@ private:
     CLocalClock m_clock;
     CString m_strLastError;
 };
+
+template <class TKeep>
+BOOL CReptDataBuf::CommitScreened(int n, TKeep&& keep)
+{
+    const int room = HasSampleRoom() ? m_nCapacity - m_nCount : 0;
+    // Where AppendSpace put the room: after the samples, or at the start
+    // of a buffer without room for samples.
+    CTimeStampData* samples = HasSampleRoom() ? Samples() + m_nCount : Samples();
+    const int offered = samples != nullptr ? std::clamp(n, 0, GetAppendRoom()) : 0;
+    CStatisticObj& stats = *m_seriesStats[0];
+    // Direction mode has figures of its own: its statistics are taken
+    // after the pass.
+    const bool bTally = !stats.IsDirectionMode();
+    CStatisticObj::CTally tally = stats.GetTally();
+    int kept = 0;
+    int i = 0;
+    for (; i < offered && kept < room; ++i) {
+        CTimeStampData sample = samples[i];
+        if (!keep(sample))
+            continue;
+        samples[kept++] = sample;
+        if (bTally && !sample.IsInvalid() && std::isfinite(sample.GetValue()))
+            tally.Add(sample);
+    }
+    if (bTally)
+        stats.SetTally(tally);
+    else
+        stats.AddFiniteValues(samples, kept);
+    int left = 0;
+    for (; i < offered; ++i)
+        if (keep(samples[i]))
+            ++left;
+    if (!m_bSeriesDue)
+        for (int k = 0; k < kept; ++k)
+            AddToStandardSeries(samples[k]);
+    m_nCount += kept;
+    return left == 0 && offered == n;
+}
 
 // The statistic of kind k: 0 count, 1 sum, 2 mean, 3 maximum value, 4
 // minimum value, 5 (and any other) standard deviation.

@@ -25,6 +25,63 @@ constexpr int kReptParmDaySeconds = 86400;
 // every file from it.
 constexpr time_t kNoPreviousTime = 1;
 
+// Readies each record of a data file for a report as it is read: a value
+// stored in another unit than the one shown is converted, and a value
+// that is no number (a damaged record) is flagged Invalid, to be shown so
+// and kept out of every statistic. It says whether the record stays: the
+// time-order filter drops a record not later than the one before it in
+// the file, and a windowed read one outside the window.
+class CRecordScreen {
+public:
+    CRecordScreen(BOOL bFilterOrder, BOOL bWindowed, CTime from, CTime to)
+        : m_bFilterOrder(bFilterOrder != FALSE), m_bWindowed(bWindowed != FALSE), m_from(from.GetTime()),
+          m_to(to.GetTime())
+    {
+    }
+
+    void ConvertUnit(const CParmDB& parmDB, DWORD sampleNID, DWORD shownNID)
+    {
+        m_pParmDB = &parmDB;
+        m_dwSampleNID = sampleNID;
+        m_dwShownNID = shownNID;
+    }
+
+    bool operator()(CTimeStampData& rec)
+    {
+        if (m_pParmDB != nullptr)
+            rec.SetValue(m_pParmDB->ConvertParmValue(m_dwShownNID, m_dwSampleNID, rec.GetValue()));
+        if (!std::isfinite(rec.GetValue()))
+            rec.SetNoData();
+        const __time64_t t = rec.GetTime().GetTime();
+        if (m_bFilterOrder && t <= m_previous) {
+            m_bDuplicates = true;
+            return false;
+        }
+        m_previous = t;
+        return !m_bWindowed || (t >= m_from && t <= m_to);
+    }
+
+    BOOL FoundDuplicates() const { return m_bDuplicates ? TRUE : FALSE; }
+
+    // A record whose value is a number and whose time is later than the
+    // one before passes untouched.
+    bool PassesRising() const { return m_pParmDB == nullptr && !m_bWindowed; }
+    __time64_t GetPreviousTime() const { return m_previous; }
+    // Records up to one at time t passed, untouched.
+    void PassedUpTo(__time64_t t) { m_previous = t; }
+
+private:
+    bool m_bFilterOrder;
+    bool m_bWindowed;
+    __time64_t m_from;
+    __time64_t m_to;
+    const CParmDB* m_pParmDB = nullptr;
+    DWORD m_dwSampleNID = 0;
+    DWORD m_dwShownNID = 0;
+    __time64_t m_previous = kNoPreviousTime;
+    bool m_bDuplicates = false;
+};
+
 CTime LocalMidnight(CTime t)
 {
     return CTime(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0);
@@ -352,60 +409,37 @@ void CReptParm::NoteUnreadFile(const CString& path)
 
 // Reads one file's records a block at a time: room(n) gives the memory to
 // decode up to n records into and says how many it has room for (at least
-// one), and take(recs, n) gets those of them that
-// pass the time-order filter and the window, moved to the front in file
-// order; take returns FALSE to stop reading the file (a full buffer).
-// FALSE when the file could not be opened or not be read to its end; the
-// records taken before stay.
+// one), and take(recs, n, screen) gets the n records read, each to be
+// offered to screen(rec) in file order: screen readies the record for the
+// report and says whether it passes the time-order filter and the window.
+// take returns FALSE to stop reading the file (a full buffer). FALSE when
+// the file could not be opened or not be read to its end; the records
+// taken before stay.
 template <class TRoom, class TTake>
 BOOL CReptParm::ReadDataFile(const CString& path, BOOL bWindowed, CTime from, CTime to, TRoom&& room, TTake&& take)
 {
     if (!OpenDataFile(m_dataFile, path))
         return FALSE;
-    const BOOL bFilterOrder = GetAppProfile().m_bFilterTimeOrder;
     const DWORD sampleNID = m_pParm != nullptr ? m_pParm->GetDevParmNID() : 0;
     const DWORD shownNID = m_pParm != nullptr ? m_pParm->GetParmNID() : 0;
-    const CParmDB* parmDB = sampleNID != shownNID ? &GetParmDB() : nullptr;
-    __time64_t previous = kNoPreviousTime;
-    BOOL bDuplicates = FALSE;
+    CRecordScreen screen(GetAppProfile().m_bFilterTimeOrder, bWindowed, from, to);
+    if (sampleNID != shownNID)
+        screen.ConvertUnit(GetParmDB(), sampleNID, shownNID);
     BOOL bReadToEnd = TRUE;
     for (;;) {
         int wanted = kReadBlock;
         CTimeStampData* block = room(wanted);
         const int got = m_dataFile.ReadRecs(block, wanted);
         if (got < 0) {
-            take(block, 0);
+            take(block, 0, screen);
             bReadToEnd = FALSE;
             break;
         }
-        // Screened in place: a record moves only when an earlier one of
-        // the block was dropped.
-        int kept = 0;
-        for (int i = 0; i < got; ++i) {
-            CTimeStampData& rec = block[i];
-            if (parmDB != nullptr)
-                rec.SetValue(parmDB->ConvertParmValue(shownNID, sampleNID, rec.GetValue()));
-            // A damaged record's value is no number: shown as Invalid, kept
-            // out of every statistic.
-            if (!std::isfinite(rec.GetValue()))
-                rec.SetNoData();
-            const __time64_t t = rec.GetTime().GetTime();
-            if (bFilterOrder && t <= previous) {
-                bDuplicates = TRUE;
-                continue;
-            }
-            previous = t;
-            if (bWindowed && (rec.GetTime() < from || rec.GetTime() > to))
-                continue;
-            if (kept != i)
-                block[kept] = rec;
-            ++kept;
-        }
-        if (!take(block, kept) || got < wanted)
+        if (!take(block, got, screen) || got < wanted)
             break;
     }
     m_dataFile.Close();
-    if (bDuplicates)
+    if (screen.FoundDuplicates())
         GetDebugObj().DiagPrintf("Duplicate data found in '%s'\r\n", path.GetString());
     return bReadToEnd;
 }
@@ -426,7 +460,7 @@ void CReptParm::ReadListedFiles(TRoom&& room, TTake&& take)
 }
 
 // The records are decoded straight into the buffer's room after its
-// samples, screened there, and kept without another copy.
+// samples, and screened, kept and counted there in one pass.
 void CReptParm::LoadStandard()
 {
     const BOOL bFilter = m_property.GetFilterType() != CReptProperty::kFilterAll;
@@ -434,13 +468,21 @@ void CReptParm::LoadStandard()
         n = std::min(n, m_dataBuf.GetAppendRoom());
         return m_dataBuf.AppendSpace(n);
     };
-    const auto take = [&](CTimeStampData* recs, int n) {
-        if (bFilter) {
-            for (int i = 0; i < n; ++i)
-                if (!m_property.PassFilter(recs[i].GetValue()))
-                    recs[i].SetInvalid();
+    const auto take = [&](CTimeStampData* recs, int n, CRecordScreen& screen) {
+        // A block that all passes as it is, the common case, is kept
+        // without screening each record.
+        if (!bFilter && screen.PassesRising() && n > 0 && m_dataBuf.CommitRising(n, screen.GetPreviousTime())) {
+            screen.PassedUpTo(recs[n - 1].GetTime().GetTime());
+            return true;
         }
-        if (m_dataBuf.CommitAppend(n))
+        const auto keep = [&](CTimeStampData& rec) {
+            if (!screen(rec))
+                return false;
+            if (bFilter && !m_property.PassFilter(rec.GetValue()))
+                rec.SetInvalid();
+            return true;
+        };
+        if (m_dataBuf.CommitScreened(n, keep))
             return true;
         GetDebugObj().DiagDataBufferFull();
         return false;
@@ -522,11 +564,14 @@ void CReptParm::LoadCondensed()
     };
     std::vector<CTimeStampData> block(static_cast<std::size_t>(kReadBlock));
     const auto room = [&block](int&) { return block.data(); };
-    const auto take = [&](const CTimeStampData* recs, int n) {
+    // Every record of the block is screened, also those after a full
+    // buffer, so that the duplicates of the whole block are noted.
+    const auto take = [&](CTimeStampData* recs, int n, CRecordScreen& screen) {
+        bool bFull = false;
         for (int i = 0; i < n; ++i)
-            if (!addSample(recs[i]))
-                return false;
-        return true;
+            if (screen(recs[i]) && !bFull && !addSample(recs[i]))
+                bFull = true;
+        return !bFull;
     };
     ReadListedFiles(room, take);
     if (bFilter ? recordsInInterval > 0 : acc.GetCount() > 0)

@@ -1,5 +1,6 @@
 #include "core/CStatisticObj.h"
 #include "tests/core/ArchiveBytes.h"
+#include "tests/core/StatisticsExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -165,3 +166,107 @@ TEST(StatisticObj, ArchiveHoldsCountSumsAndExtremesOnly)
 }
 
 } // namespace
+
+// A block taken in one lean pass must leave every figure exactly as adding
+// its samples one by one would, whatever the tally held before; a block
+// that is not all valid numbers at rising times is refused untouched.
+TEST(StatisticObj, ARisingBlockAddsAsOneByOneAndAnyOtherIsRefusedUntouched)
+{
+    const double nan = std::nan("");
+    const DWORD suspect = CTimeStampData::kSuspect;
+    const DWORD noComm = CTimeStampData::kNoComm;
+    const DWORD bad = CTimeStampData::kBad;
+    const std::vector<CTimeStampData> none;
+    // Sums whose order shows in their last digits.
+    const std::vector<CTimeStampData> fine = {
+        StatisticsSample(0.1, 1000),  StatisticsSample(1e16, 1060), StatisticsSample(0.7, 1120),
+        StatisticsSample(-1e16, 1180), StatisticsSample(0.3, 1240), StatisticsSample(1.0 / 3, 1300),
+    };
+    const struct {
+        const char* what;
+        std::vector<CTimeStampData> before;
+        std::vector<CTimeStampData> block;
+        __time64_t after;
+        bool taken;
+    } cases[] = {
+        {"a fresh tally", none, fine, 1, true},
+        {"after other samples", {StatisticsSample(5.0, 900, bad), StatisticsSample(-2.0, 950)}, fine, 950, true},
+        {"one sample", {StatisticsSample(5.0, 900)}, {StatisticsSample(6.0, 960, suspect)}, 900, true},
+        {"no sample", {StatisticsSample(5.0, 900)}, none, 900, true},
+        {"flags before, at and after the extremes",
+         none,
+         {StatisticsSample(3.0, 100, noComm), StatisticsSample(1.0, 160), StatisticsSample(0.5, 220, suspect),
+          StatisticsSample(9.0, 280), StatisticsSample(4.0, 340, bad), StatisticsSample(0.5, 400)},
+         1,
+         true},
+        {"a flagged first sample that is both extremes",
+         {StatisticsSample(5.0, 900)},
+         {StatisticsSample(7.0, 1000, suspect), StatisticsSample(6.0, 1060), StatisticsSample(6.5, 1120, bad)},
+         900,
+         true},
+        {"ties keep the first extremes, minus zero is zero",
+         none,
+         {StatisticsSample(0.0, 100), StatisticsSample(-0.0, 160, suspect), StatisticsSample(2.0, 220),
+          StatisticsSample(2.0, 280, bad), StatisticsSample(0.0, 340)},
+         1,
+         true},
+        // The order filter starts each file afresh: a file may hold times
+        // before the latest sample of the files before it.
+        {"times before the latest so far",
+         {StatisticsSample(1.0, 5000), StatisticsSample(2.0, 6000)},
+         {StatisticsSample(3.0, 4000), StatisticsSample(4.0, 4500), StatisticsSample(0.5, 5500)},
+         1,
+         true},
+        {"times between the earliest and the latest so far",
+         {StatisticsSample(1.0, 5000), StatisticsSample(2.0, 3000), StatisticsSample(2.5, 6000)},
+         {StatisticsSample(3.0, 4000), StatisticsSample(4.0, 6000), StatisticsSample(0.5, 6500)},
+         1,
+         true},
+        {"the first time not after the one before",
+         none,
+         {StatisticsSample(1.0, 1000), StatisticsSample(2.0, 1060)},
+         1000,
+         false},
+        {"a repeated time", none, {StatisticsSample(1.0, 1000), StatisticsSample(2.0, 1000)}, 1, false},
+        {"a time going back",
+         none,
+         {StatisticsSample(1.0, 1000), StatisticsSample(2.0, 1060), StatisticsSample(3.0, 1030)},
+         1,
+         false},
+        {"a value that is no number",
+         {StatisticsSample(1.0, 900)},
+         {StatisticsSample(1.0, 1000), StatisticsSample(nan, 1060), StatisticsSample(3.0, 1120)},
+         1,
+         false},
+        {"finite values whose sum is too large for a number",
+         none,
+         {StatisticsSample(1e308, 1000), StatisticsSample(1e308, 1060)},
+         1,
+         false},
+        {"an infinite last value", none, {StatisticsSample(1.0, 1000), StatisticsSample(-HUGE_VAL, 1060)}, 1, false},
+        {"an infinite first value", none, {StatisticsSample(HUGE_VAL, 1000), StatisticsSample(1.0, 1060)}, 1, false},
+        {"a not-valid sample",
+         none,
+         {StatisticsSample(1.0, 1000), StatisticsSample(2.0, 1060, CTimeStampData::kNotValid | suspect)},
+         1,
+         false},
+        {"a not-valid first sample",
+         {StatisticsSample(1.0, 900)},
+         {StatisticsSample(1.0, 1000, CTimeStampData::kNotValid), StatisticsSample(2.0, 1060)},
+         1,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStatisticObj one;
+        for (const CTimeStampData& sample : c.before)
+            one.AddValue(sample);
+        CStatisticObj::CTally tally = one.GetTally();
+        const BOOL taken = tally.AddRising(c.block.data(), static_cast<int>(c.block.size()), c.after);
+        EXPECT_EQ(taken != FALSE, c.taken);
+        if (c.taken)
+            for (const CTimeStampData& sample : c.block)
+                one.AddValue(sample);
+        ExpectSameTally(tally, one.GetTally());
+    }
+}

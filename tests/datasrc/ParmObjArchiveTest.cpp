@@ -2,6 +2,7 @@
 
 #include "model/CParmNID.h"
 
+#include "DataSrcTestDoubles.h"
 #include "DataSrcTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -374,6 +375,46 @@ TEST_F(ParmObjArchiveTest, RepeatedDisplaySettingsReadAsStored)
             EXPECT_EQ(loaded.GetPrecision(), 4) << records[i].name;
         }
     }
+}
+
+// A record that holds the display defaults is read as the defaults only
+// while the settings they take from are the same: under other settings
+// the parameter keeps what the record holds, and a record of the new
+// defaults then reads as the defaults, which follow the settings after.
+TEST_F(ParmObjArchiveTest, DefaultDisplayRecordsFollowTheSettingsTheyWereMadeUnder)
+{
+    const CDisplayProp plainDefaults;
+    CParmObj plain;
+    const std::vector<BYTE> plainRecord = StoreObject(plain);
+    auto loadedDisplay = [](const std::vector<BYTE>& bytes) {
+        CParmObj loaded;
+        LoadObject(bytes, loaded);
+        return static_cast<const CParmObj&>(loaded).GetDisplayProp();
+    };
+    EXPECT_TRUE(loadedDisplay(plainRecord) == plainDefaults);
+
+    std::vector<BYTE> newRecord;
+    {
+        CTestAppSettings settings;
+        settings.Settings().GetAppProfile().m_strTimeAxisLabelFmt = "%H:%M";
+        for (int pass = 0; pass < 2; ++pass) {
+            const CDisplayProp read = loadedDisplay(plainRecord);
+            EXPECT_TRUE(read == plainDefaults) << "pass " << pass << ": the record's own settings";
+            EXPECT_FALSE(read.IsDefault()) << pass;
+        }
+        CParmObj made;
+        newRecord = StoreObject(made);
+        EXPECT_TRUE(loadedDisplay(newRecord).IsDefault());
+        CParmObj loaded;
+        LoadObject(newRecord, loaded);
+        settings.Settings().GetAppProfile().m_strTimeAxisLabelFmt = "%d %H:%M";
+        EXPECT_EQ(static_cast<const CParmObj&>(loaded).GetDisplayProp().m_TimeAxis.m_strLabelFmt, CString("%d %H:%M"))
+            << "a parameter read as the defaults follows the settings";
+        EXPECT_EQ(loadedDisplay(newRecord).m_TimeAxis.m_strLabelFmt, CString("%H:%M"))
+            << "the record of the earlier defaults keeps its own";
+    }
+    EXPECT_TRUE(loadedDisplay(plainRecord).IsDefault()) << "the first defaults stand again";
+    EXPECT_EQ(loadedDisplay(newRecord).m_TimeAxis.m_strLabelFmt, CString("%H:%M"));
 }
 
 TEST_F(ParmObjArchiveTest, UnknownVersionsAndCutRecordsAreRefused)

@@ -8,6 +8,9 @@
 #include "platform/afx/CException.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -33,6 +36,24 @@ bool IsFreshSlot(const CTimeStampData& slot)
 void ReadSample(CArchive& ar, CTimeStampData& sample)
 {
     sample.Serialize(ar);
+}
+
+// A ring's slots as CTimeStampData stores each: version (not looked at),
+// status, time and value.
+constexpr std::size_t kStoredSampleSize = 4 + 4 + 4 + 8;
+// A ring is read this many slots at a time: a project holds tens of
+// thousands of rings, each a run of fixed-size slots.
+constexpr int kSlotsPerRead = 128;
+
+CTimeStampData StoredSample(const BYTE* pStored)
+{
+    DWORD status = 0;
+    std::int32_t time = 0;
+    double value = 0;
+    std::memcpy(&status, pStored + 4, sizeof status);
+    std::memcpy(&time, pStored + 8, sizeof time);
+    std::memcpy(&value, pStored + 12, sizeof value);
+    return CTimeStampData(status, CTime(static_cast<__time64_t>(time)), value);
 }
 
 void WriteSample(CArchive& ar, const CTimeStampData& sample)
@@ -401,18 +422,27 @@ CParmData::Ring CParmData::LoadRing(CArchive& ar)
         ring = MakeRing(kLoadedRingSizeWhenNone);
     } else {
         ring.capacity = capacity;
-        // Fresh slots are kept only where a written one follows them.
+        // Fresh slots are kept only where a written one follows them. Room
+        // is made for as many slots as one read takes, so that a size far
+        // beyond the bytes the archive holds asks for no more.
+        ring.samples.reserve(static_cast<std::size_t>(std::min(capacity, kSlotsPerRead)));
         std::size_t freshRun = 0;
-        for (int i = 0; i < capacity; ++i) {
-            CTimeStampData slot;
-            ReadSample(ar, slot);
-            if (IsFreshSlot(slot)) {
-                ++freshRun;
-                continue;
+        BYTE stored[kSlotsPerRead * kStoredSampleSize];
+        for (int first = 0; first < capacity; first += kSlotsPerRead) {
+            const int nSlots = std::min(capacity - first, kSlotsPerRead);
+            const UINT nBytes = static_cast<UINT>(static_cast<std::size_t>(nSlots) * kStoredSampleSize);
+            if (ar.Read(stored, nBytes) != nBytes)
+                AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+            for (int i = 0; i < nSlots; ++i) {
+                const CTimeStampData slot = StoredSample(stored + static_cast<std::size_t>(i) * kStoredSampleSize);
+                if (IsFreshSlot(slot)) {
+                    ++freshRun;
+                    continue;
+                }
+                ring.samples.insert(ring.samples.end(), freshRun, FreshSlot());
+                freshRun = 0;
+                ring.samples.push_back(slot);
             }
-            ring.samples.insert(ring.samples.end(), freshRun, FreshSlot());
-            freshRun = 0;
-            ring.samples.push_back(slot);
         }
         ring.samples.shrink_to_fit();
     }

@@ -125,6 +125,12 @@ void C420maConfig::Serialize(CArchive& ar)
     CopySavedFrom(read);
 }
 
+void C420maConfig::ReadNewChannel(CArchive& ar)
+{
+    ReadRecord(ar);
+    CheckChannelIndexes();
+}
+
 void C420maConfig::WriteRecord(CArchive& ar)
 {
     ar << RecordVersion << static_cast<DWORD>(m_nChannel) << static_cast<DWORD>(0);

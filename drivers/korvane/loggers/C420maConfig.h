@@ -99,6 +99,9 @@ public:
     void CopyFrom(const C420maConfig& other);
 
     void Serialize(CArchive& ar) override;
+    // Loading into a channel made just now, which has nothing to keep if
+    // the record is refused: read in place rather than aside.
+    void ReadNewChannel(CArchive& ar);
 
     // ---- Parameters
     int GetNumParm() const { return m_ParmNIDs.GetSize(); }

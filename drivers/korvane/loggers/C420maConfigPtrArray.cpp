@@ -103,7 +103,7 @@ void C420maConfigPtrArray::ReadRecord(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badIndex, "C420maConfigPtrArray: more channels than a logger holds");
     for (DWORD i = 0; i < nCount; ++i) {
         auto pEntry = std::make_unique<C420maConfig>();
-        pEntry->Serialize(ar);
+        pEntry->ReadNewChannel(ar);
         Add(pEntry.release());
     }
     if (nVersion >= 2)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -407,16 +408,31 @@ TEST_F(ParmDataRecord, RecordWithoutARingLoadsWithThirtyTwoEmptySlots)
     EXPECT_EQ(loaded.GetSample(-1).GetTime().GetTime(), 50);
 }
 
+struct RingSlot {
+    DWORD status;
+    long time;
+    double value;
+};
+constexpr RingSlot kFreshRingSlot{CTimeStampData::kNotValid, 0, 0.0};
+
+// Several hundred slots, written ones and runs of fresh ones among them
+// that reach over any block a reader might take the ring in.
+std::vector<RingSlot> LongRing()
+{
+    std::vector<RingSlot> slots;
+    for (int i = 0; i < 700; ++i) {
+        const bool fresh = (i >= 120 && i < 140) || (i >= 250 && i < 260) || (i >= 500 && i < 520) || i % 7 == 3;
+        slots.push_back(fresh ? kFreshRingSlot : RingSlot{static_cast<DWORD>(i % 5), 1000L + i, i * 0.5});
+    }
+    return slots;
+}
+
 // The ring keeps memory only for written slots; a record read and written
 // again still gives the same bytes, whichever of its slots are fresh.
 TEST_F(ParmDataRecord, RingReadAndWrittenAgainGivesTheSameBytes)
 {
-    struct Slot {
-        DWORD status;
-        long time;
-        double value;
-    };
-    constexpr Slot kFresh{CTimeStampData::kNotValid, 0, 0.0};
+    using Slot = RingSlot;
+    constexpr Slot kFresh = kFreshRingSlot;
     const struct {
         const char* name;
         std::vector<Slot> slots;
@@ -429,6 +445,10 @@ TEST_F(ParmDataRecord, RingReadAndWrittenAgainGivesTheSameBytes)
         {"data past the write index", {{0, 10, 1.0}, kFresh, kFresh, {4, 40, 4.0}}, 1, 0},
         {"negative zero is not fresh", {{0, 10, 1.0}, {CTimeStampData::kNotValid, 0, -0.0}, kFresh}, 1, 0},
         {"full with fresh slots", {kFresh, {0, 20, 2.0}, kFresh}, 1, 1},
+        {"invalid time and a value that is no number",
+         {{CTimeStampData::kNotValid, -1, std::numeric_limits<double>::quiet_NaN()}, {0x80000001u, 0x7FFFFFFF, -1e300}},
+         0, 1},
+        {"longer than one read, fresh runs across its ends", LongRing(), 5, 1},
     };
     SetCompaction(FALSE);
     for (const auto& c : cases) {
@@ -554,6 +574,7 @@ TEST_F(ParmDataRecord, DamagedRecordIsRefusedAndTheCacheKeptAsItWas)
         {"negative write index", withRing(2, 2, -1).bytes, CArchiveException::genericException},
         {"write index past a stand-in ring", withRing(0, 0, 32).bytes, CArchiveException::genericException},
         {"ring size far beyond the bytes", withRing(0x7FFFFFFF, 2, 0).bytes, CArchiveException::endOfFile},
+        {"ring cut hundreds of slots in", withRing(600, 590, 0).bytes, CArchiveException::endOfFile},
         {"record cut short", truncated, CArchiveException::endOfFile},
         {"newer version", newer.bytes, CArchiveException::badSchema},
         {"version 0", unversioned.bytes, CArchiveException::badSchema},

@@ -4,9 +4,13 @@
 // makes from its samples, and the room a report load decodes records into.
 
 #include "tests/reports/model/ReptItemTestSupport.h"
+#include "tests/core/StatisticsExpect.h"
 
 #include "reports/model/CReptDataBuf.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 class ReptDataBufTest : public ReptItemTest {};
@@ -160,4 +164,102 @@ TEST_F(ReptDataBufTest, RoomForDecodedRecordsKeepsWhatFitsAndNothingElse)
     EXPECT_TRUE(buffer.CommitAppend(0));
     EXPECT_EQ(buffer.GetCount(), 3);
     EXPECT_EQ(buffer.GetValueSeries(0)->GetSize(), 3);
+}
+
+// Blocks of decoded records kept through the screened commit, with or
+// without the lean commit of blocks that rise cleanly tried first as the
+// loader does, must leave the samples and every running figure of the
+// statistics bit for bit as adding each record that passes one by one:
+// across block ends, gaps, repeated and backward times, values that are no
+// number, flagged and not-valid records and a buffer that fills.
+TEST_F(ReptDataBufTest, ScreenedAndRisingBlocksKeepAndCountAsAddingEachRecord)
+{
+    const double nan = std::nan("");
+    const auto minutes = [](time_t first, int count, double base, double step) {
+        std::vector<CTimeStampData> records;
+        for (int i = 0; i < count; ++i)
+            records.push_back(Sample(first + 60 * i, base + step * i * i - 1e15 * (i % 3 == 1)));
+        return records;
+    };
+    std::vector<CTimeStampData> repeatAtStart = minutes(kMay + 20000, 30, 7.0, -0.37);
+    repeatAtStart[0] = Sample(kMay + 60 * 39, 1.0);
+    std::vector<CTimeStampData> gapsAndFaults = minutes(kMay + 90000, 50, -3.0, 0.11);
+    gapsAndFaults[5] = Sample(kMay + 90000 + 60 * 4, 2.0);
+    gapsAndFaults[9] = Sample(kMay + 100, 3.0);
+    gapsAndFaults[12] = Sample(kMay + 90000 + 60 * 12, nan);
+    gapsAndFaults[13] = Sample(kMay + 90000 + 60 * 13, -HUGE_VAL);
+    gapsAndFaults[20] = Sample(kMay + 90000 + 60 * 20, -1e18, CTimeStampData::kSuspect);
+    gapsAndFaults[21] = Sample(kMay + 90000 + 60 * 21, 1e18, CTimeStampData::kNotValid);
+    gapsAndFaults[30] = Sample(kMay + 90000 + 60 * 30, 4.0, CTimeStampData::kNoComm);
+    std::vector<CTimeStampData> flaggedOnly = minutes(kMay + 200000, 40, 1.0, 0.5);
+    flaggedOnly[17] = Sample(kMay + 200000 + 60 * 17, -50.0, CTimeStampData::kBad);
+    flaggedOnly[30] = Sample(kMay + 200000 + 60 * 30, 1e9, CTimeStampData::kSuspect);
+    const std::vector<std::vector<CTimeStampData>> blocks = {
+        minutes(kMay, 40, 0.1, 0.013), repeatAtStart, gapsAndFaults, flaggedOnly, minutes(kMay + 400000, 1, 9.0, 0.0),
+        minutes(kMay + 500000, 64, 1.0 / 3, 1e-3),
+    };
+    int total = 0;
+    for (const auto& block : blocks)
+        total += static_cast<int>(block.size());
+
+    // The order filter of one file and the flag of a value that is no number.
+    struct CScreen {
+        __time64_t previous = 1;
+        bool operator()(CTimeStampData& rec)
+        {
+            if (!std::isfinite(rec.GetValue()))
+                rec.SetNoData();
+            if (rec.GetTime().GetTime() <= previous)
+                return false;
+            previous = rec.GetTime().GetTime();
+            return true;
+        }
+    };
+    for (const int capacity : {total, 150}) {
+        CReptDataBuf one;
+        ASSERT_TRUE(one.Allocate(CReptDataBuf::ModeStandard, capacity));
+        CScreen oneScreen;
+        for (const auto& block : blocks)
+            for (CTimeStampData rec : block)
+                if (oneScreen(rec))
+                    one.AddRecord(rec);
+        for (const bool bRisingFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "capacity " << capacity << ", rising first " << bRisingFirst);
+            CReptDataBuf buffer;
+            ASSERT_TRUE(buffer.Allocate(CReptDataBuf::ModeStandard, capacity));
+            CScreen screen;
+            int rising = 0;
+            bool bFull = false;
+            std::size_t screened = 0;
+            for (std::size_t b = 0; b < blocks.size() && !bFull; ++b, ++screened) {
+                const int n = static_cast<int>(blocks[b].size());
+                std::copy(blocks[b].begin(), blocks[b].end(), buffer.AppendSpace(n));
+                if (bRisingFirst && buffer.CommitRising(n, screen.previous)) {
+                    screen.previous = blocks[b].back().GetTime().GetTime();
+                    ++rising;
+                    continue;
+                }
+                bFull = !buffer.CommitScreened(n, screen);
+            }
+            EXPECT_EQ(bFull, capacity < total);
+            // The block that filled the buffer was screened to its end.
+            CScreen whole;
+            for (std::size_t b = 0; b < screened; ++b)
+                for (CTimeStampData rec : blocks[b])
+                    whole(rec);
+            EXPECT_EQ(screen.previous, whole.previous);
+            // The blocks that rise cleanly within the room, and no other.
+            EXPECT_EQ(rising, bRisingFirst ? (capacity < total ? 1 : 4) : 0);
+            ASSERT_EQ(buffer.GetCount(), one.GetCount());
+            for (int i = 0; i < one.GetCount(); ++i) {
+                const CTimeStampData got = Record(buffer, i);
+                const CTimeStampData want = Record(one, i);
+                ASSERT_EQ(got.GetStatus(), want.GetStatus()) << i;
+                ASSERT_EQ(got.GetTime().GetTime(), want.GetTime().GetTime()) << i;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(got.GetValue()), std::bit_cast<std::uint64_t>(want.GetValue()))
+                    << i;
+            }
+            ExpectSameTally(buffer.GetSeriesStats(0)->GetTally(), one.GetSeriesStats(0)->GetTally());
+        }
+    }
 }

@@ -3,6 +3,7 @@
 // number, cut files, empty months and the fixmaws variants.
 
 #include "tests/reports/model/ReptItemTestSupport.h"
+#include "tests/core/StatisticsExpect.h"
 #include "tests/model/ParmTestSupport.h"
 
 #include "reports/model/CReptItemRef.h"
@@ -388,5 +389,63 @@ TEST_F(ReptItemLoadTest, AYearWithGapsLoadsEverySampleAcrossReadBlocks)
         EXPECT_TRUE(hourly->IsLoadComplete());
         EXPECT_DOUBLE_EQ(hourly->GetDataBuf().GetSeriesStats(0)->GetSum(), count);
         EXPECT_DOUBLE_EQ(hourly->GetDataBuf().GetSeriesStats(1)->GetSum(), sum);
+    }
+}
+
+// Whichever way a block goes through the load (kept whole as it rises, or
+// screened record by record for a repeat, a backward time, a value that is
+// no number, a not-valid record, a window or a value filter), the item's
+// statistics are every one of its samples that counts added one by one in
+// order, bit for bit: sums whose order shows in their last digits, and
+// extremes that carry flags.
+TEST_F(ReptItemLoadTest, TheStatisticsOfALoadAreItsSamplesAddedOneByOneBitForBit)
+{
+    constexpr int kBlock = CReptParm::kReadBlock;
+    const auto minutes = [](time_t first, int count, double base) {
+        std::vector<CTimeStampData> records;
+        for (int i = 0; i < count; ++i)
+            records.push_back(Sample(first + 60 * i, base + 0.1 * i + (i % 7 == 3 ? 1e15 : 0.0) - (i % 7 == 4 ? 1e15 : 0.0)));
+        return records;
+    };
+    std::vector<CTimeStampData> jan = minutes(At(2025, 1, 1, 0), 2 * kBlock + 40, 10.0);
+    jan[100] = Sample(static_cast<time_t>(jan[100].GetTime().GetTime()), -5e15, CTimeStampData::kSuspect);
+    jan[kBlock + 9] = Sample(static_cast<time_t>(jan[kBlock + 9].GetTime().GetTime()), 7e15, CTimeStampData::kNoComm);
+    std::vector<CTimeStampData> feb = minutes(At(2025, 2, 3, 0), kBlock + 300, -20.0);
+    feb[kBlock] = Sample(static_cast<time_t>(feb[kBlock - 1].GetTime().GetTime()), 1.0);
+    feb[50] = Sample(static_cast<time_t>(feb[50].GetTime().GetTime()), kNaN);
+    feb[kBlock + 20] = Sample(static_cast<time_t>(feb[kBlock + 20].GetTime().GetTime()), 9e15, CTimeStampData::kNotValid);
+    feb[kBlock + 30] = Sample(static_cast<time_t>(feb[10].GetTime().GetTime()), 2.0);
+    const std::vector<CTimeStampData> dec = minutes(At(2025, 12, 31, 20), 600, 3.0);
+    WriteMonth(2025, 1, jan);
+    WriteMonth(2025, 2, feb);
+    WriteMonth(2025, 12, dec);
+    WriteMonth(2026, 1, minutes(At(2026, 1, 1, 0), 200, 4.0));
+
+    const struct {
+        BOOL filterOrder;
+        int offset;
+        int filter;
+    } cases[] = {
+        {TRUE, 0, CReptProperty::kFilterAll},
+        {FALSE, 0, CReptProperty::kFilterAll},
+        {TRUE, kHour, CReptProperty::kFilterAll},
+        {TRUE, 0, CReptProperty::kFilterBelow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "order " << c.filterOrder << ", offset " << c.offset << ", filter "
+                                        << c.filter);
+        Profile().m_bFilterTimeOrder = c.filterOrder;
+        Profile().m_nBeginDayOffsetSec = c.offset;
+        auto item = MakeItem(CReptProperty::kTimeLimitYear, CReptProperty::kModeFixed, CTime(At(2025, 6, 1, 0)));
+        item->GetProperty().SetFilterType(c.filter);
+        item->GetProperty().SetUpperBound(1e15);
+        LoadStandard(*item, ProjectPath());
+        const std::vector<CTimeStampData> records = Records(*item);
+        ASSERT_GT(records.size(), 3u * kBlock);
+        CStatisticObj one;
+        for (const CTimeStampData& r : records)
+            if (std::isfinite(r.GetValue()))
+                one.AddValue(r);
+        ExpectSameTally(item->GetDataBuf().GetSeriesStats(0)->GetTally(), one.GetTally());
     }
 }
